@@ -1,0 +1,70 @@
+#pragma once
+
+#include "platform/db/value.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace fv {
+
+// Resolves the names an expression uses, once, at parse time. Each returns the index of the
+// column or argument, or -1 when the name is not one.
+struct ExpressionScope {
+    std::function<int(const QString &)> column;
+    std::function<int(const QString &)> argument;
+};
+
+// What an expression reads when evaluated. row may be null (no row: header of an empty
+// report); column references then give NULL.
+struct EvalContext {
+    const std::vector<Value> *row = nullptr;
+    const QList<Value> *arguments = nullptr;
+    int page = 0;
+    int pageCount = 0;
+    QDate today;
+};
+
+namespace expr {
+struct Node;
+}
+
+// A view expression parsed once into a tree and evaluated per row (and per page for the page
+// counters). See expression.cpp for the language and its NULL rules.
+class Expression {
+public:
+    Expression();
+    ~Expression();
+    Expression(const Expression &);
+    Expression &operator=(const Expression &);
+    Expression(Expression &&) noexcept;
+    Expression &operator=(Expression &&) noexcept;
+
+    // On failure returns nullopt and sets *error to what is wrong and at which position
+    // (1-based character offset) of the text.
+    static std::optional<Expression> parse(const QString &text, const ExpressionScope &scope,
+                                           QString *error);
+
+    Value evaluate(const EvalContext &ctx) const;
+
+    bool usesPage() const;  // page() or pageCount() occur
+    bool usesRow() const;   // a column occurs
+    const QString &text() const;
+
+private:
+    std::shared_ptr<const expr::Node> m_root;  // immutable, shared between copies
+    QString m_text;
+    bool m_usesPage = false;
+    bool m_usesRow = false;
+};
+
+// Truth of a condition value: a non-zero number, or a non-empty text that is not "0";
+// NULL is false.
+bool isTrue(const Value &v);
+
+}  // namespace fv

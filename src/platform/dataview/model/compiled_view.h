@@ -1,0 +1,83 @@
+#pragma once
+
+#include "platform/dataview/expr/expression.h"
+#include "platform/dataview/model/definition.h"
+#include "platform/db/statement.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace fv {
+
+// A validated definition with every name resolved to an index and every expression parsed.
+// Immutable once built; shared by all controls that show the view.
+struct CompiledObject {
+    const ViewObject *def = nullptr;  // points into CompiledView::definition
+    int column = -1;                  // Column objects: index of the result column
+    std::optional<Expression> compute;           // Compute objects
+    std::optional<Expression> visible;           // per-row visibility
+    std::optional<Expression> formatExpression;  // per-row display format
+    QList<Expression> reportArguments;           // Report objects
+};
+
+struct CompiledBand {
+    const Band *def = nullptr;
+    QList<CompiledObject> objects;
+};
+
+struct CompiledGroup {
+    QList<int> by;  // column indexes
+    CompiledBand header;
+    CompiledBand trailer;
+};
+
+struct CompiledSortKey {
+    int column = -1;
+    bool descending = false;
+};
+
+class CompiledView {
+public:
+    CompiledView() = default;
+    CompiledView(const CompiledView &) = delete;  // objects point into definition
+    CompiledView &operator=(const CompiledView &) = delete;
+
+    ViewDefinition definition;
+    SqlStatement statement;
+    QList<CompiledSortKey> sort;
+    QList<CompiledGroup> groups;
+    CompiledBand header, detail, footer, summary;
+
+    const QString &name() const { return definition.name; }
+    int columnIndex(const QString &name) const { return definition.columnIndex(name); }
+    // The object by name in any band; nullptr when absent.
+    const CompiledObject *object(const QString &name) const;
+    // All column objects that carry a drop-down, in band order (header, groups, detail,
+    // footer, summary).
+    QList<const CompiledObject *> dropDownObjects() const;
+};
+
+// Every definition the build ships, loaded and validated at start.
+class ViewRegistry {
+public:
+    // Loads every *.json under the directory or resource prefix (":/views"). On the first broken
+    // definition returns false with *error naming the file, the field and what is wrong.
+    bool loadDirectory(const QString &dir, QString *error);
+    // Loads one definition from JSON text (tests); file is used in messages.
+    bool loadJson(const QByteArray &json, const QString &file, QString *error);
+    // Checks references between definitions (drop-down and nested views and their columns).
+    // Call after all loads.
+    bool validateLinks(QString *error) const;
+
+    const CompiledView *find(const QString &name) const;  // case-insensitive; nullptr if absent
+    QStringList names() const;
+
+private:
+    QHash<QString, std::shared_ptr<const CompiledView>> m_views;  // key: lower-case name
+};
+
+}  // namespace fv

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/db/statement.h"
+#include "platform/db/types.h"
+#include "platform/db/value.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace fv {
+
+// Where the database is. Never holds a password: that comes from the login or, for headless
+// runs, from the environment variable named by passwordVariable.
+struct ConnectionSettings {
+    enum class Backend { SQLite, PostgreSQL, ODBC };
+    Backend backend = Backend::SQLite;
+    QString file;              // SQLite: the database file, attached read-only as schema dbo
+    QString host;              // PostgreSQL
+    int port = 5432;           // PostgreSQL
+    QString database;          // PostgreSQL
+    QString user;              // PostgreSQL, ODBC
+    QString odbc;              // ODBC: connection string without UID/PWD, e.g. DRIVER={...};SERVER=...
+    QString passwordVariable = QStringLiteral("FERROVANE_DB_PASSWORD");
+
+    bool needsPassword() const { return backend != Backend::SQLite; }
+    QString describe() const;  // for messages: backend and place, never a password
+};
+
+struct ResultSet {
+    QStringList columnNames;               // as the database named them, in select order
+    std::vector<std::vector<Value>> rows;  // values typed by the column types asked for
+};
+
+// The transaction object `sqlca`: one read-only connection to one backend.
+class Transaction {
+public:
+    Transaction();
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+    // Opens the connection read-only. The password is used for this call only.
+    bool connect(const ConnectionSettings &settings, const QString &password, DbError *error);
+    void disconnect();
+    bool isConnected() const;
+    const ConnectionSettings &settings() const;
+
+    // Runs a SELECT. values are the positional values of a Retrieve, in argument declaration
+    // order: values beyond the declared arguments are ignored, missing ones bind as NULL. Each
+    // result column is converted to the given type (char columns kept as stored).
+    std::optional<ResultSet> select(const SqlStatement &statement, const QList<Value> &values,
+                                    const QList<ColumnType> &columnTypes, DbError *error);
+
+    // Runs any statement as it stands; for tests that check that writes are refused.
+    bool execRaw(const QString &sql, DbError *error);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+}  // namespace fv

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <cstdint>
+#include <variant>
+
+namespace fv {
+
+// One cell of a result row, as the database gave it: NULL, a text, a whole number or a
+// date-time. Date-times are wall-clock values without a time zone; they are held as
+// QDateTime with Qt::UTC as their spec only so that no local-time rule (daylight saving)
+// ever shifts them.
+class Value {
+public:
+    enum class Kind : std::uint8_t { Null, String, Integer, DateTime };
+
+    Value() = default;
+    static Value string(QString s) { return Value(Storage(std::move(s))); }
+    static Value integer(qint64 n) { return Value(Storage(n)); }
+    // Any QDateTime is taken by its wall-clock date and time.
+    static Value dateTime(const QDateTime &dt);
+    static Value dateTime(QDate d, QTime t = QTime(0, 0));
+
+    Kind kind() const { return static_cast<Kind>(m_v.index()); }
+    bool isNull() const { return kind() == Kind::Null; }
+    bool isString() const { return kind() == Kind::String; }
+    bool isInteger() const { return kind() == Kind::Integer; }
+    bool isDateTime() const { return kind() == Kind::DateTime; }
+
+    // Typed reads; the wrong kind gives the empty value of the asked type.
+    const QString &asString() const;
+    qint64 asInteger() const { return isInteger() ? std::get<qint64>(m_v) : 0; }
+    QDateTime asDateTime() const { return isDateTime() ? std::get<QDateTime>(m_v) : QDateTime(); }
+
+    // The value as text the way a user sees it unformatted: numbers in decimal, date-times as
+    // "yyyy-MM-dd HH:mm:ss", NULL as an empty string.
+    QString toText() const;
+
+    friend bool operator==(const Value &a, const Value &b) { return a.m_v == b.m_v; }
+
+private:
+    using Storage = std::variant<std::monostate, QString, qint64, QDateTime>;
+    explicit Value(Storage v) : m_v(std::move(v)) {}
+    Storage m_v;
+};
+
+// Three-way order used by sorting and by client-side comparisons: NULL sorts before every
+// other value; texts compare by UTF-16 code units; numbers and date-times by value; values of
+// different kinds by their kind.
+int compare(const Value &a, const Value &b);
+
+}  // namespace fv
