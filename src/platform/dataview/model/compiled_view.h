@@ -7,7 +7,9 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -16,8 +18,8 @@ namespace fv {
 // A validated definition with every name resolved to an index and every expression parsed.
 // Immutable once built; shared by all controls that show the view.
 struct CompiledObject {
-    const ViewObject *def = nullptr;  // points into CompiledView::definition
-    int column = -1;                  // Column objects: index of the result column
+    const ViewObject *def = nullptr;             // points into CompiledView::definition
+    int column = -1;                             // Column objects: index of the result column
     std::optional<Expression> compute;           // Compute objects
     std::optional<Expression> visible;           // per-row visibility
     std::optional<Expression> formatExpression;  // per-row display format
@@ -41,7 +43,7 @@ struct CompiledSortKey {
 };
 
 class CompiledView {
-public:
+  public:
     CompiledView() = default;
     CompiledView(const CompiledView &) = delete;  // objects point into definition
     CompiledView &operator=(const CompiledView &) = delete;
@@ -53,30 +55,51 @@ public:
     CompiledBand header, detail, footer, summary;
 
     const QString &name() const { return definition.name; }
-    int columnIndex(const QString &name) const { return definition.columnIndex(name); }
-    // The object by name in any band; nullptr when absent.
+    int columnIndex(const QString &name) const;  // -1 when absent (case-insensitive)
+    // The object by name in any band; nullptr when absent (case-insensitive).
     const CompiledObject *object(const QString &name) const;
+    // The first column object showing the column, in band order; nullptr when none.
+    const CompiledObject *columnObject(int column) const;
     // All column objects that carry a drop-down, in band order (header, groups, detail,
     // footer, summary).
-    QList<const CompiledObject *> dropDownObjects() const;
+    QList<const CompiledObject *> dropDownObjects() const { return m_dropDowns; }
+    // All report objects, in band order.
+    QList<const CompiledObject *> reportObjects() const { return m_reports; }
+    // Every band in band order with its field path in the definition ("header",
+    // "groups[0].header", "groups[0].trailer", "detail", "footer", "summary").
+    void forEachBand(const std::function<void(const QString &, const CompiledBand &)> &f) const;
+
+    // Compiles a definition: resolves every name and parses every expression. On failure
+    // returns nullptr with *error naming the file, the field and what is wrong.
+    static std::shared_ptr<const CompiledView> compile(ViewDefinition definition, QString *error);
+
+  private:
+    void index();
+
+    QHash<QString, int> m_columns;                     // lower-case name -> index
+    QHash<QString, const CompiledObject *> m_objects;  // lower-case name -> object
+    QList<const CompiledObject *> m_columnObjects;     // per column: first object showing it
+    QList<const CompiledObject *> m_dropDowns;
+    QList<const CompiledObject *> m_reports;
+    friend class ViewCompiler;
 };
 
 // Every definition the build ships, loaded and validated at start.
 class ViewRegistry {
-public:
+  public:
     // Loads every *.json under the directory or resource prefix (":/views"). On the first broken
     // definition returns false with *error naming the file, the field and what is wrong.
     bool loadDirectory(const QString &dir, QString *error);
     // Loads one definition from JSON text (tests); file is used in messages.
     bool loadJson(const QByteArray &json, const QString &file, QString *error);
-    // Checks references between definitions (drop-down and nested views and their columns).
-    // Call after all loads.
+    // Checks references between definitions (drop-down and nested views and their columns,
+    // argument counts of nested reports). Call after all loads.
     bool validateLinks(QString *error) const;
 
     const CompiledView *find(const QString &name) const;  // case-insensitive; nullptr if absent
     QStringList names() const;
 
-private:
+  private:
     QHash<QString, std::shared_ptr<const CompiledView>> m_views;  // key: lower-case name
 };
 

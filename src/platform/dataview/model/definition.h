@@ -64,15 +64,15 @@ struct ViewObject {
     Border border = Border::None;
     bool wrap = false;  // long texts wrap inside the width
 
-    QString text;        // Text: the constant text (settable at run time by name)
-    QString column;      // Column: the result column shown
-    QString expression;  // Compute: the expression
-    QString file;        // Bitmap: file name, looked up in the bitmap folder
-    QString report;      // Report: the nested view
+    QString text;                 // Text: the constant text (settable at run time by name)
+    QString column;               // Column: the result column shown
+    QString expression;           // Compute: the expression
+    QString file;                 // Bitmap: file name, looked up in the bitmap folder
+    QString report;               // Report: the nested view
     QStringList reportArguments;  // Report: one expression per argument of the nested view
 
-    QString editMask;     // e.g. "dd/mm/yyyy", "###.###-#/##"
-    QString format;       // display format, e.g. "[general]", "[shortdate] [time]", "dd/mm/yyyy"
+    QString editMask;  // e.g. "dd/mm/yyyy", "###.###-#/##"
+    QString format;    // display format, e.g. "[general]", "[shortdate] [time]", "dd/mm/yyyy"
     QString formatExpression;  // per-row display format (the process number rule)
     QList<CodeTableEntry> codeTable;
     std::optional<DropDown> dropDown;
@@ -97,8 +97,8 @@ struct SortKey {
 };
 
 struct ResultColumn {
-    QString name;      // e.g. responsabilidade_dat_nomea
-    QString dbName;    // e.g. RESPONSABILIDADE.DAT_NOMEA
+    QString name;    // e.g. responsabilidade_dat_nomea
+    QString dbName;  // e.g. RESPONSABILIDADE.DAT_NOMEA
     ColumnType type;
 };
 
@@ -121,8 +121,8 @@ struct ViewDefinition {
 
     Band header, detail, footer, summary;
 
-    int columnIndex(const QString &name) const;      // -1 when absent (case-insensitive)
-    int argumentIndex(const QString &name) const;    // -1 when absent (case-insensitive)
+    int columnIndex(const QString &name) const;           // -1 when absent (case-insensitive)
+    int argumentIndex(const QString &name) const;         // -1 when absent (case-insensitive)
     const ViewObject *object(const QString &name) const;  // any band, by object name
 };
 
