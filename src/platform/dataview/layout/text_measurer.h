@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/dataview/layout/page_model.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+namespace fv {
+
+// Measures text in cm1000 for the fonts of a FontTable, on a reference device of 2540 dots
+// per inch (one dot per cm1000). Metrics are built once per font.
+class TextMeasurer {
+  public:
+    explicit TextMeasurer(const FontTable &fonts);
+    ~TextMeasurer();
+
+    int ascent(std::uint16_t font);
+    int lineSpacing(std::uint16_t font);
+    int width(std::uint16_t font, const QString &text);
+    // Breaks text into lines no wider than width, at blanks where it can (a word longer than
+    // the width is broken between characters); line breaks in the text are kept.
+    QStringList wrap(std::uint16_t font, const QString &text, int width);
+
+  private:
+    const QFontMetricsF &metrics(std::uint16_t font);
+    const FontTable &m_fonts;
+    QImage m_device;
+    std::vector<std::unique_ptr<QFontMetricsF>> m_metrics;  // by font index
+};
+
+}  // namespace fv
