@@ -37,7 +37,7 @@ struct Node;
 // A view expression parsed once into a tree and evaluated per row (and per page for the page
 // counters). See expression.cpp for the language and its NULL rules.
 class Expression {
-public:
+  public:
     Expression();
     ~Expression();
     Expression(const Expression &);
@@ -56,7 +56,7 @@ public:
     bool usesRow() const;   // a column occurs
     const QString &text() const;
 
-private:
+  private:
     std::shared_ptr<const expr::Node> m_root;  // immutable, shared between copies
     QString m_text;
     bool m_usesPage = false;

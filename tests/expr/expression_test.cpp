@@ -1,0 +1,422 @@
+#include "test_scope.h"
+
+#include <gtest/gtest.h>
+
+using namespace fv;
+
+namespace {
+
+struct Case {
+    const char *text;
+    Value expected;
+};
+
+Value s(const char *text) {
+    return Value::string(QString::fromUtf8(text));
+}
+
+Value n(qint64 number) {
+    return Value::integer(number);
+}
+
+const Value kNull;
+const QDate kToday(2015, 3, 4);
+
+class ExpressionTest : public ::testing::Test {
+  protected:
+    ExpressionTest() {
+        scope.columns = {"texto",
+                         "vazio",
+                         "numero",
+                         "data",
+                         "num_matr_servidor",
+                         "vw_servd_nom_resum_servidor",
+                         "cod_ddd_pessoa",
+                         "num_tel_pessoa",
+                         "txt_end_pessoa"};
+        scope.row = {s("abc"),
+                     kNull,
+                     n(7),
+                     Value::dateTime(kToday, QTime(10, 20, 30)),
+                     s("00012345"),
+                     s("JOSE DA SILVA"),
+                     s("021 "),
+                     s("22223333"),
+                     s("RUA DAS FLORES, 10   ")};
+        scope.arguments = {"ad_dat_param", "an_cod", "as_nulo"};
+        scope.argumentValues = {Value::dateTime(QDate(2014, 12, 31)), n(12), kNull};
+        scope.page = 2;
+        scope.pageCount = 5;
+        scope.today = kToday;
+    }
+
+    void check(std::initializer_list<Case> cases) const {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.text);
+            EXPECT_EQ(scope.eval(QString::fromUtf8(c.text)), c.expected);
+        }
+    }
+
+    QString parseError(const char *text) const {
+        QString error;
+        EXPECT_FALSE(Expression::parse(QString::fromUtf8(text), scope.scope(), &error)) << text;
+        return error;
+    }
+
+    test::TestScope scope;
+};
+
+TEST_F(ExpressionTest, Literals) {
+    check({
+        {"'abc'", s("abc")},
+        {"\"abc\"", s("abc")},
+        {"''", s("")},
+        {"'say \"hi\"'", s("say \"hi\"")},
+        {"\"it's\"", s("it's")},
+        {"'Página '", s("Página ")},
+        {"42", n(42)},
+        {"007", n(7)},
+        {"(1)", n(1)},
+        {"  \t 5 \n", n(5)},
+    });
+}
+
+TEST_F(ExpressionTest, NamesResolveToColumnsAndArguments) {
+    check({
+        {"texto", s("abc")},
+        {"numero", n(7)},
+        {"data", Value::dateTime(kToday, QTime(10, 20, 30))},
+        {"an_cod", n(12)},
+        {" ad_dat_param ", Value::dateTime(QDate(2014, 12, 31))},
+    });
+}
+
+TEST_F(ExpressionTest, ArithmeticAndJoining) {
+    check({
+        {"1 + 2", n(3)},
+        {"5 - 7", n(-2)},
+        {"10 - 2 - 3", n(5)},
+        {"-5", n(-5)},
+        {"- -3", n(3)},
+        {"-(2 - 5)", n(3)},
+        {"numero + an_cod", n(19)},
+        {"'a' + 'b' + 'c'", s("abc")},
+        {"'n' + 1", s("n1")},
+        {"1 + 'n'", s("1n")},
+        {"1 + 2 + 'x'", s("3x")},
+        {"'x' + 1 + 2", s("x12")},
+        {"'x' + (1 + 2)", s("x3")},
+        {"(1 + 2) + 'x'", s("3x")},
+        {"2 - 1 + 'x'", s("1x")},
+        {"'a' + -1", s("a-1")},
+        {"'Dia ' + today()", s("Dia 04/03/2015")},
+        {"data + ' h'", s("04/03/2015 10:20:30 h")},
+        {"'a' - 1", kNull},
+        {"-'a'", kNull},
+        {"today() + 1", kNull},
+        {"1 + today()", kNull},
+        {"9223372036854775807 + 1", kNull},
+    });
+}
+
+TEST_F(ExpressionTest, Comparisons) {
+    check({
+        {"'2015' > '2013'", n(1)},
+        {"'2013' > '2013'", n(0)},
+        {"'9' > '2013'", n(1)},
+        {"'XXXX' > '2013'", n(1)},
+        {"'abc' < 'abd'", n(1)},
+        {"'ab' < 'abc'", n(1)},
+        {"'a' = 'A'", n(0)},
+        {"'a ' = 'a'", n(0)},
+        {"texto = 'abc'", n(1)},
+        {"'b' >= 'b'", n(1)},
+        {"'a' <= 'b'", n(1)},
+        {"'a' <> 'b'", n(1)},
+        {"10 > 9", n(1)},
+        {"2 = 2", n(1)},
+        {"1 <> 1", n(0)},
+        {"-1 < 0", n(1)},
+        {"3 <= 2", n(0)},
+        {"3 >= 3", n(1)},
+        {"data > today()", n(1)},
+        {"today() = today()", n(1)},
+        {"ad_dat_param < today()", n(1)},
+        {"'10' > 9", kNull},
+        {"data = '2015-03-04'", kNull},
+        {"1 + 1 = 2", n(1)},
+    });
+}
+
+TEST_F(ExpressionTest, LogicAndConditions) {
+    check({
+        {"1 and 0", n(0)},
+        {"1 and 2", n(1)},
+        {"0 or 0", n(0)},
+        {"0 or 3", n(1)},
+        {"not 0", n(1)},
+        {"not 'abc'", n(0)},
+        {"not 1 = 2", n(1)},
+        {"1 = 1 and 2 = 2", n(1)},
+        {"0 and 1 or 1", n(1)},
+        {"1 AND 0", n(0)},
+        {"NOT 0 Or 0", n(1)},
+        {"if(1, 'y', 'n')", s("y")},
+        {"if(0, 'y', 'n')", s("n")},
+        {"if(-1, 'y', 'n')", s("y")},
+        {"if('0', 'y', 'n')", s("n")},
+        {"if('', 'y', 'n')", s("n")},
+        {"if('x', 'y', 'n')", s("y")},
+        {"if(numero > 5, if(texto = 'abc', 1, 2), 3)", n(1)},
+    });
+}
+
+TEST_F(ExpressionTest, TextFunctionsAtTheirEdges) {
+    check({
+        {"trim('  a b  ')", s("a b")},
+        {"trim('')", s("")},
+        {"trim(txt_end_pessoa)", s("RUA DAS FLORES, 10")},
+        {"trim(12)", s("12")},
+        {"left('abc', 2)", s("ab")},
+        {"left('abc', 5)", s("abc")},
+        {"left('abc', 0)", s("")},
+        {"left('abc', -1)", s("")},
+        {"left(12345, 2)", s("12")},
+        {"right('abc', 2)", s("bc")},
+        {"right('abc', 9)", s("abc")},
+        {"right('abc', 0)", s("")},
+        {"right('abc', -2)", s("")},
+        {"mid('abcdef', 2, 3)", s("bcd")},
+        {"mid('abcdef', 5)", s("ef")},
+        {"mid('abcdef', 5, 10)", s("ef")},
+        {"mid('abc', 3, 1)", s("c")},
+        {"mid('abc', 4)", s("")},
+        {"mid('abc', 9, 2)", s("")},
+        {"mid('abc', 0, 2)", s("")},
+        {"mid('abc', 1, 0)", s("")},
+        {"mid('abc', 1, -1)", s("")},
+        {"pos('a/b/c', '/')", n(2)},
+        {"pos('a/b/c', '/', 3)", n(4)},
+        {"pos('a/b/c', '/', 2)", n(2)},
+        {"pos('abc', '/')", n(0)},
+        {"pos('abc', 'c', 3)", n(3)},
+        {"pos('abc', 'a', 2)", n(0)},
+        {"pos('abc', 'bc')", n(2)},
+        {"pos('aXbx', 'x')", n(4)},
+        {"pos('abc', '')", n(0)},
+        {"pos('abc', 'a', 0)", n(0)},
+        {"pos('abc', 'c', 4)", n(0)},
+        {"left('abc', 'x')", kNull},
+        {"isNull(vazio)", n(1)},
+        {"isNull(texto)", n(0)},
+        {"isNull('')", n(0)},
+        {"today()", Value::dateTime(kToday)},
+        {"page()", n(2)},
+        {"pageCount()", n(5)},
+    });
+}
+
+TEST_F(ExpressionTest, FunctionAndKeywordNamesInAnyCase) {
+    check({
+        {"TRIM(' a ')", s("a")},
+        {"Trim( ' a ')", s("a")},
+        {"pagecount()", n(5)},
+        {"PAGECOUNT ( )", n(5)},
+        {"ISNULL(vazio)", n(1)},
+        {"IF(1, 2, 3)", n(2)},
+        {"Mid('abc', 2)", s("bc")},
+        {"LEFT('abc', 1) + Right('abc', 1)", s("ac")},
+        {"POS('abc', 'c')", n(3)},
+        {"TODAY()", Value::dateTime(kToday)},
+        {"Page()", n(2)},
+    });
+}
+
+TEST_F(ExpressionTest, ViewExpressionsJoinColumns) {
+    check({
+        {"num_matr_servidor  + \" - \"+  vw_servd_nom_resum_servidor ",
+         s("00012345 - JOSE DA SILVA")},
+        {"(trim(cod_ddd_pessoa))+ \" - \" +trim(num_tel_pessoa)", s("021 - 22223333")},
+        {"Trim( txt_end_pessoa)  ", s("RUA DAS FLORES, 10")},
+        {"if(isNull( vazio ),0, 1 )", n(0)},
+        {"if(isNull( data ),0, 1 )", n(1)},
+        {"if( isNull(vazio), 1, 0 )", n(1)},
+    });
+}
+
+TEST_F(ExpressionTest, PageExpressions) {
+    struct PageCase {
+        const char *text;
+        int page;
+        int pageCount;
+        const char *expected;
+    };
+    const PageCase cases[] = {
+        {"'Página ' + page() + ' de ' + pageCount()", 2, 5, "Página 2 de 5"},
+        {"'Página  ' + page() + ' de ' + pageCount()", 2, 5, "Página  2 de 5"},
+        {"'Página  ' + page() + ' de ' + pagecount()", 12, 30, "Página  12 de 30"},
+        {"page() + ' de ' + pageCount()", 1, 1, "1 de 1"},
+    };
+    for (const PageCase &c : cases) {
+        SCOPED_TRACE(c.text);
+        QString error;
+        const std::optional<Expression> e =
+            Expression::parse(QString::fromUtf8(c.text), scope.scope(), &error);
+        ASSERT_TRUE(e) << error.toStdString();
+        EXPECT_TRUE(e->usesPage());
+        EXPECT_FALSE(e->usesRow());
+        EvalContext ctx;
+        ctx.page = c.page;
+        ctx.pageCount = c.pageCount;
+        EXPECT_EQ(e->evaluate(ctx), s(c.expected));
+    }
+}
+
+TEST_F(ExpressionTest, ReportsWhatItUses) {
+    QString error;
+    const auto parse = [&](const char *text) {
+        return *Expression::parse(QString::fromUtf8(text), scope.scope(), &error);
+    };
+    EXPECT_TRUE(parse("trim(texto)").usesRow());
+    EXPECT_FALSE(parse("trim(texto)").usesPage());
+    EXPECT_FALSE(parse("an_cod + 1").usesRow());
+    EXPECT_FALSE(parse("today()").usesPage());
+    EXPECT_EQ(parse(" an_cod ").text(), QStringLiteral(" an_cod "));
+}
+
+TEST_F(ExpressionTest, NullFlowsThroughOperatorsAndFunctions) {
+    check({
+        {"vazio + 'a'", kNull},
+        {"'a' + vazio", kNull},
+        {"'a' + vazio + 'b'", kNull},
+        {"1 + vazio", kNull},
+        {"vazio - 1", kNull},
+        {"1 - vazio", kNull},
+        {"-vazio", kNull},
+        {"not vazio", kNull},
+        {"vazio = vazio", kNull},
+        {"vazio <> 'a'", kNull},
+        {"vazio < 1", kNull},
+        {"'a' > vazio", kNull},
+        {"vazio <= 1", kNull},
+        {"vazio >= 1", kNull},
+        {"trim(vazio)", kNull},
+        {"left(vazio, 1)", kNull},
+        {"left('abc', vazio)", kNull},
+        {"right(vazio, 1)", kNull},
+        {"right('abc', vazio)", kNull},
+        {"mid(vazio, 1)", kNull},
+        {"mid('abc', vazio)", kNull},
+        {"mid('abc', 1, vazio)", kNull},
+        {"pos(vazio, 'a')", kNull},
+        {"pos('a', vazio)", kNull},
+        {"pos('a', 'a', vazio)", kNull},
+        {"as_nulo", kNull},
+        {"1 and vazio", kNull},
+        {"vazio and 1", kNull},
+        {"0 or vazio", kNull},
+        {"vazio or vazio", kNull},
+        {"if(1, vazio, 1)", kNull},
+        // The exceptions: isNull, the condition of if, and a deciding side of and/or.
+        {"isNull(vazio)", n(1)},
+        {"isNull(vazio + 'a')", n(1)},
+        {"isNull(as_nulo)", n(1)},
+        {"if(vazio, 'y', 'n')", s("n")},
+        {"if(vazio = 1, 'y', 'n')", s("n")},
+        {"if(vazio <> 1, 'y', 'n')", s("n")},
+        {"if(0, 1, vazio)", kNull},
+        {"0 and vazio", n(0)},
+        {"vazio and 0", n(0)},
+        {"1 or vazio", n(1)},
+        {"vazio or 1", n(1)},
+    });
+}
+
+TEST_F(ExpressionTest, NoRowAndNoDateGiveNull) {
+    QString error;
+    const auto parse = [&](const char *text) {
+        return *Expression::parse(QString::fromUtf8(text), scope.scope(), &error);
+    };
+    EvalContext noRow = scope.context();
+    noRow.row = nullptr;
+    EXPECT_EQ(parse("texto").evaluate(noRow), kNull);
+    EXPECT_EQ(parse("num_matr_servidor + ' - ' + vw_servd_nom_resum_servidor").evaluate(noRow),
+              kNull);
+    EXPECT_EQ(parse("isNull(texto)").evaluate(noRow), n(1));
+    EXPECT_EQ(parse("an_cod").evaluate(noRow), n(12));
+
+    EvalContext noArguments = scope.context();
+    noArguments.arguments = nullptr;
+    EXPECT_EQ(parse("an_cod").evaluate(noArguments), kNull);
+
+    EvalContext noDate = scope.context();
+    noDate.today = QDate();
+    EXPECT_EQ(parse("today()").evaluate(noDate), kNull);
+
+    EXPECT_EQ(Expression().evaluate(scope.context()), kNull);
+}
+
+TEST_F(ExpressionTest, ParseErrorsNameWhatAndWhere) {
+    struct ErrorCase {
+        const char *text;
+        const char *message;
+    };
+    const ErrorCase cases[] = {
+        {"foo", "unknown name 'foo' at position 1"},
+        {"trim(texto) + bar", "unknown name 'bar' at position 15"},
+        {"'Página ' + x", "unknown name 'x' at position 13"},
+        {"frob(1)", "unknown function 'frob' at position 1"},
+        {"trim(texto", "expected ',' or ')' at position 11, found end of text"},
+        {"(1 + 2", "expected ')' at position 7, found end of text"},
+        {"if(1, 2 3)", "expected ',' or ')' at position 9, found '3'"},
+        {"1 2", "expected an operator or end of text at position 3, found '2'"},
+        {"if(1, 2, 3))", "expected an operator or end of text at position 12, found ')'"},
+        {"texto texto", "expected an operator or end of text at position 7, found 'texto'"},
+        {"1 +", "expected an operand at position 4, found end of text"},
+        {"", "expected an operand at position 1, found end of text"},
+        {"1 and", "expected an operand at position 6, found end of text"},
+        {"and 1", "expected an operand at position 1, found 'and'"},
+        {"trim(, 1)", "expected an operand at position 6, found ','"},
+        {"left('abc')", "expected 2 arguments to left at position 1, found 1"},
+        {"x + mid('abc')", "unknown name 'x' at position 1"},
+        {"1 + mid('abc')", "expected 2 or 3 arguments to mid at position 5, found 1"},
+        {"isnull()", "expected 1 argument to isNull at position 1, found 0"},
+        {"page(1)", "expected no arguments to page at position 1, found 1"},
+        {"'abc", "unterminated text at position 1"},
+        {"'a' + \"b", "unterminated text at position 7"},
+        {"1 # 2", "unexpected character '#' at position 3"},
+        {"1 * 2", "unexpected character '*' at position 3"},
+        {"99999999999999999999", "number too large at position 1"},
+    };
+    for (const ErrorCase &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(parseError(c.text), QString::fromUtf8(c.message));
+    }
+}
+
+TEST(IsTrueTest, NonZeroNumbersAndTextsOtherThanZero) {
+    EXPECT_FALSE(isTrue(Value()));
+    EXPECT_FALSE(isTrue(Value::integer(0)));
+    EXPECT_TRUE(isTrue(Value::integer(1)));
+    EXPECT_TRUE(isTrue(Value::integer(-1)));
+    EXPECT_FALSE(isTrue(Value::string(QString())));
+    EXPECT_FALSE(isTrue(Value::string(QStringLiteral("0"))));
+    EXPECT_TRUE(isTrue(Value::string(QStringLiteral("00"))));
+    EXPECT_TRUE(isTrue(Value::string(QStringLiteral("abc"))));
+    EXPECT_FALSE(isTrue(Value::dateTime(kToday)));
+}
+
+TEST(ExpressionCopyTest, CopiesShareTheTreeAndEvaluateAlike) {
+    QString error;
+    std::optional<Expression> e =
+        Expression::parse(QStringLiteral("'a' + 1"), ExpressionScope{}, &error);
+    ASSERT_TRUE(e) << error.toStdString();
+    const Expression copy = *e;
+    const Expression moved = std::move(*e);
+    EXPECT_EQ(copy.evaluate({}), Value::string(QStringLiteral("a1")));
+    EXPECT_EQ(moved.evaluate({}), Value::string(QStringLiteral("a1")));
+    EXPECT_FALSE(Expression::parse(QStringLiteral("nome"), ExpressionScope{}, &error));
+    EXPECT_EQ(error, QStringLiteral("unknown name 'nome' at position 1"));
+}
+
+}  // namespace
