@@ -50,6 +50,7 @@ class CompiledView {
 
     ViewDefinition definition;
     SqlStatement statement;
+    QList<ColumnType> columnTypes;  // per result column, in select order
     QList<CompiledSortKey> sort;
     QList<CompiledGroup> groups;
     CompiledBand header, detail, footer, summary;
@@ -100,6 +101,8 @@ class ViewRegistry {
     QStringList names() const;
 
   private:
+    bool add(ViewDefinition definition, QString *error);
+
     QHash<QString, std::shared_ptr<const CompiledView>> m_views;  // key: lower-case name
 };
 

@@ -2,9 +2,9 @@
 
 #include "platform/db/types.h"
 
-#include <QColor>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 

@@ -1,0 +1,473 @@
+#include "platform/dataview/model/dataview.h"
+
+#include "platform/dataview/expr/format.h"
+#include "platform/runtime_error.h"
+
+#include <utility>
+
+namespace fv {
+
+DataView::DataView(const ViewRegistry &registry, QObject *parent)
+    : QObject(parent), m_registry(registry) {}
+
+DataView::~DataView() = default;
+
+void DataView::setDataObject(const QString &viewName) {
+    const CompiledView *view = m_registry.find(viewName);
+    if (!view)
+        throw RuntimeError(QStringLiteral("DataObject: no data view named \"%1\"").arg(viewName));
+    m_children.clear();
+    m_texts.clear();
+    m_view = view;
+    m_rows.reset(view->definition.columns);
+    m_arguments.clear();
+    m_lastError.clear();
+    clearRows();
+    for (const CompiledObject *report : view->reportObjects())
+        m_children.push_back({report, makeChildView(report->def->report), -1, -1});
+    Q_EMIT contentChanged();
+}
+
+QString DataView::dataObject() const {
+    return m_view ? m_view->name() : QString();
+}
+
+void DataView::setTransObject(Transaction *transaction) {
+    m_transaction = transaction;
+}
+
+void DataView::requireView() const {
+    if (!m_view)
+        throw RuntimeError(QStringLiteral("data view control has no DataObject"));
+}
+
+long DataView::retrieve(const QList<Value> &values) {
+    if (!m_view) {
+        m_lastError = QStringLiteral("Retrieve: the control has no DataObject");
+        return -1;
+    }
+    const qsizetype declared = m_view->definition.arguments.size();
+    m_arguments = values.mid(0, declared);
+    while (m_arguments.size() < declared)
+        m_arguments.append(Value());
+    clearRows();
+    m_lastError.clear();
+    if (!m_transaction) {
+        m_lastError = QStringLiteral("%1: Retrieve without a transaction (SetTransObject)")
+                          .arg(m_view->name());
+        Q_EMIT contentChanged();
+        return -1;
+    }
+    DbError dbError;
+    std::optional<ResultSet> result =
+        m_transaction->select(m_view->statement, m_arguments, m_view->columnTypes, &dbError);
+    QString bufferError;
+    if (!result) {
+        if (dbError.view.isEmpty())
+            dbError.view = m_view->name();
+        m_lastError = dbError.toString();
+    } else if (!m_rows.append(result->rows, &bufferError)) {
+        m_lastError = QStringLiteral("%1: %2").arg(m_view->name(), bufferError);
+    }
+    result.reset();
+    if (!m_lastError.isEmpty()) {
+        Q_EMIT contentChanged();
+        return -1;
+    }
+    m_rows.sortStable(m_view->sort);
+    m_selected.assign(m_rows.rowCount(), false);
+    m_currentRow = m_rows.rowCount() > 0 ? 1 : 0;
+    rowsChanged();
+    fillDropDownChildren();
+    retrieveNestedReports();
+    Q_EMIT contentChanged();
+    return rowCount();
+}
+
+void DataView::fillDropDownChildren() {
+    for (const CompiledObject *object : m_view->dropDownObjects()) {
+        DataView &child = *childFor(*object).view;
+        if (child.rowCount() > 0)
+            continue;
+        if (!child.transObject())
+            child.setTransObject(m_transaction);
+        child.retrieve();
+    }
+}
+
+void DataView::retrieveNestedReports() {
+    for (Child &child : m_children) {
+        if (child.object->def->type != ViewObject::Type::Report)
+            continue;
+        QList<Value> values;
+        for (const Expression &e : child.object->reportArguments)
+            values.append(evaluate(e, 0));
+        child.view->setTransObject(m_transaction);
+        child.view->retrieve(values);
+    }
+}
+
+std::unique_ptr<DataView> DataView::makeChildView(const QString &viewName) {
+    auto view = std::make_unique<DataView>(m_registry);
+    view->setDataObject(viewName);
+    view->setTransObject(m_transaction);
+    view->setToday(m_today);
+    connect(view.get(), &DataView::contentChanged, this, &DataView::contentChanged);
+    return view;
+}
+
+DataView::Child &DataView::childFor(const CompiledObject &object) {
+    for (Child &c : m_children) {
+        if (c.object == &object)
+            return c;
+    }
+    const DropDown &dd = *object.def->dropDown;
+    Child child{&object, makeChildView(dd.view), -1, -1};
+    child.dataColumn = child.view->view()->columnIndex(dd.dataColumn);
+    child.displayColumn = child.view->view()->columnIndex(dd.displayColumn);
+    m_children.push_back(std::move(child));
+    return m_children.back();
+}
+
+const DataView::Child *DataView::findChild(const CompiledObject &object) const {
+    for (const Child &c : m_children) {
+        if (c.object == &object)
+            return &c;
+    }
+    return nullptr;
+}
+
+DataView *DataView::getChild(const QString &columnName) {
+    if (!m_view)
+        return nullptr;
+    const CompiledObject *object = m_view->object(columnName);
+    if (!object || !object->def->dropDown) {
+        object = nullptr;
+        for (const CompiledObject *o : m_view->dropDownObjects()) {
+            if (o->def->column.compare(columnName, Qt::CaseInsensitive) == 0) {
+                object = o;
+                break;
+            }
+        }
+    }
+    return object ? childFor(*object).view.get() : nullptr;
+}
+
+DataView *DataView::nestedReport(const CompiledObject &object) {
+    return const_cast<DataView *>(std::as_const(*this).nestedReport(object));
+}
+
+const DataView *DataView::nestedReport(const CompiledObject &object) const {
+    if (object.def->type != ViewObject::Type::Report)
+        return nullptr;
+    const Child *child = findChild(object);
+    return child ? child->view.get() : nullptr;
+}
+
+bool DataView::setRow(long row) {
+    if (row < 1 || row > rowCount())
+        return false;
+    if (row != m_currentRow) {
+        m_currentRow = row;
+        Q_EMIT rowFocusChanged(row);
+    }
+    return true;
+}
+
+void DataView::selectRow(long row, bool flag) {
+    if (row == 0) {
+        m_selected.assign(m_selected.size(), flag);
+    } else if (row >= 1 && row <= rowCount()) {
+        m_selected[static_cast<std::size_t>(row - 1)] = flag;
+    } else {
+        return;
+    }
+    Q_EMIT contentChanged();
+}
+
+bool DataView::isSelected(long row) const {
+    return row >= 1 && row <= rowCount() && m_selected[static_cast<std::size_t>(row - 1)];
+}
+
+QString DataView::contextOf(long row, const QString &column) const {
+    return QStringLiteral("%1, row %2, column \"%3\"")
+        .arg(m_view ? m_view->name() : QStringLiteral("(no DataObject)"))
+        .arg(row)
+        .arg(column);
+}
+
+int DataView::columnIndexOf(const QString &column, long row) const {
+    requireView();
+    const int index = m_view->columnIndex(column);
+    if (index < 0)
+        throw RuntimeError(contextOf(row, column) + QStringLiteral(": no such column"));
+    return index;
+}
+
+std::size_t DataView::checkedColumn(int columnIndex, long row) const {
+    requireView();
+    if (columnIndex < 0 || columnIndex >= m_rows.columnCount()) {
+        throw RuntimeError(contextOf(row, QString::number(columnIndex + 1)) +
+                           QStringLiteral(": no such column"));
+    }
+    return static_cast<std::size_t>(columnIndex);
+}
+
+std::size_t DataView::rowIndex(long row, const QString &column) const {
+    if (row < 1 || row > rowCount()) {
+        throw RuntimeError(contextOf(row, column) +
+                           QStringLiteral(": row out of range (%1 rows)").arg(rowCount()));
+    }
+    return static_cast<std::size_t>(row - 1);
+}
+
+Value DataView::getItem(long row, const QString &column) const {
+    const int c = columnIndexOf(column, row);
+    return m_rows.value(rowIndex(row, column), c);
+}
+
+Value DataView::getItem(long row, int columnIndex) const {
+    const std::size_t c = checkedColumn(columnIndex, row);
+    return m_rows.value(rowIndex(row, m_rows.columnName(static_cast<int>(c))), static_cast<int>(c));
+}
+
+namespace {
+
+void requireKind(const Value &v, Value::Kind kind, const QString &context, const char *what) {
+    if (!v.isNull() && v.kind() != kind)
+        throw RuntimeError(context + QStringLiteral(": the column does not hold %1").arg(what));
+}
+
+}  // namespace
+
+QString DataView::getItemString(long row, const QString &column) const {
+    const Value v = getItem(row, column);
+    requireKind(v, Value::Kind::String, contextOf(row, column), "texts");
+    return v.isNull() ? QString() : v.asString();
+}
+
+QDateTime DataView::getItemDateTime(long row, const QString &column) const {
+    const Value v = getItem(row, column);
+    requireKind(v, Value::Kind::DateTime, contextOf(row, column), "date-times");
+    return v.asDateTime();
+}
+
+qint64 DataView::getItemNumber(long row, const QString &column) const {
+    const Value v = getItem(row, column);
+    requireKind(v, Value::Kind::Integer, contextOf(row, column), "numbers");
+    return v.asInteger();
+}
+
+std::vector<Value> DataView::rowValues(long row) const {
+    requireView();
+    return m_rows.rowValues(rowIndex(row, QStringLiteral("*")));
+}
+
+void DataView::setItem(long row, const QString &column, const Value &value) {
+    setItem(row, columnIndexOf(column, row), value);
+}
+
+void DataView::setItem(long row, int columnIndex, const Value &value) {
+    const int c = static_cast<int>(checkedColumn(columnIndex, row));
+    const QString &name = m_rows.columnName(c);
+    if (!m_rows.set(rowIndex(row, name), c, value)) {
+        throw RuntimeError(contextOf(row, name) +
+                           QStringLiteral(": SetItem of a value that is not a %1")
+                               .arg(m_view->columnTypes.at(c).toString()));
+    }
+    rowsChanged();
+    Q_EMIT contentChanged();
+}
+
+long DataView::insertRow(long row) {
+    requireView();
+    if (row < 0 || row > rowCount()) {
+        throw RuntimeError(QStringLiteral("%1: InsertRow before row %2 (%3 rows)")
+                               .arg(m_view->name())
+                               .arg(row)
+                               .arg(rowCount()));
+    }
+    const std::size_t at = row == 0 ? m_rows.rowCount() : static_cast<std::size_t>(row - 1);
+    m_rows.insertNullRow(at);
+    m_selected.insert(m_selected.begin() + static_cast<std::ptrdiff_t>(at), false);
+    rowsChanged();
+    Q_EMIT contentChanged();
+    return static_cast<long>(at + 1);
+}
+
+int DataView::groupBreakLevel(long row) const {
+    requireView();
+    rowIndex(row, QStringLiteral("(group)"));
+    if (m_view->groups.isEmpty())
+        return 0;
+    if (row == 1)
+        return 1;
+    const auto current = static_cast<std::size_t>(row - 1);
+    for (qsizetype level = 0; level < m_view->groups.size(); ++level) {
+        for (int column : m_view->groups.at(level).by) {
+            if (m_rows.compare(current - 1, current, column) != 0)
+                return static_cast<int>(level + 1);
+        }
+    }
+    return 0;
+}
+
+void DataView::rowsChanged() {
+    m_evalRowNumber = 0;
+    m_evalRow.clear();
+    m_lookupIndexes.clear();
+}
+
+void DataView::clearRows() {
+    m_rows.clear();
+    m_selected.clear();
+    m_currentRow = 0;
+    rowsChanged();
+}
+
+const std::vector<Value> *DataView::evalRow(long row) const {
+    if (row == 0)
+        return nullptr;
+    if (row != m_evalRowNumber) {
+        m_rows.rowValues(rowIndex(row, QStringLiteral("(expression)")), m_evalRow);
+        m_evalRowNumber = row;
+    }
+    return &m_evalRow;
+}
+
+Value DataView::evaluate(const Expression &e, long row, int page, int pageCount) const {
+    requireView();
+    EvalContext ctx;
+    ctx.row = e.usesRow() ? evalRow(row) : nullptr;
+    ctx.arguments = &m_arguments;
+    ctx.page = page;
+    ctx.pageCount = pageCount;
+    ctx.today = today();
+    return e.evaluate(ctx);
+}
+
+bool DataView::isVisible(const CompiledObject &object, long row, int page, int pageCount) const {
+    return !object.visible || isTrue(evaluate(*object.visible, row, page, pageCount));
+}
+
+std::optional<QString> DataView::lookupDisplay(const Value &stored, int dataColumn,
+                                               int displayColumn) const {
+    auto index = m_lookupIndexes.find(dataColumn);
+    if (index == m_lookupIndexes.end()) {
+        QHash<QString, std::size_t> rows;
+        rows.reserve(static_cast<qsizetype>(m_rows.rowCount()));
+        for (std::size_t r = 0; r < m_rows.rowCount(); ++r) {
+            if (m_rows.isNull(r, dataColumn))
+                continue;
+            const QString key = m_rows.value(r, dataColumn).toText();
+            if (!rows.contains(key))  // the first row holding a value is the one shown
+                rows.insert(key, r);
+        }
+        index = m_lookupIndexes.insert(dataColumn, std::move(rows));
+    }
+    const auto hit = index->constFind(stored.toText());
+    if (hit == index->cend())
+        return std::nullopt;
+    return m_rows.value(*hit, displayColumn).toText();
+}
+
+QString DataView::columnText(long row, const CompiledObject &object) const {
+    const ViewObject &def = *object.def;
+    const Value v = m_rows.value(rowIndex(row, def.column), object.column);
+    if (v.isNull())
+        return QString();
+    if (!def.codeTable.isEmpty()) {
+        const QString stored = v.toText();
+        for (const CodeTableEntry &entry : def.codeTable) {
+            if (entry.data == stored)
+                return entry.display;
+        }
+    }
+    if (def.dropDown) {
+        if (const Child *child = findChild(object); child && child->view->rowCount() > 0) {
+            if (auto shown =
+                    child->view->lookupDisplay(v, child->dataColumn, child->displayColumn)) {
+                return *shown;
+            }
+        }
+    }
+    if (object.formatExpression) {
+        const Value shown = evaluate(*object.formatExpression, row);
+        if (!shown.isNull())
+            return shown.toText();
+    }
+    return formatValue(v, def.editMask.isEmpty() ? def.format : def.editMask);
+}
+
+QString DataView::displayText(long row, const CompiledObject &object, int page,
+                              int pageCount) const {
+    requireView();
+    switch (object.def->type) {
+        case ViewObject::Type::Column:
+            return row == 0 ? QString() : columnText(row, object);
+        case ViewObject::Type::Compute:
+            return formatValue(evaluate(*object.compute, row, page, pageCount), object.def->format);
+        case ViewObject::Type::Text:
+            return object.def->name.isEmpty()
+                       ? object.def->text
+                       : m_texts.value(object.def->name.toLower(), object.def->text);
+        case ViewObject::Type::Line:
+        case ViewObject::Type::Rectangle:
+        case ViewObject::Type::Bitmap:
+        case ViewObject::Type::Report:
+            break;
+    }
+    return QString();
+}
+
+QString DataView::displayText(long row, const QString &columnOrObjectName) const {
+    requireView();
+    const CompiledObject *object = m_view->object(columnOrObjectName);
+    if (!object)
+        object = m_view->columnObject(m_view->columnIndex(columnOrObjectName));
+    if (!object) {
+        throw RuntimeError(contextOf(row, columnOrObjectName) +
+                           QStringLiteral(": no object or column object of that name"));
+    }
+    return displayText(row, *object);
+}
+
+void DataView::setRedraw(bool on) {
+    const bool resumed = on && !m_redraw;
+    m_redraw = on;
+    if (resumed)
+        Q_EMIT contentChanged();
+}
+
+const CompiledObject &DataView::textObject(const QString &objectName) const {
+    requireView();
+    const CompiledObject *object = m_view->object(objectName);
+    if (!object || object->def->type != ViewObject::Type::Text) {
+        throw RuntimeError(QStringLiteral("%1: Object.%2.Text: no text object of that name")
+                               .arg(m_view->name(), objectName));
+    }
+    return *object;
+}
+
+void DataView::setObjectText(const QString &objectName, const QString &text) {
+    const CompiledObject &object = textObject(objectName);
+    m_texts.insert(object.def->name.toLower(), text);
+    Q_EMIT contentChanged();
+}
+
+QString DataView::objectText(const QString &objectName) const {
+    const CompiledObject &object = textObject(objectName);
+    return m_texts.value(object.def->name.toLower(), object.def->text);
+}
+
+void DataView::setToday(QDate d) {
+    m_today = d;
+    for (Child &c : m_children)
+        c.view->setToday(d);
+}
+
+QDate DataView::today() const {
+    return m_today.isValid() ? m_today : QDate::currentDate();
+}
+
+}  // namespace fv
