@@ -29,6 +29,7 @@ class ItemPainter {
     struct ResolvedFont {
         QFont font;
         qreal ascent = 0;  // device pixels
+        bool ready = false;
     };
     const ResolvedFont &font(std::uint16_t index);
     const QImage &image(const QString &path);

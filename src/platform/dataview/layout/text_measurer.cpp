@@ -1,0 +1,100 @@
+#include "platform/dataview/layout/text_measurer.h"
+
+#include "platform/dataview/layout/fonts.h"
+
+#include <cmath>
+
+namespace fv {
+
+namespace {
+constexpr int kDotsPerMeter = 100000;  // one dot per cm1000
+
+int round(qreal v) {
+    return static_cast<int>(std::lround(v));
+}
+
+// End of the longest prefix of text[from, end) no wider than width, at least one character.
+qsizetype fitCharacters(const QFontMetricsF &fm, QStringView text, qsizetype from, qsizetype end,
+                        int width) {
+    qsizetype fit = from + 1;
+    while (fit < end && fm.horizontalAdvance(text.mid(from, fit + 1 - from).toString()) <= width)
+        ++fit;
+    return fit;
+}
+
+// End of the word that starts at pos, with the blanks before it.
+qsizetype wordEnd(QStringView text, qsizetype pos) {
+    while (pos < text.size() && text[pos] == u' ')
+        ++pos;
+    while (pos < text.size() && text[pos] != u' ')
+        ++pos;
+    return pos;
+}
+
+void wrapParagraph(const QFontMetricsF &fm, QStringView text, int width, QStringList &lines) {
+    if (text.isEmpty()) {
+        lines.append(QString());
+        return;
+    }
+    const qsizetype size = text.size();
+    qsizetype start = 0;
+    while (start < size) {
+        qsizetype lineEnd = start;  // end of the words that fit
+        while (lineEnd < size) {
+            const qsizetype next = wordEnd(text, lineEnd);
+            if (fm.horizontalAdvance(text.mid(start, next - start).toString()) > width)
+                break;
+            lineEnd = next;
+        }
+        if (lineEnd >= size) {
+            lines.append(text.mid(start).toString());
+            return;
+        }
+        if (lineEnd == start)  // a word wider than the line: break it between characters
+            lineEnd = fitCharacters(fm, text, start, wordEnd(text, start), width);
+        lines.append(text.mid(start, lineEnd - start).toString());
+        start = lineEnd;
+        while (start < size && text[start] == u' ')
+            ++start;
+    }
+}
+}  // namespace
+
+TextMeasurer::TextMeasurer(const FontTable &fonts)
+    : m_fonts(fonts), m_device(1, 1, QImage::Format_Mono) {
+    m_device.setDotsPerMeterX(kDotsPerMeter);
+    m_device.setDotsPerMeterY(kDotsPerMeter);
+}
+
+TextMeasurer::~TextMeasurer() = default;
+
+const QFontMetricsF &TextMeasurer::metrics(std::uint16_t font) {
+    if (font >= m_metrics.size())
+        m_metrics.resize(static_cast<std::size_t>(m_fonts.size()));
+    auto &slot = m_metrics[font];
+    if (!slot)
+        slot = std::make_unique<QFontMetricsF>(resolveFont(m_fonts.at(font)), &m_device);
+    return *slot;
+}
+
+int TextMeasurer::ascent(std::uint16_t font) {
+    return round(metrics(font).ascent());
+}
+
+int TextMeasurer::lineSpacing(std::uint16_t font) {
+    return round(metrics(font).lineSpacing());
+}
+
+int TextMeasurer::width(std::uint16_t font, const QString &text) {
+    return round(metrics(font).horizontalAdvance(text));
+}
+
+QStringList TextMeasurer::wrap(std::uint16_t font, const QString &text, int width) {
+    const QFontMetricsF &fm = metrics(font);
+    QStringList lines;
+    for (QStringView paragraph : QStringView(text).split(u'\n'))
+        wrapParagraph(fm, paragraph, width, lines);
+    return lines;
+}
+
+}  // namespace fv

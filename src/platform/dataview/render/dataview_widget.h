@@ -1,0 +1,114 @@
+#pragma once
+
+#include "platform/dataview/layout/band_renderer.h"
+#include "platform/dataview/layout/band_sequence.h"
+#include "platform/dataview/layout/page_model.h"
+#include "platform/dataview/model/dataview.h"
+
+#include <QAbstractScrollArea>
+#include <QRect>
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace fv {
+
+// The bands of a view laid end to end as one continuous list, without page breaks: for each
+// row in sorted order the headers of the groups it opens, its detail and the trailers of the
+// groups it closes, then the summary. Bands that print nothing are left out. Offsets are
+// prefix sums in the caller's length unit, built once per content change.
+class ListBandIndex {
+  public:
+    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+
+    // bandHeight gives the length of a band (0: it prints nothing).
+    void rebuild(const DataView &view, const std::function<int(const CompiledBand &)> &bandHeight);
+    void clear();
+
+    std::size_t size() const { return m_slots.size(); }
+    const BandSlot &slot(std::size_t i) const { return m_slots[i]; }
+    qint64 top(std::size_t i) const { return m_tops[i]; }
+    qint64 bottom(std::size_t i) const { return m_tops[i + 1]; }
+    qint64 length() const { return m_tops.back(); }
+
+    // The band that covers offset y; npos before the first or past the last band.
+    std::size_t bandAt(qint64 y) const;
+    // The detail band of row; npos when the row has none in the list.
+    std::size_t detailOf(long row) const;
+
+  private:
+    std::vector<BandSlot> m_slots;
+    std::vector<qint64> m_tops{0};  // one more than m_slots: the end of the list last
+};
+
+// The on-screen list of a DataView: the header band at the top, the footer band at the bottom
+// and between them, scrolling, the list of every band instance in sorted order (ListBandIndex),
+// all drawn by the same band renderer that prints. Header and footer show the first row
+// visible in the list; page() and pageCount() are 1. Selected rows are drawn inverted, the
+// current row inside a focus frame.
+//
+// A click on a detail row makes it the current row (DataView::setRow); a double click does the
+// same, then emits doubleClicked. Up, Down, Page Up, Page Down, Home and End move the current
+// row and keep it in sight. The widget repaints on DataView::contentChanged while
+// DataView::redraw() is on; fill many rows with redraw off, as each change rebuilds the index.
+//
+// The DataView must outlive the widget.
+class DataViewWidget : public QAbstractScrollArea {
+    Q_OBJECT
+  public:
+    explicit DataViewWidget(DataView &view, LayoutContext context = {}, QWidget *parent = nullptr);
+    ~DataViewWidget() override;
+
+    DataView &dataView() const { return m_view; }
+
+    // The row whose detail band is under pos (viewport coordinates); 0 when none is.
+    long rowAt(QPoint pos) const;
+    // The detail band of row in viewport coordinates, across the viewport; may lie outside the
+    // visible part; empty when the row has no detail band.
+    QRect rowRect(long row) const;
+    // The row that header and footer show: the row of the first band in sight; 0 when none.
+    long firstVisibleRow() const;
+    // Scrolls the least that brings the detail band of row wholly into sight.
+    void scrollToRow(long row);
+
+  Q_SIGNALS:
+    // A double click; row is the detail row under the pointer, 0 outside the rows.
+    void doubleClicked(long row);
+
+  protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+  private:
+    void onContentChanged();
+    void onRowFocusChanged();
+    void rebuild();
+    void updateScrollBars();
+    int bandPixels(const CompiledBand &band) const;
+    int headerPixels() const;
+    int footerPixels() const;
+    QRect bodyRect() const;
+    // Viewport y of the top of band i of the list.
+    int bandY(std::size_t i) const;
+    void moveCurrentRow(long row);
+    void paintBand(ItemPainter &painter, const CompiledBand &band, long row, int y);
+    void paintList(QPainter &painter, ItemPainter &items);
+    void paintRowMarks(QPainter &painter, long row, const QRect &rect) const;
+
+    DataView &m_view;
+    LayoutContext m_context;
+    const CompiledView *m_renderedView = nullptr;  // the view the renderer was made for
+    std::unique_ptr<FontTable> m_fonts;
+    std::unique_ptr<BandRenderer> m_renderer;
+    ListBandIndex m_index;
+    int m_contentWidth = 0;  // pixels: the right edge of the widest object
+    bool m_stale = true;     // the index does not reflect the view's content
+    std::vector<PageItem> m_items;  // one band's items, reused from band to band
+};
+
+}  // namespace fv

@@ -1,0 +1,185 @@
+#include "platform/dataview/render/print_job.h"
+
+#include "platform/dataview/layout/report_layout.h"
+#include "platform/dataview/render/page_output.h"
+#include "platform/runtime_error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QTemporaryFile>
+
+namespace fv {
+
+namespace {
+QPageLayout a4Portrait() {
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF());
+}
+
+QPrinterInfo findPrinter(const QString &name) {
+    return name.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(name);
+}
+
+QString printerLabel(const QString &name) {
+    return name.isEmpty() ? QStringLiteral("padrão") : QStringLiteral("\"%1\"").arg(name);
+}
+
+// The job's title as a file name: letters, digits, blanks, '-' and '_' kept, anything else
+// (path separators included) replaced by '_'.
+QString fileBase(const QString &title) {
+    QString base = title.trimmed();
+    for (QChar &c : base) {
+        if (!c.isLetterOrNumber() && c != u' ' && c != u'-' && c != u'_')
+            c = u'_';
+    }
+    return base.isEmpty() ? QStringLiteral("impressao") : base;
+}
+
+// Moves the finished temporary file to "<base>-<n>.pdf" with the first n free; never replaces
+// a file. Returns the name given, empty on failure.
+QString publish(QTemporaryFile &file, const QDir &folder, const QString &base) {
+    for (int n = 1;; ++n) {
+        const QString target = folder.filePath(QStringLiteral("%1-%2.pdf").arg(base).arg(n));
+        if (QFileInfo::exists(target))
+            continue;
+        if (QFile::rename(file.fileName(), target)) {
+            file.setAutoRemove(false);
+            return target;
+        }
+        if (!QFileInfo::exists(target))
+            return QString();  // not a name clash: the rename itself failed
+    }
+}
+}  // namespace
+
+QPageLayout defaultPageLayout(const PrintTarget &target) {
+    if (target.kind == PrintTarget::Kind::PdfFolder)
+        return a4Portrait();
+    const QPrinterInfo info = findPrinter(target.name);
+    if (info.isNull())
+        return a4Portrait();
+    QPrinter printer(info, QPrinter::HighResolution);
+    QPageLayout layout = printer.pageLayout();
+    layout.setMinimumMargins(QMarginsF());
+    layout.setMargins(QMarginsF());
+    return layout;
+}
+
+PrintJob::PrintJob(PrintTarget target, QString title, LayoutContext context)
+    : m_target(std::move(target)), m_title(std::move(title)), m_context(std::move(context)) {
+    m_context.defaultPageLayout = defaultPageLayout(m_target);
+}
+
+void PrintJob::add(const DataView &view) {
+    if (!m_open)
+        throw RuntimeError(
+            QStringLiteral("Impressão \"%1\": o trabalho já foi encerrado").arg(m_title));
+    m_documents.push_back(layoutReport(view, m_context));
+}
+
+int PrintJob::pageCount() const {
+    int count = 0;
+    for (const PageModel &document : m_documents)
+        count += static_cast<int>(document.pages.size());
+    return count;
+}
+
+QString PrintJob::close(const PrintProgress &progress) {
+    if (!m_open)
+        return QStringLiteral("Impressão \"%1\": o trabalho já foi encerrado").arg(m_title);
+    m_open = false;
+    if (m_documents.empty())
+        return QString();
+    const QString error = m_target.kind == PrintTarget::Kind::PdfFolder ? closeToPdf(progress)
+                                                                        : closeToPrinter(progress);
+    m_documents.clear();
+    return error;
+}
+
+void PrintJob::cancel() {
+    m_open = false;
+    m_cancelled = true;
+    m_documents.clear();
+}
+
+QString PrintJob::closeToPdf(const PrintProgress &progress) {
+    const QDir folder(m_target.name);
+    if (m_target.name.isEmpty() || !folder.exists())
+        return QStringLiteral("Impressão em PDF: a pasta \"%1\" não existe").arg(m_target.name);
+    const QString base = fileBase(m_title);
+    QTemporaryFile file(folder.filePath(QStringLiteral(".%1-XXXXXX.part").arg(base)));
+    if (!file.open())
+        return QStringLiteral("Impressão em PDF: não foi possível gravar na pasta \"%1\": %2")
+            .arg(m_target.name, file.errorString());
+
+    OutputResult result = OutputResult::Failed;
+    {
+        QPdfWriter writer(&file);
+        writer.setTitle(m_title);
+        writer.setCreator(QStringLiteral("Ferrovane"));
+        writer.setPageLayout(m_documents.front().pageLayout);
+        QPainter painter;
+        if (painter.begin(&writer)) {
+            result = paintDocuments(painter, writer, m_documents, progress);
+            painter.end();
+        }
+    }
+    if (result == OutputResult::Cancelled) {
+        m_cancelled = true;
+        return QString();
+    }
+    file.close();
+    if (result == OutputResult::Failed || file.error() != QFileDevice::NoError)
+        return QStringLiteral("Impressão em PDF: falha ao gravar \"%1\": %2")
+            .arg(file.fileName(), file.errorString());
+    m_outputFile = publish(file, folder, base);
+    if (m_outputFile.isEmpty())
+        return QStringLiteral("Impressão em PDF: não foi possível dar nome ao arquivo em \"%1\"")
+            .arg(m_target.name);
+    return QString();
+}
+
+QString PrintJob::closeToPrinter(const PrintProgress &progress) {
+    const QPrinterInfo info = findPrinter(m_target.name);
+    if (info.isNull())
+        return QStringLiteral("Impressão: impressora %1 não encontrada")
+            .arg(printerLabel(m_target.name));
+    QPrinter printer(info, QPrinter::HighResolution);
+    printer.setFullPage(true);
+    printer.setDocName(m_title);
+    printer.setPageLayout(m_documents.front().pageLayout);
+    if (!printer.isValid())
+        return QStringLiteral("Impressão: impressora %1 indisponível")
+            .arg(printerLabel(m_target.name));
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return QStringLiteral("Impressão: a impressora %1 recusou o trabalho")
+            .arg(printerLabel(m_target.name));
+    const OutputResult result = paintDocuments(painter, printer, m_documents, progress);
+    if (result != OutputResult::Done)
+        printer.abort();
+    painter.end();
+    if (result == OutputResult::Cancelled) {
+        m_cancelled = true;
+        return QString();
+    }
+    if (result == OutputResult::Failed)
+        return QStringLiteral(
+                   "Impressão: falha na impressora %1 durante o trabalho; nada foi "
+                   "impresso")
+            .arg(printerLabel(m_target.name));
+    return QString();
+}
+
+QString printView(const DataView &view, const PrintTarget &target, const LayoutContext &context,
+                  const PrintProgress &progress) {
+    PrintJob job(target, view.dataObject(), context);
+    job.add(view);
+    return job.close(progress);
+}
+
+}  // namespace fv

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "platform/dataview/layout/band_renderer.h"
+#include "platform/dataview/layout/page_model.h"
+#include "platform/dataview/model/dataview.h"
+
+#include <QPageLayout>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+namespace fv {
+
+// Where print jobs go: a printer (by name; empty for the system's default printer), or a
+// folder in which every job becomes a PDF file instead.
+struct PrintTarget {
+    enum class Kind { Printer, PdfFolder };
+    Kind kind = Kind::Printer;
+    QString name;  // Printer: the printer's name, empty for the default. PdfFolder: the folder
+
+    static PrintTarget printer(QString name = {}) { return {Kind::Printer, std::move(name)}; }
+    static PrintTarget pdfFolder(QString folder) { return {Kind::PdfFolder, std::move(folder)}; }
+};
+
+// The paper and orientation the target uses for views set to the printer's default: the
+// printer's own default page layout; A4 portrait for a PDF folder or a printer not found.
+QPageLayout defaultPageLayout(const PrintTarget &target);
+
+// Told before the first page (done 0) and after every page sent; returning false cancels the
+// job, and nothing of it prints.
+using PrintProgress = std::function<bool(int done, int total)>;
+
+// PrintOpen .. PrintDataWindow .. PrintClose: views gathered into one job, each from a new
+// page. Each view is laid out when added, so later changes to it do not show. Nothing reaches
+// the target before close(). Errors are returned, never shown.
+class PrintJob {
+  public:
+    // context.defaultPageLayout is replaced by the target's.
+    PrintJob(PrintTarget target, QString title, LayoutContext context);
+
+    // PrintDataWindow. A control without a data object, or a job already closed or cancelled:
+    // RuntimeError.
+    void add(const DataView &view);
+    const std::vector<PageModel> &documents() const { return m_documents; }
+    int pageCount() const;
+
+    // PrintClose: sends every page. Returns an empty text when the job printed or when the
+    // progress callback cancelled it (cancelled() tells which), otherwise what failed. On
+    // failure or cancellation nothing is left half printed: the printer job is aborted, the
+    // partial PDF removed.
+    QString close(const PrintProgress &progress = {});
+    // Drops the job: nothing prints, nothing is written.
+    void cancel();
+
+    bool isOpen() const { return m_open; }
+    bool cancelled() const { return m_cancelled; }
+    // PDF targets: the file written by a successful close().
+    const QString &outputFile() const { return m_outputFile; }
+
+  private:
+    QString closeToPdf(const PrintProgress &progress);
+    QString closeToPrinter(const PrintProgress &progress);
+
+    PrintTarget m_target;
+    QString m_title;
+    LayoutContext m_context;
+    std::vector<PageModel> m_documents;
+    bool m_open = true;
+    bool m_cancelled = false;
+    QString m_outputFile;
+};
+
+// Print(true): one view as a job of its own, titled with the view's name. Returns what failed,
+// empty when printed or cancelled.
+QString printView(const DataView &view, const PrintTarget &target, const LayoutContext &context,
+                  const PrintProgress &progress = {});
+
+}  // namespace fv
