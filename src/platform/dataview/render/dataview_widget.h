@@ -4,6 +4,7 @@
 #include "platform/dataview/layout/band_sequence.h"
 #include "platform/dataview/layout/page_model.h"
 #include "platform/dataview/model/dataview.h"
+#include "platform/dataview/render/item_painter.h"
 
 #include <QAbstractScrollArea>
 #include <QRect>
@@ -83,31 +84,34 @@ class DataViewWidget : public QAbstractScrollArea {
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
 
   private:
     void onContentChanged();
     void onRowFocusChanged();
     void rebuild();
+    void refresh();  // rebuilds when stale
     void updateScrollBars();
     int bandPixels(const CompiledBand &band) const;
     int headerPixels() const;
     int footerPixels() const;
     QRect bodyRect() const;
-    // Viewport y of the top of band i of the list.
+    // Viewport y of the top of band i of the list, and the band across the viewport.
     int bandY(std::size_t i) const;
+    QRect bandRect(std::size_t i) const;
     void moveCurrentRow(long row);
-    void paintBand(ItemPainter &painter, const CompiledBand &band, long row, int y);
+    void paintBand(ItemPainter &items, const CompiledBand &band, long row, int y);
     void paintList(QPainter &painter, ItemPainter &items);
     void paintRowMarks(QPainter &painter, long row, const QRect &rect) const;
 
     DataView &m_view;
     LayoutContext m_context;
     const CompiledView *m_renderedView = nullptr;  // the view the renderer was made for
-    std::unique_ptr<FontTable> m_fonts;
+    FontTable m_fonts;
     std::unique_ptr<BandRenderer> m_renderer;
     ListBandIndex m_index;
-    int m_contentWidth = 0;  // pixels: the right edge of the widest object
-    bool m_stale = true;     // the index does not reflect the view's content
+    int m_contentWidth = 0;         // pixels: the right edge of the widest object
+    bool m_stale = true;            // the index does not reflect the view's content
     std::vector<PageItem> m_items;  // one band's items, reused from band to band
 };
 

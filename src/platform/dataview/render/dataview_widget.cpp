@@ -1,0 +1,346 @@
+#include "platform/dataview/render/dataview_widget.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+namespace fv {
+
+namespace {
+
+// Screen pixels per cm1000 at 96 dpi logical.
+constexpr double kPixelsPerCm1000 = 96.0 / 2540.0;
+
+int toPixels(int cm1000) {
+    return static_cast<int>(std::lround(cm1000 * kPixelsPerCm1000));
+}
+
+// Order of the band kinds of one row in the list.
+int rank(BandSlot::Kind kind) {
+    switch (kind) {
+        case BandSlot::Kind::GroupHeader:
+            return 0;
+        case BandSlot::Kind::Detail:
+            return 1;
+        case BandSlot::Kind::GroupTrailer:
+            return 2;
+        case BandSlot::Kind::Summary:
+            break;
+    }
+    return 3;
+}
+
+// The right edge of the widest object of any band, in cm1000.
+int contentWidth(const CompiledView &view, const UnitScale &scale) {
+    int right = 0;
+    view.forEachBand([&](const QString &, const CompiledBand &band) {
+        for (const CompiledObject &object : band.objects) {
+            const ViewObject &def = *object.def;
+            const int edge =
+                def.type == ViewObject::Type::Line ? std::max(def.x, def.x2) : def.x + def.width;
+            right = std::max(right, scale.x(edge));
+        }
+    });
+    return right;
+}
+
+}  // namespace
+
+void ListBandIndex::rebuild(const DataView &view,
+                            const std::function<int(const CompiledBand &)> &bandHeight) {
+    clear();
+    const CompiledView *compiled = view.view();
+    if (!compiled)
+        return;
+    const std::vector<BandSlot> all =
+        bandSequence(static_cast<int>(compiled->groups.size()), view.rowCount(),
+                     [&view](long row) { return view.groupBreakLevel(row); });
+    m_slots.reserve(all.size());
+    m_tops.reserve(all.size() + 1);
+    for (const BandSlot &slot : all) {
+        const int height = bandHeight(bandOf(*compiled, slot));
+        if (height <= 0)
+            continue;
+        m_slots.push_back(slot);
+        m_tops.push_back(m_tops.back() + height);
+    }
+}
+
+void ListBandIndex::clear() {
+    m_slots.clear();
+    m_tops.assign(1, 0);
+}
+
+std::size_t ListBandIndex::bandAt(qint64 y) const {
+    if (y < 0 || y >= length())
+        return npos;
+    const auto it = std::upper_bound(m_tops.begin(), m_tops.end(), y);
+    return static_cast<std::size_t>(it - m_tops.begin()) - 1;
+}
+
+std::size_t ListBandIndex::detailOf(long row) const {
+    const auto key = std::make_tuple(row, rank(BandSlot::Kind::Detail));
+    const auto it = std::lower_bound(m_slots.begin(), m_slots.end(), key,
+                                     [](const BandSlot &slot, const auto &k) {
+                                         return std::make_tuple(slot.row, rank(slot.kind)) < k;
+                                     });
+    if (it == m_slots.end() || it->row != row || it->kind != BandSlot::Kind::Detail)
+        return npos;
+    return static_cast<std::size_t>(it - m_slots.begin());
+}
+
+DataViewWidget::DataViewWidget(DataView &view, LayoutContext context, QWidget *parent)
+    : QAbstractScrollArea(parent), m_view(view), m_context(std::move(context)) {
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    connect(&m_view, &DataView::contentChanged, this, &DataViewWidget::onContentChanged);
+    connect(&m_view, &DataView::rowFocusChanged, this, &DataViewWidget::onRowFocusChanged);
+    rebuild();
+}
+
+DataViewWidget::~DataViewWidget() = default;
+
+void DataViewWidget::onContentChanged() {
+    m_stale = true;
+    if (!m_view.redraw())
+        return;
+    rebuild();
+    viewport()->update();
+}
+
+void DataViewWidget::onRowFocusChanged() {
+    if (!m_view.redraw())
+        return;
+    refresh();
+    scrollToRow(m_view.getRow());
+    viewport()->update();
+}
+
+void DataViewWidget::rebuild() {
+    const CompiledView *view = m_view.view();
+    if (!m_renderer || view != m_renderedView) {
+        m_renderer.reset();
+        m_fonts = FontTable();
+        m_renderer = std::make_unique<BandRenderer>(m_view, m_context, m_fonts);
+        m_renderedView = view;
+        m_contentWidth = view ? toPixels(contentWidth(*view, m_renderer->scale())) : 0;
+    }
+    m_index.rebuild(m_view, [this](const CompiledBand &band) { return bandPixels(band); });
+    m_stale = false;
+    updateScrollBars();
+}
+
+void DataViewWidget::refresh() {
+    if (m_stale)
+        rebuild();
+}
+
+void DataViewWidget::updateScrollBars() {
+    const int body = bodyRect().height();
+    const int detail = m_renderedView ? bandPixels(m_renderedView->detail) : 0;
+    QScrollBar *vertical = verticalScrollBar();
+    vertical->setRange(0, static_cast<int>(std::max<qint64>(0, m_index.length() - body)));
+    vertical->setPageStep(std::max(1, body));
+    vertical->setSingleStep(std::max(1, detail));
+    const int width = viewport()->width();
+    QScrollBar *horizontal = horizontalScrollBar();
+    horizontal->setRange(0, std::max(0, m_contentWidth - width));
+    horizontal->setPageStep(std::max(1, width));
+    horizontal->setSingleStep(std::max(1, width / 20));
+}
+
+int DataViewWidget::bandPixels(const CompiledBand &band) const {
+    return toPixels(m_renderer->height(band));
+}
+
+int DataViewWidget::headerPixels() const {
+    return m_renderedView ? bandPixels(m_renderedView->header) : 0;
+}
+
+int DataViewWidget::footerPixels() const {
+    return m_renderedView ? bandPixels(m_renderedView->footer) : 0;
+}
+
+QRect DataViewWidget::bodyRect() const {
+    const int top = headerPixels();
+    const int height = viewport()->height() - top - footerPixels();
+    return QRect(0, top, viewport()->width(), std::max(0, height));
+}
+
+int DataViewWidget::bandY(std::size_t i) const {
+    return headerPixels() + static_cast<int>(m_index.top(i)) - verticalScrollBar()->value();
+}
+
+long DataViewWidget::rowAt(QPoint pos) const {
+    const QRect body = bodyRect();
+    if (!body.contains(pos))
+        return 0;
+    const std::size_t i = m_index.bandAt(pos.y() - body.top() + verticalScrollBar()->value());
+    if (i == ListBandIndex::npos || m_index.slot(i).kind != BandSlot::Kind::Detail)
+        return 0;
+    return m_index.slot(i).row;
+}
+
+QRect DataViewWidget::bandRect(std::size_t i) const {
+    return QRect(0, bandY(i), viewport()->width(),
+                 static_cast<int>(m_index.bottom(i) - m_index.top(i)));
+}
+
+QRect DataViewWidget::rowRect(long row) const {
+    const std::size_t i = m_index.detailOf(row);
+    return i == ListBandIndex::npos ? QRect() : bandRect(i);
+}
+
+long DataViewWidget::firstVisibleRow() const {
+    const std::size_t i = m_index.bandAt(verticalScrollBar()->value());
+    return i == ListBandIndex::npos ? 0 : m_index.slot(i).row;
+}
+
+void DataViewWidget::scrollToRow(long row) {
+    const std::size_t i = m_index.detailOf(row);
+    if (i == ListBandIndex::npos)
+        return;
+    QScrollBar *vertical = verticalScrollBar();
+    const qint64 body = bodyRect().height();
+    const qint64 top = m_index.top(i), bottom = m_index.bottom(i);
+    if (top < vertical->value() || bottom - top > body)
+        vertical->setValue(static_cast<int>(top));
+    else if (bottom > vertical->value() + body)
+        vertical->setValue(static_cast<int>(bottom - body));
+}
+
+void DataViewWidget::moveCurrentRow(long row) {
+    const long rows = m_view.rowCount();
+    if (rows == 0)
+        return;
+    row = std::clamp(row, 1L, rows);
+    m_view.setRow(row);
+    scrollToRow(row);
+}
+
+void DataViewWidget::paintEvent(QPaintEvent *) {
+    refresh();
+    QPainter painter(viewport());
+    const bool window = m_renderedView && m_renderedView->definition.page.windowBackground;
+    painter.fillRect(viewport()->rect(), window ? palette().color(QPalette::Window) : Qt::white);
+    if (!m_renderedView)
+        return;
+    ItemPainter items(painter, m_fonts, kPixelsPerCm1000);
+    paintList(painter, items);
+
+    const long row = firstVisibleRow();
+    const int width = viewport()->width();
+    const int header = headerPixels();
+    painter.setClipRect(QRect(0, 0, width, header));
+    paintBand(items, m_renderedView->header, row, 0);
+    const int footerTop = std::max(header, viewport()->height() - footerPixels());
+    painter.setClipRect(QRect(0, footerTop, width, viewport()->height() - footerTop));
+    paintBand(items, m_renderedView->footer, row, viewport()->height() - footerPixels());
+}
+
+void DataViewWidget::paintList(QPainter &painter, ItemPainter &items) {
+    const QRect body = bodyRect();
+    const std::size_t first = m_index.bandAt(verticalScrollBar()->value());
+    if (body.isEmpty() || first == ListBandIndex::npos)
+        return;
+    std::size_t end = first;
+    painter.setClipRect(body);
+    for (; end < m_index.size() && bandY(end) <= body.bottom(); ++end) {
+        const BandSlot &slot = m_index.slot(end);
+        paintBand(items, bandOf(*m_renderedView, slot), slot.row, bandY(end));
+    }
+    painter.save();
+    for (std::size_t i = first; i < end; ++i) {
+        const BandSlot &slot = m_index.slot(i);
+        if (slot.kind == BandSlot::Kind::Detail)
+            paintRowMarks(painter, slot.row, bandRect(i));
+    }
+    painter.restore();  // back to the pen and mode the item painter set
+}
+
+void DataViewWidget::paintBand(ItemPainter &items, const CompiledBand &band, long row, int y) {
+    m_items.clear();
+    m_renderer->render(band, BandInstance{row, 1, 1}, QPoint(0, 0), m_items);
+    items.paint(m_items,
+                QPointF(-horizontalScrollBar()->value() / kPixelsPerCm1000, y / kPixelsPerCm1000));
+}
+
+void DataViewWidget::paintRowMarks(QPainter &painter, long row, const QRect &rect) const {
+    // Difference with white inverts what is below: selected rows turn to white on black, and
+    // the focus frame shows on plain and inverted rows alike.
+    painter.setCompositionMode(QPainter::CompositionMode_Difference);
+    if (m_view.isSelected(row))
+        painter.fillRect(rect, Qt::white);
+    if (row == m_view.getRow()) {
+        painter.setPen(QPen(Qt::white, 1, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect.adjusted(0, 0, -1, -1));
+    }
+}
+
+void DataViewWidget::resizeEvent(QResizeEvent *) {
+    refresh();
+    updateScrollBars();
+}
+
+void DataViewWidget::scrollContentsBy(int, int) {
+    viewport()->update();  // header and footer stay; the whole viewport is drawn again
+}
+
+void DataViewWidget::mousePressEvent(QMouseEvent *event) {
+    if (event->button() != Qt::LeftButton) {
+        QAbstractScrollArea::mousePressEvent(event);
+        return;
+    }
+    refresh();
+    if (const long row = rowAt(event->position().toPoint()); row > 0)
+        m_view.setRow(row);
+}
+
+void DataViewWidget::mouseDoubleClickEvent(QMouseEvent *event) {
+    if (event->button() != Qt::LeftButton) {
+        QAbstractScrollArea::mouseDoubleClickEvent(event);
+        return;
+    }
+    refresh();
+    const long row = rowAt(event->position().toPoint());
+    if (row > 0)
+        m_view.setRow(row);
+    Q_EMIT doubleClicked(row);
+}
+
+void DataViewWidget::keyPressEvent(QKeyEvent *event) {
+    refresh();
+    const long current = m_view.getRow();
+    const int detail = m_renderedView ? bandPixels(m_renderedView->detail) : 0;
+    const long page = detail > 0 ? std::max(1, bodyRect().height() / detail) : 1;
+    switch (event->key()) {
+        case Qt::Key_Up:
+            moveCurrentRow(current - 1);
+            break;
+        case Qt::Key_Down:
+            moveCurrentRow(current + 1);
+            break;
+        case Qt::Key_PageUp:
+            moveCurrentRow(current - page);
+            break;
+        case Qt::Key_PageDown:
+            moveCurrentRow(current + page);
+            break;
+        case Qt::Key_Home:
+            moveCurrentRow(1);
+            break;
+        case Qt::Key_End:
+            moveCurrentRow(m_view.rowCount());
+            break;
+        default:
+            QAbstractScrollArea::keyPressEvent(event);
+    }
+}
+
+}  // namespace fv
