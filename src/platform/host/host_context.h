@@ -1,0 +1,74 @@
+#pragma once
+
+#include "platform/host/event_driver.h"
+#include "platform/host/host_services.h"
+#include "platform/host/menu.h"
+#include "platform/host/message_object.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace fv {
+
+class Transaction;
+class ViewRegistry;
+
+// The organisation's address, printed on the forms in t_org_endereco, t_org_bairro,
+// t_org_municipio, t_org_cep and t_org_telefone.
+struct OrganisationAddress {
+    QString endereco;
+    QString bairro;
+    QString municipio;
+    QString cep;
+    QString telefone;
+};
+
+// Installation settings the host reads; never a password.
+struct HostSettings {
+    QString bitmapFolder;  // where the views' bitmaps (Velmlogo.bmp, logo_estado.bmp) are
+    QString printerName;   // empty: the workstation's default printer
+    QString pdfFolder;     // when set, every print job becomes a PDF file here instead
+    OrganisationAddress organisation;
+};
+
+// The runtime's globals for one running host: the transaction sqlca, the message object, the
+// frame menu m_mdi_ancestral, the global variable m_sheet_impr_relatorio_responsab, the host
+// services, the view definitions and the settings. The application creates one and passes it to
+// every sheet.
+class HostContext {
+  public:
+    HostContext(HostServices &services, const ViewRegistry &views, Transaction &sqlca,
+                HostSettings settings, const QList<ScreenMenuEntry> &screens);
+    HostContext(const HostContext &) = delete;
+    HostContext &operator=(const HostContext &) = delete;
+
+    HostServices &services() const { return m_services; }
+    const ViewRegistry &views() const { return m_views; }
+    Transaction &sqlca() const { return m_sqlca; }
+    const HostSettings &settings() const { return m_settings; }
+    MessageObject &message() { return m_message; }
+    EventDriver &events() { return m_events; }
+
+    Menu &m_mdi_ancestral() const { return *m_frameMenu; }
+
+    // A new instance of a sheet menu class. The global variable of the class then refers to it.
+    std::shared_ptr<Menu> createMenu(const QString &className);
+    // The global variable m_sheet_impr_relatorio_responsab: the instance of that class created
+    // last among those still alive. None alive: NullObjectError.
+    Menu &m_sheet_impr_relatorio_responsab() const;
+
+  private:
+    HostServices &m_services;
+    const ViewRegistry &m_views;
+    Transaction &m_sqlca;
+    HostSettings m_settings;
+    MessageObject m_message;
+    EventDriver m_events;
+    std::unique_ptr<Menu> m_frameMenu;
+    std::vector<std::weak_ptr<Menu>> m_sheetMenus;  // in order of creation
+};
+
+}  // namespace fv

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/host/records.h"
+
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+
+#include <optional>
+
+namespace fv {
+
+// s_parms as JSON: {"cancelado": false, "long_arg": [3], "integer_arg": [], "string_arg":
+// ["010000000000", "T"], "datetime_arg": ["2024-01-31T00:00:00", null]}. Texts and date-times
+// may be null; a date-time may also be a date alone ("2024-01-31", midnight). Missing fields
+// are empty.
+QJsonObject toJson(const s_parms &record);
+// nullopt with *error saying which field is wrong.
+std::optional<s_parms> parmsFromJson(const QJsonObject &json, QString *error);
+
+// A wall-clock date-time as "yyyy-MM-ddTHH:mm:ss"; null for an invalid one.
+QJsonValue dateTimeToJson(const QDateTime &dt);
+// Accepts "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm:ss" and "yyyy-MM-dd"; null gives an invalid
+// date-time. nullopt when the text is none of those.
+std::optional<QDateTime> dateTimeFromJson(const QJsonValue &json);
+
+}  // namespace fv

@@ -1,0 +1,507 @@
+#include "platform/host/scripted_host.h"
+
+#include "platform/dataview/model/dataview.h"
+#include "platform/dataview/render/print_job.h"
+#include "platform/host/edit_mask.h"
+#include "platform/host/records_json.h"
+#include "platform/host/runtime_errors.h"
+
+#include <QJsonArray>
+
+namespace fv {
+
+namespace {
+
+QJsonValue valueToJson(const Value &v) {
+    switch (v.kind()) {
+        case Value::Kind::Null:
+            return QJsonValue(QJsonValue::Null);
+        case Value::Kind::String:
+            return v.asString();
+        case Value::Kind::Integer:
+            return static_cast<double>(v.asInteger());
+        case Value::Kind::DateTime:
+            return dateTimeToJson(v.asDateTime());
+    }
+    return {};
+}
+
+QJsonValue textToJson(const QString &s) {
+    return s.isNull() ? QJsonValue(QJsonValue::Null) : QJsonValue(s);
+}
+
+PrintedView snapshot(const DataView &view) {
+    PrintedView printed;
+    printed.view = view.dataObject();
+    printed.rows = view.rowCount();
+    printed.arguments = view.retrievalArguments();
+    if (const CompiledView *compiled = view.view()) {
+        compiled->forEachBand([&](const QString &, const CompiledBand &band) {
+            for (const CompiledObject &object : band.objects) {
+                if (object.def->type == ViewObject::Type::Text && !object.def->name.isEmpty())
+                    printed.texts.append({object.def->name, view.objectText(object.def->name)});
+            }
+        });
+    }
+    return printed;
+}
+
+QJsonObject toJson(const PrintedView &printed) {
+    QJsonArray arguments;
+    for (const Value &v : printed.arguments)
+        arguments.append(valueToJson(v));
+    QJsonObject texts;
+    for (const auto &[name, text] : printed.texts)
+        texts.insert(name, text);
+    return QJsonObject{{QStringLiteral("view"), printed.view},
+                       {QStringLiteral("rows"), static_cast<double>(printed.rows)},
+                       {QStringLiteral("arguments"), arguments},
+                       {QStringLiteral("texts"), texts},
+                       {QStringLiteral("pages"), printed.pages}};
+}
+
+QJsonArray intsToJson(const QList<int> &values) {
+    QJsonArray out;
+    for (int v : values)
+        out.append(v);
+    return out;
+}
+
+struct EntryToJson {
+    QJsonObject operator()(const FiredEvent &e) const {
+        QJsonObject o{{QStringLiteral("type"), QStringLiteral("event")},
+                      {QStringLiteral("object"), e.object},
+                      {QStringLiteral("event"), e.event},
+                      {QStringLiteral("result"), static_cast<double>(e.result)}};
+        if (e.runtimeError)
+            o.insert(QStringLiteral("runtimeError"), *e.runtimeError);
+        return o;
+    }
+    QJsonObject operator()(const MessageBoxEntry &e) const {
+        return QJsonObject{{QStringLiteral("type"), QStringLiteral("messageBox")},
+                           {QStringLiteral("title"), e.title},
+                           {QStringLiteral("text"), e.text},
+                           {QStringLiteral("icon"), toString(e.icon)},
+                           {QStringLiteral("buttons"), toString(e.buttons)},
+                           {QStringLiteral("defaultButton"), e.defaultButton},
+                           {QStringLiteral("answer"), e.answer},
+                           {QStringLiteral("refused"), intsToJson(e.refused)},
+                           {QStringLiteral("scripted"), e.scripted}};
+    }
+    QJsonObject operator()(const DialogEntry &e) const {
+        return QJsonObject{{QStringLiteral("type"), QStringLiteral("dialog")},
+                           {QStringLiteral("window"), e.window},
+                           {QStringLiteral("passed"), toJson(e.passed)},
+                           {QStringLiteral("returned"), e.returned ? QJsonValue(toJson(*e.returned))
+                                                                   : QJsonValue(QJsonValue::Null)},
+                           {QStringLiteral("refused"), QJsonArray::fromStringList(e.refused)},
+                           {QStringLiteral("scripted"), e.scripted}};
+    }
+    QJsonObject operator()(const PromptEntry &e) const {
+        return QJsonObject{{QStringLiteral("type"), QStringLiteral("prompt")},
+                           {QStringLiteral("title"), e.title},
+                           {QStringLiteral("kind"), e.kind},
+                           {QStringLiteral("editMask"), e.editMask},
+                           {QStringLiteral("initialText"), e.initialText},
+                           {QStringLiteral("answer"), textToJson(e.answer)},
+                           {QStringLiteral("refused"), QJsonArray::fromStringList(e.refused)},
+                           {QStringLiteral("scripted"), e.scripted}};
+    }
+    QJsonObject operator()(const PrintEntry &e) const {
+        QJsonArray views;
+        for (const PrintedView &v : e.views)
+            views.append(toJson(v));
+        QJsonObject o{{QStringLiteral("type"), QStringLiteral("print")},
+                      {QStringLiteral("mode"), toString(e.mode)},
+                      {QStringLiteral("title"), e.title},
+                      {QStringLiteral("views"), views},
+                      {QStringLiteral("outcome"), toString(e.outcome)},
+                      {QStringLiteral("pages"), e.pages}};
+        if (e.mode == PrintEntry::Mode::Job)
+            o.insert(QStringLiteral("job"), static_cast<double>(e.job));
+        if (e.mode == PrintEntry::Mode::Print)
+            o.insert(QStringLiteral("cancelDialog"), e.cancelDialog);
+        if (e.mode == PrintEntry::Mode::Record)
+            o.insert(QStringLiteral("printDialog"), e.printDialog);
+        if (!e.file.isEmpty())
+            o.insert(QStringLiteral("file"), e.file);
+        if (!e.error.isEmpty())
+            o.insert(QStringLiteral("error"), e.error);
+        return o;
+    }
+    QJsonObject operator()(const RuntimeErrorEntry &e) const {
+        return QJsonObject{{QStringLiteral("type"), QStringLiteral("runtimeError")},
+                           {QStringLiteral("where"), e.where},
+                           {QStringLiteral("message"), e.message}};
+    }
+};
+
+bool readDialogAnswers(const QJsonValue &value, const QString &window,
+                       QList<HostScript::DialogAnswer> &out, QString *error) {
+    if (!value.isArray()) {
+        *error = QStringLiteral("dialogs.%1: não é uma lista").arg(window);
+        return false;
+    }
+    const QJsonArray answers = value.toArray();
+    for (qsizetype i = 0; i < answers.size(); ++i) {
+        const QJsonValue answer = answers.at(i);
+        const QString field = QStringLiteral("dialogs.%1[%2]").arg(window).arg(i + 1);
+        HostScript::DialogAnswer parsed;
+        if (answer.isObject()) {
+            QString recordError;
+            const std::optional<s_parms> record = parmsFromJson(answer.toObject(), &recordError);
+            if (!record) {
+                *error = field + QStringLiteral(".") + recordError;
+                return false;
+            }
+            parsed.kind = HostScript::DialogAnswer::Kind::Record;
+            parsed.record = *record;
+        } else if (answer == QJsonValue(QStringLiteral("cancel"))) {
+            parsed.kind = HostScript::DialogAnswer::Kind::Cancel;
+        } else if (answer == QJsonValue(QStringLiteral("none"))) {
+            parsed.kind = HostScript::DialogAnswer::Kind::None;
+        } else {
+            *error = field + QStringLiteral(": esperado um registro, \"cancel\" ou \"none\"");
+            return false;
+        }
+        out.append(parsed);
+    }
+    return true;
+}
+
+bool readList(const QJsonObject &json, const QString &field, QJsonArray *out, QString *error) {
+    const QJsonValue value = json.value(field);
+    if (value.isUndefined())
+        return true;
+    if (!value.isArray()) {
+        *error = field + QStringLiteral(": não é uma lista");
+        return false;
+    }
+    *out = value.toArray();
+    return true;
+}
+
+}  // namespace
+
+QString toString(PrintEntry::Mode mode) {
+    switch (mode) {
+        case PrintEntry::Mode::Print:
+            return QStringLiteral("print");
+        case PrintEntry::Mode::Record:
+            return QStringLiteral("record");
+        case PrintEntry::Mode::Job:
+            return QStringLiteral("job");
+    }
+    return {};
+}
+
+QString toString(PrintEntry::Outcome outcome) {
+    switch (outcome) {
+        case PrintEntry::Outcome::Open:
+            return QStringLiteral("open");
+        case PrintEntry::Outcome::Printed:
+            return QStringLiteral("printed");
+        case PrintEntry::Outcome::Recorded:
+            return QStringLiteral("recorded");
+        case PrintEntry::Outcome::Cancelled:
+            return QStringLiteral("cancelled");
+        case PrintEntry::Outcome::Failed:
+            return QStringLiteral("failed");
+    }
+    return {};
+}
+
+std::optional<HostScript> HostScript::fromJson(const QJsonObject &json, QString *error) {
+    static const QStringList known{QStringLiteral("today"), QStringLiteral("messageBoxes"),
+                                   QStringLiteral("dialogs"), QStringLiteral("prompts"),
+                                   QStringLiteral("printDialogs")};
+    for (const QString &key : json.keys()) {
+        if (!known.contains(key)) {
+            *error = key + QStringLiteral(": campo desconhecido");
+            return std::nullopt;
+        }
+    }
+    HostScript script;
+    if (const QJsonValue today = json.value(QStringLiteral("today")); !today.isUndefined()) {
+        const QDate d = QDate::fromString(today.toString(), QStringLiteral("yyyy-MM-dd"));
+        if (!d.isValid()) {
+            *error = QStringLiteral("today: data inválida (esperado aaaa-mm-dd)");
+            return std::nullopt;
+        }
+        script.today = d;
+    }
+    QJsonArray list;
+    if (!readList(json, QStringLiteral("messageBoxes"), &list, error))
+        return std::nullopt;
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (!list.at(i).isDouble()) {
+            *error = QStringLiteral("messageBoxes[%1]: não é um número de botão").arg(i + 1);
+            return std::nullopt;
+        }
+        script.messageBoxes.append(list.at(i).toInt());
+    }
+    list = {};
+    if (!readList(json, QStringLiteral("prompts"), &list, error))
+        return std::nullopt;
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (!list.at(i).isString() && !list.at(i).isNull()) {
+            *error = QStringLiteral("prompts[%1]: não é um texto nem null").arg(i + 1);
+            return std::nullopt;
+        }
+        script.prompts.append(list.at(i).isNull() ? QString() : list.at(i).toString());
+    }
+    list = {};
+    if (!readList(json, QStringLiteral("printDialogs"), &list, error))
+        return std::nullopt;
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const QString answer = list.at(i).toString();
+        if (answer != QLatin1String("print") && answer != QLatin1String("cancel")) {
+            *error =
+                QStringLiteral("printDialogs[%1]: esperado \"print\" ou \"cancel\"").arg(i + 1);
+            return std::nullopt;
+        }
+        script.printDialogs.append(answer == QLatin1String("print"));
+    }
+    if (const QJsonValue dialogs = json.value(QStringLiteral("dialogs")); !dialogs.isUndefined()) {
+        if (!dialogs.isObject()) {
+            *error = QStringLiteral("dialogs: não é um objeto");
+            return std::nullopt;
+        }
+        const QJsonObject byWindow = dialogs.toObject();
+        for (auto it = byWindow.begin(); it != byWindow.end(); ++it) {
+            QList<DialogAnswer> &answers = script.dialogs[it.key().toLower()];
+            if (!readDialogAnswers(it.value(), it.key(), answers, error))
+                return std::nullopt;
+        }
+    }
+    return script;
+}
+
+struct ScriptedHost::OpenJob {
+    std::unique_ptr<PrintJob> job;
+    std::size_t entry = 0;
+};
+
+ScriptedHost::ScriptedHost(HostScript script, const HostSettings &settings,
+                           QList<ResponseWindow> windows)
+    : m_script(std::move(script)), m_settings(settings) {
+    for (ResponseWindow &window : windows)
+        addResponseWindow(std::move(window));
+}
+
+ScriptedHost::~ScriptedHost() = default;
+
+void ScriptedHost::addResponseWindow(ResponseWindow window) {
+    const QString key = window.name.toLower();
+    m_windows.insert(key, std::move(window));
+}
+
+int ScriptedHost::MessageBox(const QString &title, const QString &text, Icon icon, Buttons buttons,
+                             int defaultButton) {
+    const int count = buttonCount(buttons);
+    MessageBoxEntry entry{title, text, icon, buttons, defaultButton, 0, {}, false};
+    while (!m_script.messageBoxes.isEmpty()) {
+        const int answer = m_script.messageBoxes.takeFirst();
+        if (answer >= 1 && answer <= count) {
+            entry.answer = answer;
+            entry.scripted = true;
+            break;
+        }
+        entry.refused.append(answer);
+    }
+    if (!entry.scripted)
+        entry.answer = defaultButton >= 1 && defaultButton <= count ? defaultButton : 1;
+    m_record.emplace_back(entry);
+    return entry.answer;
+}
+
+void ScriptedHost::OpenWithParm(const QString &window, const s_parms &parm,
+                                MessageObject &message) {
+    const auto found = m_windows.constFind(window.toLower());
+    if (found == m_windows.constEnd())
+        throw NullObjectError(window);
+    message.PowerObjectParm.clear();
+    DialogEntry entry{found->name, parm, std::nullopt, {}, false};
+    QList<HostScript::DialogAnswer> &answers = m_script.dialogs[window.toLower()];
+    while (!answers.isEmpty() && !entry.scripted) {
+        const HostScript::DialogAnswer answer = answers.takeFirst();
+        switch (answer.kind) {
+            case HostScript::DialogAnswer::Kind::None:
+                entry.scripted = true;
+                break;
+            case HostScript::DialogAnswer::Kind::Cancel:
+                entry.returned = parm;
+                entry.returned->cancelado = true;
+                entry.scripted = true;
+                break;
+            case HostScript::DialogAnswer::Kind::Record:
+                if (const QString refusal = !answer.record.cancelado && found->check
+                                                ? found->check(answer.record)
+                                                : QString();
+                    !refusal.isEmpty()) {
+                    entry.refused.append(refusal);
+                    break;
+                }
+                entry.returned = answer.record;
+                entry.scripted = true;
+                break;
+        }
+    }
+    if (!entry.scripted) {
+        entry.returned = parm;
+        entry.returned->cancelado = true;
+    }
+    if (entry.returned)
+        message.PowerObjectParm = *entry.returned;
+    m_record.emplace_back(entry);
+}
+
+QString ScriptedHost::f_arg_valor(const QString &title, const QString &kind,
+                                  const QString &editMask, const QString &initialText) {
+    PromptEntry entry{title, kind, editMask, initialText, QString(), {}, false};
+    while (!m_script.prompts.isEmpty()) {
+        const QString answer = m_script.prompts.takeFirst();
+        if (!answer.isNull() && !editMaskAccepts(editMask, answer)) {
+            entry.refused.append(
+                QStringLiteral("\"%1\" não cabe na máscara \"%2\"").arg(answer, editMask));
+            continue;
+        }
+        entry.answer = answer;
+        entry.scripted = true;
+        break;
+    }
+    m_record.emplace_back(entry);
+    return entry.answer;
+}
+
+PrintEntry &ScriptedHost::printEntry(std::size_t index) {
+    return std::get<PrintEntry>(m_record.at(index));
+}
+
+int ScriptedHost::Print(const DataView &view, bool showCancelDialog) {
+    PrintEntry entry;
+    entry.mode = PrintEntry::Mode::Print;
+    entry.title = view.dataObject();
+    entry.cancelDialog = showCancelDialog;
+    return printOne(std::move(entry), view);
+}
+
+int ScriptedHost::PrintRecord(const DataView &view, bool withPrintDialog) {
+    PrintEntry entry;
+    entry.mode = PrintEntry::Mode::Record;
+    entry.title = view.dataObject();
+    entry.printDialog = withPrintDialog;
+    if (withPrintDialog && !m_script.printDialogs.isEmpty() && !m_script.printDialogs.takeFirst()) {
+        entry.views.append(snapshot(view));
+        entry.outcome = PrintEntry::Outcome::Cancelled;
+        m_record.emplace_back(entry);
+        return -1;
+    }
+    return printOne(std::move(entry), view);
+}
+
+int ScriptedHost::printOne(PrintEntry entry, const DataView &view) {
+    const long job = openJob(std::move(entry));
+    try {
+        PrintDataWindow(job, view);
+    } catch (const RuntimeError &) {
+        PrintCancel(job);
+        throw;
+    }
+    return PrintClose(job);
+}
+
+long ScriptedHost::PrintOpen(const QString &jobName) {
+    PrintEntry entry;
+    entry.mode = PrintEntry::Mode::Job;
+    entry.title = jobName;
+    return openJob(std::move(entry));
+}
+
+long ScriptedHost::openJob(PrintEntry entry) {
+    const long number = m_nextJob++;
+    entry.job = number;
+    LayoutContext layout;
+    layout.bitmapFolder = m_settings.bitmapFolder;
+    const QString title = entry.title.isEmpty() ? QStringLiteral("ferrovane") : entry.title;
+    auto open = std::make_unique<OpenJob>();
+    open->job =
+        std::make_unique<PrintJob>(PrintTarget::pdfFolder(m_settings.pdfFolder), title, layout);
+    m_record.emplace_back(std::move(entry));
+    open->entry = m_record.size() - 1;
+    m_jobs.emplace(number, std::move(open));
+    return number;
+}
+
+int ScriptedHost::PrintDataWindow(long job, const DataView &view) {
+    const auto found = m_jobs.find(job);
+    if (found == m_jobs.end())
+        return -1;
+    OpenJob &open = *found->second;
+    PrintedView printed = snapshot(view);
+    const int before = open.job->pageCount();
+    open.job->add(view);
+    printed.pages = open.job->pageCount() - before;
+    PrintEntry &entry = printEntry(open.entry);
+    entry.views.append(printed);
+    entry.pages = open.job->pageCount();
+    return 1;
+}
+
+int ScriptedHost::finish(OpenJob &open) {
+    PrintEntry &entry = printEntry(open.entry);
+    if (m_settings.pdfFolder.isEmpty()) {
+        open.job->cancel();
+        entry.outcome = PrintEntry::Outcome::Recorded;
+        return 1;
+    }
+    const QString failure = open.job->close();
+    if (!failure.isEmpty()) {
+        entry.outcome = PrintEntry::Outcome::Failed;
+        entry.error = failure;
+        return -1;
+    }
+    entry.outcome = PrintEntry::Outcome::Printed;
+    entry.file = open.job->outputFile();
+    return 1;
+}
+
+int ScriptedHost::PrintClose(long job) {
+    const auto found = m_jobs.find(job);
+    if (found == m_jobs.end())
+        return -1;
+    const int result = finish(*found->second);
+    m_jobs.erase(found);
+    return result;
+}
+
+int ScriptedHost::PrintCancel(long job) {
+    const auto found = m_jobs.find(job);
+    if (found == m_jobs.end())
+        return -1;
+    found->second->job->cancel();
+    printEntry(found->second->entry).outcome = PrintEntry::Outcome::Cancelled;
+    m_jobs.erase(found);
+    return 1;
+}
+
+QDate ScriptedHost::Today() {
+    return m_script.today.value_or(QDate::currentDate());
+}
+
+void ScriptedHost::reportRuntimeError(const QString &where, const RuntimeError &error) {
+    m_record.emplace_back(RuntimeErrorEntry{where, error.message()});
+}
+
+void ScriptedHost::eventFired(const FiredEvent &event) {
+    m_record.emplace_back(event);
+}
+
+QJsonObject ScriptedHost::toJson() const {
+    QJsonArray entries;
+    for (const HostRecordEntry &entry : m_record)
+        entries.append(std::visit(EntryToJson{}, entry));
+    return QJsonObject{{QStringLiteral("entries"), entries}};
+}
+
+}  // namespace fv

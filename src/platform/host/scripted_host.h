@@ -1,0 +1,173 @@
+#pragma once
+
+#include "platform/db/value.h"
+#include "platform/host/host_context.h"
+#include "platform/host/host_services.h"
+#include "platform/host/response_window.h"
+
+#include <QDate>
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <variant>
+#include <vector>
+
+namespace fv {
+
+class PrintJob;
+
+// The answers a scripted run gives, each list used in order:
+//
+//   {"today": "2024-06-14",
+//    "messageBoxes": [1, 2],                      button numbers
+//    "dialogs": {"w_sel_esp_con_responsab": [{...s_parms...}, "cancel", "none"]},
+//    "prompts": ["1234", null],                   null: the user cancels
+//    "printDialogs": ["print", "cancel"]}
+//
+// A dialog answer is the record the window returns, "cancel" (the record passed, with
+// cancelado true) or "none" (the window returns nothing). When a list runs out: a message box
+// answers its default button, a dialog is cancelled, a prompt is cancelled, a print dialog
+// prints. An answer the window would refuse (a button the box lacks, a text the edit mask does
+// not let through, a record its check refuses) is recorded and the next answer is used.
+struct HostScript {
+    struct DialogAnswer {
+        enum class Kind { Record, Cancel, None };
+        Kind kind = Kind::Cancel;
+        s_parms record;
+    };
+
+    std::optional<QDate> today;  // the system date when absent
+    QList<int> messageBoxes;
+    QHash<QString, QList<DialogAnswer>> dialogs;  // key: window name in lower case
+    QList<QString> prompts;                       // a null QString cancels
+    QList<bool> printDialogs;                     // true prints, false cancels
+
+    // nullopt with *error saying which field is wrong.
+    static std::optional<HostScript> fromJson(const QJsonObject &json, QString *error);
+};
+
+// What the scripted host did, one entry per interaction, in order.
+struct MessageBoxEntry {
+    QString title, text;
+    Icon icon = Icon::Information;
+    Buttons buttons = Buttons::OK;
+    int defaultButton = 1;
+    int answer = 1;
+    QList<int> refused;
+    bool scripted = false;
+};
+
+struct DialogEntry {
+    QString window;
+    s_parms passed;
+    std::optional<s_parms> returned;
+    QStringList refused;  // what the window said of the answers it refused
+    bool scripted = false;
+};
+
+struct PromptEntry {
+    QString title, kind, editMask, initialText;
+    QString answer;  // null: cancelled
+    QStringList refused;
+    bool scripted = false;
+};
+
+// A view as it went into a print: its name, rows, retrieval arguments and the texts of its named
+// text objects at that moment.
+struct PrintedView {
+    QString view;
+    long rows = 0;
+    QList<Value> arguments;
+    QList<std::pair<QString, QString>> texts;
+    int pages = 0;
+};
+
+struct PrintEntry {
+    enum class Mode { Print, Record, Job };
+    enum class Outcome { Open, Printed, Recorded, Cancelled, Failed };
+    Mode mode = Mode::Print;
+    long job = 0;  // Job mode: the number PrintOpen gave
+    QString title;
+    bool cancelDialog = false;  // Print: the runtime's cancel dialog shown
+    bool printDialog = false;   // Record: the print dialog shown
+    QList<PrintedView> views;
+    Outcome outcome = Outcome::Open;
+    QString file;  // written to the PDF folder
+    int pages = 0;
+    QString error;
+};
+
+struct RuntimeErrorEntry {
+    QString where, message;
+};
+
+using HostRecordEntry = std::variant<FiredEvent, MessageBoxEntry, DialogEntry, PromptEntry,
+                                     PrintEntry, RuntimeErrorEntry>;
+
+// Host services for headless runs: answers from a HostScript, everything recorded. Prints are
+// laid out (so page counts are known) and written as PDF files to the settings' PDF folder;
+// without a folder nothing is written and the job is only recorded.
+class ScriptedHost : public HostServices {
+  public:
+    ScriptedHost(HostScript script, const HostSettings &settings,
+                 QList<ResponseWindow> windows = {});
+    ~ScriptedHost() override;
+
+    int MessageBox(const QString &title, const QString &text, Icon icon, Buttons buttons,
+                   int defaultButton) override;
+    using HostServices::MessageBox;
+    void OpenWithParm(const QString &window, const s_parms &parm, MessageObject &message) override;
+    QString f_arg_valor(const QString &title, const QString &kind, const QString &editMask,
+                        const QString &initialText) override;
+    int Print(const DataView &view, bool showCancelDialog) override;
+    int PrintRecord(const DataView &view, bool withPrintDialog) override;
+    long PrintOpen(const QString &jobName) override;
+    int PrintDataWindow(long job, const DataView &view) override;
+    int PrintClose(long job) override;
+    int PrintCancel(long job) override;
+    QDate Today() override;
+    void reportRuntimeError(const QString &where, const RuntimeError &error) override;
+    void eventFired(const FiredEvent &event) override;
+
+    HostScript &script() { return m_script; }
+    void addResponseWindow(ResponseWindow window);
+
+    const std::vector<HostRecordEntry> &record() const { return m_record; }
+    template <typename T>
+    QList<T> entries() const {
+        QList<T> out;
+        for (const HostRecordEntry &entry : m_record) {
+            if (const T *e = std::get_if<T>(&entry))
+                out.append(*e);
+        }
+        return out;
+    }
+    // The record as JSON: {"entries": [{"type": "event" | "messageBox" | "dialog" | "prompt" |
+    // "print" | "runtimeError", ...}, ...]}.
+    QJsonObject toJson() const;
+
+  private:
+    struct OpenJob;
+    PrintEntry &printEntry(std::size_t index);
+    long openJob(PrintEntry entry);
+    int printOne(PrintEntry entry, const DataView &view);
+    int finish(OpenJob &job);
+
+    HostScript m_script;
+    HostSettings m_settings;
+    QHash<QString, ResponseWindow> m_windows;  // key: name in lower case
+    std::vector<HostRecordEntry> m_record;
+    std::map<long, std::unique_ptr<OpenJob>> m_jobs;
+    long m_nextJob = 1;
+};
+
+QString toString(PrintEntry::Mode mode);
+QString toString(PrintEntry::Outcome outcome);
+
+}  // namespace fv
