@@ -20,17 +20,20 @@ namespace fv {
 struct ConnectionSettings {
     enum class Backend { SQLite, PostgreSQL, ODBC };
     Backend backend = Backend::SQLite;
-    QString file;              // SQLite: the database file, attached read-only as schema dbo
-    QString host;              // PostgreSQL
-    int port = 5432;           // PostgreSQL
-    QString database;          // PostgreSQL
-    QString user;              // PostgreSQL, ODBC
-    QString odbc;              // ODBC: connection string without UID/PWD, e.g. DRIVER={...};SERVER=...
+    QString file;      // SQLite: the database file, attached read-only as schema dbo
+    QString host;      // PostgreSQL
+    int port = 5432;   // PostgreSQL
+    QString database;  // PostgreSQL
+    QString user;      // PostgreSQL, ODBC
+    QString odbc;      // ODBC: connection string without UID/PWD, e.g. DRIVER={...};SERVER=...
     QString passwordVariable = QStringLiteral("FERROVANE_DB_PASSWORD");
 
     bool needsPassword() const { return backend != Backend::SQLite; }
     QString describe() const;  // for messages: backend and place, never a password
 };
+
+// The password of a headless run: the value of settings.passwordVariable in the environment.
+QString passwordFromEnvironment(const ConnectionSettings &settings);
 
 struct ResultSet {
     QStringList columnNames;               // as the database named them, in select order
@@ -39,7 +42,7 @@ struct ResultSet {
 
 // The transaction object `sqlca`: one read-only connection to one backend.
 class Transaction {
-public:
+  public:
     Transaction();
     ~Transaction();
     Transaction(const Transaction &) = delete;
@@ -60,7 +63,7 @@ public:
     // Runs any statement as it stands; for tests that check that writes are refused.
     bool execRaw(const QString &sql, DbError *error);
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> d;
 };

@@ -4,8 +4,7 @@
 
 namespace fv {
 
-std::optional<ColumnType> ColumnType::parse(const QString &text)
-{
+std::optional<ColumnType> ColumnType::parse(const QString &text) {
     const QString t = text.trimmed().toLower();
     if (t == QLatin1String("long"))
         return ColumnType{Kind::Long, 0};
@@ -18,21 +17,19 @@ std::optional<ColumnType> ColumnType::parse(const QString &text)
     return std::nullopt;
 }
 
-QString ColumnType::toString() const
-{
+QString ColumnType::toString() const {
     switch (kind) {
-    case Kind::Char:
-        return QStringLiteral("char(%1)").arg(length);
-    case Kind::Long:
-        return QStringLiteral("long");
-    case Kind::DateTime:
-        return QStringLiteral("datetime");
+        case Kind::Char:
+            return QStringLiteral("char(%1)").arg(length);
+        case Kind::Long:
+            return QStringLiteral("long");
+        case Kind::DateTime:
+            return QStringLiteral("datetime");
     }
     return QString();
 }
 
-std::optional<ArgumentType> parseArgumentType(const QString &text)
-{
+std::optional<ArgumentType> parseArgumentType(const QString &text) {
     const QString t = text.trimmed().toLower();
     if (t == QLatin1String("number"))
         return ArgumentType::Number;
@@ -43,15 +40,14 @@ std::optional<ArgumentType> parseArgumentType(const QString &text)
     return std::nullopt;
 }
 
-QString toString(ArgumentType t)
-{
+QString toString(ArgumentType t) {
     switch (t) {
-    case ArgumentType::Number:
-        return QStringLiteral("number");
-    case ArgumentType::String:
-        return QStringLiteral("string");
-    case ArgumentType::DateTime:
-        return QStringLiteral("datetime");
+        case ArgumentType::Number:
+            return QStringLiteral("number");
+        case ArgumentType::String:
+            return QStringLiteral("string");
+        case ArgumentType::DateTime:
+            return QStringLiteral("datetime");
     }
     return QString();
 }

@@ -32,7 +32,9 @@ struct ArgumentDecl {
 struct DbError {
     QString view;
     QString message;
-    QString toString() const { return view.isEmpty() ? message : view + QStringLiteral(": ") + message; }
+    QString toString() const {
+        return view.isEmpty() ? message : view + QStringLiteral(": ") + message;
+    }
 };
 
 }  // namespace fv

@@ -13,7 +13,7 @@ namespace fv {
 // QDateTime with Qt::UTC as their spec only so that no local-time rule (daylight saving)
 // ever shifts them.
 class Value {
-public:
+  public:
     enum class Kind : std::uint8_t { Null, String, Integer, DateTime };
 
     Value() = default;
@@ -40,7 +40,7 @@ public:
 
     friend bool operator==(const Value &a, const Value &b) { return a.m_v == b.m_v; }
 
-private:
+  private:
     using Storage = std::variant<std::monostate, QString, qint64, QDateTime>;
     explicit Value(Storage v) : m_v(std::move(v)) {}
     Storage m_v;

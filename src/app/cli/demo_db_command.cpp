@@ -1,0 +1,47 @@
+#include "app/cli/commands.h"
+
+#include "platform/db/demo_data.h"
+
+#include <QCommandLineParser>
+#include <QTextStream>
+
+namespace fv::cli {
+
+int demoDbCommand(const QStringList &arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Creates the demo SQLite database: the same options always give the "
+                       "same content."));
+    parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("path"), QStringLiteral("The file to create."));
+    const QCommandLineOption scale(
+        QStringLiteral("scale"),
+        QStringLiteral("Multiple of the default size (about 2,000 servants and 8,000 "
+                       "appointments per unit of scale)."),
+        QStringLiteral("n"), QStringLiteral("1"));
+    const QCommandLineOption force(QStringLiteral("force"),
+                                   QStringLiteral("Replace the file if it exists."));
+    parser.addOptions({scale, force});
+    parser.process(arguments);
+
+    QTextStream err(stderr);
+    if (parser.positionalArguments().size() != 1) {
+        err << "demo-db: give one PATH\n";
+        return 2;
+    }
+    bool ok = false;
+    const int n = parser.value(scale).toInt(&ok);
+    if (!ok || n < 1 || n > kDemoMaxScale) {
+        err << "demo-db: --scale must be a whole number from 1 to " << kDemoMaxScale << "\n";
+        return 2;
+    }
+    QString error;
+    if (!generateDemoDatabase(parser.positionalArguments().first(), n, parser.isSet(force),
+                              &error)) {
+        err << "demo-db: " << error << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace fv::cli

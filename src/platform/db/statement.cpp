@@ -1,0 +1,103 @@
+#include "platform/db/statement.h"
+
+namespace fv {
+
+namespace {
+
+bool isNameStart(QChar c) {
+    return c.isLetter() || c == QLatin1Char('_');
+}
+
+bool isNamePart(QChar c) {
+    return c.isLetterOrNumber() || c == QLatin1Char('_');
+}
+
+// Index just past a quoted run that opened at `start` and closes with `close`, where a doubled
+// closing character stands for itself; -1 when the run never closes.
+qsizetype skipQuoted(const QString &sql, qsizetype start, QChar close) {
+    for (qsizetype i = start + 1; i < sql.size(); ++i) {
+        if (sql[i] != close)
+            continue;
+        if (i + 1 < sql.size() && sql[i + 1] == close) {
+            ++i;
+            continue;
+        }
+        return i + 1;
+    }
+    return -1;
+}
+
+}  // namespace
+
+std::optional<SqlStatement> SqlStatement::compile(const QString &viewName, const QString &sql,
+                                                  const QList<ArgumentDecl> &arguments,
+                                                  QString *error) {
+    auto fail = [&](const QString &what) {
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(viewName, what);
+        return std::nullopt;
+    };
+
+    SqlStatement st;
+    st.m_view = viewName;
+    st.m_arguments = arguments;
+    st.m_sql.reserve(sql.size());
+
+    const qsizetype n = sql.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = sql[i];
+        qsizetype end = i + 1;
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('[')) {
+            const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : c;
+            end = skipQuoted(sql, i, close);
+            if (end < 0)
+                return fail(QStringLiteral("unterminated %1 starting at offset %2")
+                                .arg(c == QLatin1Char('\'') ? QStringLiteral("text")
+                                                            : QStringLiteral("quoted name"))
+                                .arg(i));
+        } else if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
+            // Comments go: some drivers look for placeholders in them.
+            end = sql.indexOf(QLatin1Char('\n'), i);
+            i = end < 0 ? n : end;
+            st.m_sql.append(QLatin1Char(' '));
+            continue;
+        } else if (c == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
+            end = sql.indexOf(QLatin1String("*/"), i + 2);
+            if (end < 0)
+                return fail(QStringLiteral("unterminated comment starting at offset %1").arg(i));
+            i = end + 2;
+            st.m_sql.append(QLatin1Char(' '));
+            continue;
+        } else if (c == QLatin1Char('?')) {
+            return fail(QStringLiteral("'?' at offset %1: arguments are written as :name").arg(i));
+        } else if (c == QLatin1Char(':') && i + 1 < n && sql[i + 1] == QLatin1Char(':')) {
+            end = i + 2;
+        } else if (c == QLatin1Char(':') && i + 1 < n && isNameStart(sql[i + 1])) {
+            end = i + 2;
+            while (end < n && isNamePart(sql[end]))
+                ++end;
+            const QString name = sql.mid(i + 1, end - i - 1);
+            qsizetype index = -1;
+            for (qsizetype a = 0; a < arguments.size(); ++a) {
+                if (arguments[a].name.compare(name, Qt::CaseInsensitive) == 0) {
+                    index = a;
+                    break;
+                }
+            }
+            if (index < 0)
+                return fail(QStringLiteral("':%1' at offset %2 is not a declared argument")
+                                .arg(name)
+                                .arg(i));
+            st.m_occurrences.append(static_cast<int>(index));
+            st.m_sql.append(QLatin1Char('?'));
+            i = end;
+            continue;
+        }
+        st.m_sql.append(QStringView(sql).mid(i, end - i));
+        i = end;
+    }
+    return st;
+}
+
+}  // namespace fv
