@@ -1,0 +1,326 @@
+#include "platform/dataview/render/dataview_widget.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+namespace fv {
+namespace {
+
+class QtApplication : public ::testing::Environment {
+  public:
+    void SetUp() override {
+        static int argc = 1;
+        static char name[] = "dataview_widget_test";
+        static char *argv[] = {name, nullptr};
+        m_app = std::make_unique<QApplication>(argc, argv);
+    }
+    void TearDown() override { m_app.reset(); }
+
+  private:
+    std::unique_ptr<QApplication> m_app;
+};
+
+::testing::Environment *const kQtApplication =
+    ::testing::AddGlobalTestEnvironment(new QtApplication);
+
+// A list grouped by grp: group header 500, detail 500, no trailer, summary 500, header 1000,
+// footer 500 (cm1000). Its objects end at x 7500, so the list is narrower than the widget.
+constexpr char kListView[] = R"json({
+  "format": 1, "name": "t_list", "units": "cm1000",
+  "page": { "paper": "A4", "orientation": "landscape",
+            "margins": { "left": 1500, "right": 1500, "top": 1500, "bottom": 1500 } },
+  "arguments": [],
+  "sql": "SELECT GRP, COD, NOME FROM dbo.T",
+  "columns": [
+    { "name": "grp", "dbname": "T.GRP", "type": "char(4)"
+},
+    { "name": "cod", "dbname": "T.COD", "type": "char(8)" },
+    { "name": "nome", "dbname": "T.NOME", "type": "char(20)" }
+  ],
+  "groups": [
+    { "by": [ "grp" ],
+      "header": { "height": 500, "objects": [
+        { "type": "column", "name": "g_grp", "column": "grp", "x": 100, "y": 50, "width": 2000, "height": 400 } ] },
+      "trailer": { "height": 0, "objects": [] } }
+  ],
+  "header": { "height": 1000, "objects": [
+    { "type": "text", "x": 100, "y": 100, "width": 2000, "height": 400, "text": "Matrícula" },
+    { "type": "column", "name": "h_grp", "column": "grp", "x": 2500, "y": 100, "width": 2000, "height": 400 } ] },
+  "detail": { "height": 500, "objects": [
+    { "type": "column", "name": "cod", "column": "cod", "x": 100, "y": 50, "width": 2000, "height": 400 },
+    { "type": "column", "name": "nome", "column": "nome", "x": 2500, "y": 50, "width": 5000, "height": 400 } ] },
+  "footer": { "height": 500, "objects": [
+    { "type": "text", "x": 100, "y": 50, "width": 2000, "height": 400, "text": "NUVIS" } ] },
+  "summary": {
+    "height" : 500, "objects" : [
+        {"type" : "text", "x" : 100, "y" : 50, "width" : 2000, "height" : 400, "text" : "Total"}
+    ]
+}
+})json";
+
+class DataViewWidgetTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        QString error;
+        ASSERT_TRUE(m_registry.loadJson(kListView, QStringLiteral("t_list.json"), &error))
+            << error.toStdString();
+        ASSERT_TRUE(m_registry.validateLinks(&error)) << error.toStdString();
+        m_view.setDataObject(QStringLiteral("t_list"));
+    }
+
+    // rows rows, five to a group; row r holds code r.
+    void fill(long rows) {
+        m_view.setRedraw(false);
+        for (long r = 1; r <= rows; ++r) {
+            m_view.insertRow(0);
+            m_view.setItem(r, QStringLiteral("grp"),
+                           Value::string(QStringLiteral("G%1").arg((r - 1) / 5)));
+            m_view.setItem(r, QStringLiteral("cod"), Value::string(QString::number(r)));
+            m_view.setItem(r, QStringLiteral("nome"),
+                           Value::string(QStringLiteral("Servidor %1").arg(r)));
+        }
+        m_view.setRow(1);
+        m_view.setRedraw(true);
+    }
+
+    std::unique_ptr<DataViewWidget> showWidget() {
+        auto widget = std::make_unique<DataViewWidget>(m_view);
+        widget->resize(400, 300);
+        widget->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(widget.get()));
+        return widget;
+    }
+
+    QImage paint(DataViewWidget &widget) { return widget.viewport()->grab().toImage(); }
+
+    // A point of row's band right of every object: only the background shows there.
+    static QPoint blankPointOf(DataViewWidget &widget, long row) {
+        return QPoint(widget.viewport()->width() - 10, widget.rowRect(row).center().y());
+    }
+
+    void click(DataViewWidget &widget, QPoint pos) {
+        QTest::mouseClick(widget.viewport(), Qt::LeftButton, {}, pos);
+    }
+
+    // What a double click delivers: press, release, double click, release.
+    void doubleClick(DataViewWidget &widget, QPoint pos) {
+        QTest::mousePress(widget.viewport(), Qt::LeftButton, {}, pos);
+        QTest::mouseRelease(widget.viewport(), Qt::LeftButton, {}, pos);
+        QTest::mouseDClick(widget.viewport(), Qt::LeftButton, {}, pos);
+        QTest::mouseRelease(widget.viewport(), Qt::LeftButton, {}, pos);
+    }
+
+    ViewRegistry m_registry;
+    DataView m_view{m_registry};
+};
+
+TEST_F(DataViewWidgetTest, ClickOnADetailRowMakesItCurrentOnce) {
+    fill(20);
+    auto widget = showWidget();
+    QSignalSpy focus(&m_view, &DataView::rowFocusChanged);
+
+    click(*widget, widget->rowRect(3).center());
+
+    EXPECT_EQ(m_view.getRow(), 3);
+    ASSERT_EQ(focus.count(), 1);
+    EXPECT_EQ(focus.at(0).at(0).value<long>(), 3);
+}
+
+TEST_F(DataViewWidgetTest, DoubleClickMakesTheRowCurrentAndEmitsIt) {
+    fill(20);
+    auto widget = showWidget();
+    QSignalSpy focus(&m_view, &DataView::rowFocusChanged);
+    QSignalSpy doubled(widget.get(), &DataViewWidget::doubleClicked);
+
+    doubleClick(*widget, widget->rowRect(4).center());
+
+    EXPECT_EQ(m_view.getRow(), 4);
+    EXPECT_EQ(focus.count(), 1);
+    ASSERT_EQ(doubled.count(), 1);
+    EXPECT_EQ(doubled.at(0).at(0).value<long>(), 4);
+}
+
+TEST_F(DataViewWidgetTest, DoubleClickOutsideTheRowsEmitsRowZeroAndKeepsTheCurrentRow) {
+    fill(20);
+    auto widget = showWidget();
+    m_view.setRow(2);
+    QSignalSpy doubled(widget.get(), &DataViewWidget::doubleClicked);
+
+    doubleClick(*widget, QPoint(10, 5));  // the header band
+
+    EXPECT_EQ(m_view.getRow(), 2);
+    ASSERT_EQ(doubled.count(), 1);
+    EXPECT_EQ(doubled.at(0).at(0).value<long>(), 0);
+}
+
+TEST_F(DataViewWidgetTest, ClickOutsideTheDetailRowsChangesNothing) {
+    fill(3);
+    auto widget = showWidget();
+    m_view.setRow(2);
+    const int bottom = widget->viewport()->height() - 1;
+    const struct {
+        const char *where;
+        QPoint pos;
+    } cases[] = {
+        {"header", QPoint(10, 5)},
+        {"footer", QPoint(10, bottom - 2)},
+        {"group header", QPoint(10, widget->rowRect(1).top() - 3)},
+        {"summary", QPoint(10, widget->rowRect(3).bottom() + 3)},
+        {"below the list", QPoint(10, widget->rowRect(3).bottom() + 40)},
+    };
+    QSignalSpy focus(&m_view, &DataView::rowFocusChanged);
+    for (const auto &c : cases) {
+        EXPECT_EQ(widget->rowAt(c.pos), 0) << c.where;
+        click(*widget, c.pos);
+        EXPECT_EQ(m_view.getRow(), 2) << c.where;
+    }
+    EXPECT_EQ(focus.count(), 0);
+}
+
+TEST_F(DataViewWidgetTest, KeysMoveTheCurrentRowAndClampAtTheEnds) {
+    constexpr long kRows = 60;
+    fill(kRows);
+    auto widget = showWidget();
+    const struct {
+        long start;
+        Qt::Key key;
+        long expected;
+    } cases[] = {
+        {1, Qt::Key_Down, 2},
+        {5, Qt::Key_Up, 4},
+        {1, Qt::Key_Up, 1},
+        {kRows, Qt::Key_Down, kRows},
+        {1, Qt::Key_End, kRows},
+        {kRows, Qt::Key_Home, 1},
+        {kRows - 1, Qt::Key_PageDown, kRows},
+        {2, Qt::Key_PageUp, 1},
+    };
+    for (const auto &c : cases) {
+        m_view.setRow(c.start);
+        QTest::keyClick(widget.get(), c.key);
+        EXPECT_EQ(m_view.getRow(), c.expected) << "from " << c.start << " key " << c.key;
+        // In sight: the row is what lies under its own band's centre.
+        EXPECT_EQ(widget->rowAt(widget->rowRect(c.expected).center()), c.expected)
+            << "from " << c.start << " key " << c.key;
+    }
+}
+
+TEST_F(DataViewWidgetTest, PageDownMovesByTheRowsInSight) {
+    fill(60);
+    auto widget = showWidget();
+    m_view.setRow(1);
+
+    QTest::keyClick(widget.get(), Qt::Key_PageDown);
+
+    const long row = m_view.getRow();
+    EXPECT_GT(row, 5);
+    EXPECT_LT(row, 20);
+    EXPECT_EQ(widget->rowAt(widget->rowRect(row).center()), row);
+}
+
+TEST_F(DataViewWidgetTest, SelectedRowsArePaintedInvertedAndTheCurrentRowFramed) {
+    fill(10);
+    auto widget = showWidget();
+    m_view.setRow(1);
+    m_view.selectRow(3, true);
+
+    const QImage image = paint(*widget);
+
+    EXPECT_LT(qGray(image.pixel(blankPointOf(*widget, 3))), 64);
+    EXPECT_EQ(image.pixel(blankPointOf(*widget, 4)), qRgb(255, 255, 255));
+    EXPECT_EQ(image.pixel(blankPointOf(*widget, 1)), qRgb(255, 255, 255));
+    const QRect current = widget->rowRect(1);
+    int framed = 0;
+    for (int x = current.left(); x < current.left() + 20; ++x)
+        framed += qGray(image.pixel(x, current.top())) < 128;
+    EXPECT_GT(framed, 0) << "focus frame on the current row";
+
+    m_view.selectRow(0, false);
+    EXPECT_EQ(paint(*widget).pixel(blankPointOf(*widget, 3)), qRgb(255, 255, 255));
+}
+
+TEST_F(DataViewWidgetTest, ScrollingToTheEndShowsTheLastRow) {
+    constexpr long kRows = 200;
+    fill(kRows);
+    auto widget = showWidget();
+    m_view.selectRow(kRows, true);
+
+    widget->verticalScrollBar()->setValue(widget->verticalScrollBar()->maximum());
+
+    const QRect last = widget->rowRect(kRows);
+    EXPECT_TRUE(widget->viewport()->rect().contains(last));
+    EXPECT_EQ(widget->rowAt(last.center()), kRows);
+    EXPECT_LT(qGray(paint(*widget).pixel(blankPointOf(*widget, kRows))), 64);
+    EXPECT_GT(widget->firstVisibleRow(), kRows - 20);  // what the header shows follows
+}
+
+TEST_F(DataViewWidgetTest, RedrawOffDefersTheListUntilRedrawIsOn) {
+    fill(5);
+    auto widget = showWidget();
+    const int before = widget->verticalScrollBar()->maximum();
+
+    m_view.setRedraw(false);
+    for (int i = 0; i < 100; ++i)
+        m_view.insertRow(0);
+    EXPECT_EQ(widget->verticalScrollBar()->maximum(), before);
+
+    m_view.setRedraw(true);
+    EXPECT_GT(widget->verticalScrollBar()->maximum(), before);
+}
+
+TEST_F(DataViewWidgetTest, FollowsTheDataObjectOfTheView) {
+    DataView view(m_registry);
+    DataViewWidget widget(view);
+    widget.resize(400, 300);
+    widget.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+    EXPECT_EQ(paint(widget).pixel(10, 10), qRgb(255, 255, 255));
+    EXPECT_EQ(widget.rowAt(QPoint(10, 50)), 0);
+
+    view.setDataObject(QStringLiteral("t_list"));
+    view.insertRow(0);
+
+    EXPECT_EQ(widget.rowAt(widget.rowRect(1).center()), 1);
+}
+
+// The index of the list in the view's own units: group header, detail and summary 500 each,
+// the trailer 0 (left out).
+TEST_F(DataViewWidgetTest, BandIndexFindsBandsByOffsetAndRows) {
+    m_view.setRedraw(false);
+    for (const char *grp : {"A", "A", "B"}) {
+        const long row = m_view.insertRow(0);
+        m_view.setItem(row, QStringLiteral("grp"), Value::string(QString::fromLatin1(grp)));
+    }
+    ListBandIndex index;
+    index.rebuild(m_view, [](const CompiledBand &band) { return band.def->height; });
+
+    // Group header 1, detail 1, detail 2, group header 3, detail 3, summary.
+    ASSERT_EQ(index.size(), 6u);
+    EXPECT_EQ(index.length(), 3000);
+    const struct {
+        qint64 y;
+        std::size_t band;
+    } offsets[] = {{-1, ListBandIndex::npos},  {0, 0}, {499, 0}, {500, 1}, {1500, 3}, {2999, 5},
+                   {3000, ListBandIndex::npos}};
+    for (const auto &c : offsets)
+        EXPECT_EQ(index.bandAt(c.y), c.band) << "y " << c.y;
+    EXPECT_EQ(index.slot(3).kind, BandSlot::Kind::GroupHeader);
+    EXPECT_EQ(index.slot(3).row, 3);
+    EXPECT_EQ(index.slot(5).kind, BandSlot::Kind::Summary);
+    const struct {
+        long row;
+        std::size_t band;
+    } details[] = {{0, ListBandIndex::npos}, {1, 1}, {2, 2}, {3, 4}, {4, ListBandIndex::npos}};
+    for (const auto &c : details)
+        EXPECT_EQ(index.detailOf(c.row), c.band) << "row " << c.row;
+}
+
+}  // namespace
+}  // namespace fv
