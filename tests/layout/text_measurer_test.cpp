@@ -1,0 +1,74 @@
+#include "platform/dataview/layout/text_measurer.h"
+
+#include "view_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+namespace fv {
+namespace {
+
+class TextMeasurerTest : public ::testing::Test {
+  protected:
+    FontTable m_fonts;
+    std::uint16_t m_font = m_fonts.id(FontSpec{});  // Arial 8
+    TextMeasurer m_measure{m_fonts};
+};
+
+TEST_F(TextMeasurerTest, WidthsScaleWithTextAndFont) {
+    const int one = m_measure.width(m_font, QStringLiteral("Ferrovane"));
+    EXPECT_GT(one, 1000);  // about 1.3 cm at 8 points
+    EXPECT_LT(one, 1800);
+    EXPECT_NEAR(m_measure.width(m_font, QStringLiteral("FerrovaneFerrovane")), 2 * one, 2);
+    FontSpec big;
+    big.size = 16;
+    EXPECT_NEAR(m_measure.width(m_fonts.id(big), QStringLiteral("Ferrovane")), 2 * one, 4);
+    // An 8-point line is a little more than 8 points (282 cm1000) apart.
+    EXPECT_GT(m_measure.lineSpacing(m_font), 282);
+    EXPECT_LT(m_measure.lineSpacing(m_font), 400);
+    EXPECT_LT(m_measure.ascent(m_font), m_measure.lineSpacing(m_font));
+}
+
+TEST_F(TextMeasurerTest, ArialAndMsSansSerifShareTheInstalledFace) {
+    FontSpec ms;
+    ms.face = QStringLiteral("MS Sans Serif");
+    EXPECT_EQ(m_measure.width(m_fonts.id(ms), QStringLiteral("Responsável")),
+              m_measure.width(m_font, QStringLiteral("Responsável")));
+}
+
+struct WrapCase {
+    const char *name;
+    const char *text;
+    int widthInChars;  // the width as a number of 'n' characters
+    QStringList expected;
+};
+void PrintTo(const WrapCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
+class WrapTest : public TextMeasurerTest, public ::testing::WithParamInterface<WrapCase> {};
+
+TEST_P(WrapTest, BreaksAtBlanksInsideTheWidth) {
+    const WrapCase &c = GetParam();
+    const int width = m_measure.width(m_font, QString(c.widthInChars, u'n'));
+    const QStringList lines = m_measure.wrap(m_font, QString::fromUtf8(c.text), width);
+    EXPECT_EQ(lines, c.expected);
+    for (const QString &line : lines)
+        EXPECT_LE(m_measure.width(m_font, line), width) << line.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WrapTest,
+    ::testing::Values(
+        WrapCase{"Fits", "abc def", 20, {"abc def"}},
+        WrapCase{"BreaksAtBlank", "nnnn nnnn nnnn", 10, {"nnnn nnnn", "nnnn"}},
+        WrapCase{"KeepsDoubleBlankInsideALine", "nn  nn nnnnnnnn", 8, {"nn  nn", "nnnnnnnn"}},
+        WrapCase{"DropsBlanksAtTheBreak", "nnnnnn   nnnnnn", 8, {"nnnnnn", "nnnnnn"}},
+        WrapCase{"BreaksAWordTooLong", "nnnnnnnnnnnn", 5, {"nnnnn", "nnnnn", "nn"}},
+        WrapCase{"KeepsLineBreaks", "nn\nnn", 20, {"nn", "nn"}},
+        WrapCase{"EmptyText", "", 20, {""}}),
+    [](const auto &p) { return std::string(p.param.name); });
+
+}  // namespace
+}  // namespace fv

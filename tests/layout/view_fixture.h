@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/dataview/model/compiled_view.h"
+#include "platform/dataview/model/dataview.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace fv::test {
+
+// Fonts and widgets need an application object; one is made for the whole test program.
+class QtApplication : public ::testing::Environment {
+  public:
+    void SetUp() override {
+        static int argc = 1;
+        static char name[] = "layout_test";
+        static char *argv[] = {name, nullptr};
+        m_app = std::make_unique<QApplication>(argc, argv);
+    }
+    void TearDown() override { m_app.reset(); }
+
+  private:
+    std::unique_ptr<QApplication> m_app;
+};
+
+inline ::testing::Environment *const kQtApplication =
+    ::testing::AddGlobalTestEnvironment(new QtApplication);
+
+inline QString fixturePath(const QString &file) {
+    return QStringLiteral(FERROVANE_SOURCE_DIR "/tests/layout/fixtures/") + file;
+}
+
+// A registry holding the fixture definitions of the given files, linked.
+inline std::unique_ptr<ViewRegistry> fixtureRegistry(const QStringList &files) {
+    auto registry = std::make_unique<ViewRegistry>();
+    for (const QString &file : files) {
+        QFile f(fixturePath(file));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
+        QString error;
+        EXPECT_TRUE(registry->loadJson(f.readAll(), file, &error)) << error.toStdString();
+    }
+    QString error;
+    EXPECT_TRUE(registry->validateLinks(&error)) << error.toStdString();
+    return registry;
+}
+
+}  // namespace fv::test
