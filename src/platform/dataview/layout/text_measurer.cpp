@@ -17,7 +17,8 @@ int round(qreal v) {
 qsizetype fitCharacters(const QFontMetricsF &fm, QStringView text, qsizetype from, qsizetype end,
                         int width) {
     qsizetype fit = from + 1;
-    while (fit < end && fm.horizontalAdvance(text.mid(from, fit + 1 - from).toString()) <= width)
+    while (fit < end &&
+           round(fm.horizontalAdvance(text.mid(from, fit + 1 - from).toString())) <= width)
         ++fit;
     return fit;
 }
@@ -42,7 +43,7 @@ void wrapParagraph(const QFontMetricsF &fm, QStringView text, int width, QString
         qsizetype lineEnd = start;  // end of the words that fit
         while (lineEnd < size) {
             const qsizetype next = wordEnd(text, lineEnd);
-            if (fm.horizontalAdvance(text.mid(start, next - start).toString()) > width)
+            if (round(fm.horizontalAdvance(text.mid(start, next - start).toString())) > width)
                 break;
             lineEnd = next;
         }
