@@ -1,0 +1,40 @@
+#pragma once
+
+#include "foundation/screen_table.h"
+#include "platform/host/object_var.h"
+#include "platform/host/u_dwi.h"
+#include "platform/host/w_sheet_man_universal.h"
+
+#include <QString>
+
+namespace fv {
+
+// A query screen: the host's ancestor sheet with the seven common events, which every query
+// screen runs the same way with the values of its row in the screen table. A screen class adds
+// only its own events.
+class QuerySheet : public w_sheet_man_universal {
+    Q_OBJECT
+  public:
+    // className must have a row in the screen table (std::invalid_argument otherwise).
+    QuerySheet(HostContext &context, const QString &className);
+
+    const ScreenRow &screen() const { return m_screen; }
+
+    ObjectVar<u_dwi> dw_1{QStringLiteral("dw_1")};
+    ObjectVar<u_dwi> dw_2{QStringLiteral("dw_2")};
+
+    void create() override;
+    void destroy() override;
+    void open() override;
+    void ue_antes_abertura(quint32 wparam, long lparam) override;
+    void ue_ajusta_menu(Menu &am_menu) override;
+    void ue_registra() override;
+    void ue_imp_reg(quint32 wparam, long lparam) override;
+
+  private:
+    ObjectVar<u_dwi> &controlVariable(const QString &name);
+
+    const ScreenRow &m_screen;
+};
+
+}  // namespace fv

@@ -1,0 +1,42 @@
+#include "screens/screens.h"
+
+#include "screens/w_con_inativos.h"
+
+#include <functional>
+#include <utility>
+
+namespace fv {
+
+namespace {
+
+template <typename Screen>
+std::unique_ptr<w_sheet_man_universal> make(HostContext &context) {
+    return std::make_unique<Screen>(context);
+}
+
+using Maker = std::unique_ptr<w_sheet_man_universal> (*)(HostContext &);
+
+// One line per screen.
+const std::pair<const char *, Maker> kScreens[] = {
+    {"w_con_inativos", &make<w_con_inativos>},
+};
+
+}  // namespace
+
+std::unique_ptr<w_sheet_man_universal> createScreen(const QString &className,
+                                                    HostContext &context) {
+    for (const auto &[name, maker] : kScreens) {
+        if (className.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+            return maker(context);
+    }
+    return nullptr;
+}
+
+QStringList screenClassNames() {
+    QStringList names;
+    for (const auto &[name, maker] : kScreens)
+        names.append(QLatin1String(name));
+    return names;
+}
+
+}  // namespace fv
