@@ -43,8 +43,8 @@ class ExpressionTest : public ::testing::Test {
                      s("021 "),
                      s("22223333"),
                      s("RUA DAS FLORES, 10   ")};
-        scope.arguments = {"ad_dat_param", "an_cod", "as_nulo"};
-        scope.argumentValues = {Value::dateTime(QDate(2014, 12, 31)), n(12), kNull};
+        scope.arguments = {"ad_dat_param", "an_cod", "as_nulo", "as_sigla"};
+        scope.argumentValues = {Value::dateTime(QDate(2014, 12, 31)), n(12), kNull, s(" UERJ ")};
         scope.page = 2;
         scope.pageCount = 5;
         scope.today = kToday;
@@ -241,6 +241,30 @@ TEST_F(ExpressionTest, ViewExpressionsJoinColumns) {
         {"if(isNull( vazio ),0, 1 )", n(0)},
         {"if(isNull( data ),0, 1 )", n(1)},
         {"if( isNull(vazio), 1, 0 )", n(1)},
+    });
+}
+
+TEST_F(ExpressionTest, RepeatedSubexpressionsGiveWhatEachWouldAlone) {
+    check({
+        {"trim(' a ' + texto) + '|' + trim(' a ' + texto)", s("a abc|a abc")},
+        {"left('x' + texto, 2) + left('x' + texto, 2)", s("xaxa")},
+        {"pos(texto, 'c') + pos(texto, 'c')", n(6)},
+        {"if(trim(as_sigla) = 'UERJ', trim(as_sigla), as_sigla)", s("UERJ")},
+        {"if(isNull(vazio), trim(vazio), 'x') + trim(vazio)", kNull},
+        {"if(0, 'no' + texto, 'yes') + if(1, 'no' + texto, 'yes')", s("yesnoabc")},
+        {"mid(texto, 2) + mid(texto, 2) + mid(texto, 2)", s("bcbcbc")},
+    });
+}
+
+TEST_F(ExpressionTest, ResultsKeepTheirTextWhateverItCameFrom) {
+    check({
+        {"as_sigla", s(" UERJ ")},
+        {"if(1, as_sigla, 'x')", s(" UERJ ")},
+        {"trim(as_sigla)", s("UERJ")},
+        {"if(0, as_sigla, 'literal')", s("literal")},
+        {"right('literal', 3)", s("ral")},
+        {"if(1, texto + texto, '')", s("abcabc")},
+        {"left(texto + 'def', 4)", s("abcd")},
     });
 }
 

@@ -1,7 +1,8 @@
 #include "platform/dataview/expr/evaluator.h"
 
+#include "platform/dataview/expr/format.h"
+
 #include <QDateTime>
-#include <QVarLengthArray>
 #include <QtNumeric>
 
 #include <algorithm>
@@ -14,35 +15,166 @@ namespace {
 
 using Kind = Scalar::Kind;
 
-template <typename Values>
-Scalar cell(const Values *values, int index) {
-    if (!values || index >= static_cast<qsizetype>(values->size()))
-        return Scalar();
-    return Scalar::fromValue((*values)[index]);
+// Most cells have no blank at either end; they skip the library's scan.
+QStringView trimmed(QStringView text) {
+    if (text.isEmpty() || (!text.front().isSpace() && !text.back().isSpace()))
+        return text;
+    return text.trimmed();
 }
 
-Scalar join(QVarLengthArray<Scalar, 8> &parts) {
-    qsizetype length = 0;
-    for (const Scalar &p : parts)
-        length += p.text.size();
-    QString out;
-    out.reserve(length);
-    for (const Scalar &p : parts)
-        out.append(p.text);
-    return Scalar::fromOwned(std::move(out));
+template <typename Values>
+Scalar cell(const Values *values, int index, Scalar::Source source) {
+    if (!values || index >= static_cast<qsizetype>(values->size()))
+        return Scalar();
+    return Scalar::fromValue((*values)[index], source, index);
+}
+
+// -1, 0, 1, or nullopt when either side is NULL or the kinds differ.
+std::optional<int> order(const Scalar &a, const Scalar &b) {
+    if (a.kind != b.kind || a.isNull())
+        return std::nullopt;
+    if (a.kind == Kind::Text) {
+        const int c = a.text().compare(b.text());
+        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    }
+    return a.number < b.number ? -1 : (a.number > b.number ? 1 : 0);
+}
+
+}  // namespace
+
+Evaluator::Evaluator(const Tree &tree, const EvalContext &ctx)
+    : m_tree(tree), m_ctx(ctx), m_cache(tree.slots) {}
+
+Value Evaluator::run() {
+    return take(eval(m_tree.root));
+}
+
+Scalar Evaluator::eval(const Node &n) {
+    if (n.slot < 0)
+        return compute(n);
+    std::optional<Scalar> &cached = m_cache[n.slot];
+    if (!cached)
+        cached = compute(n);
+    return *cached;
+}
+
+Scalar Evaluator::keep(QString text) {
+    const Scalar s = Scalar::fromString(text, Scalar::Source::Built, m_built.size());
+    m_built.append(std::move(text));  // the characters stay where they are
+    return s;
+}
+
+bool Evaluator::convertToText(Scalar &s) {
+    switch (s.kind) {
+        case Kind::Null:
+        case Kind::Text:
+            return s.kind == Kind::Text;
+        case Kind::Number:
+            s = keep(QString::number(s.number));
+            return true;
+        case Kind::DateTime:
+            s = keep(formatValue(take(s), QString()));
+            return true;
+    }
+    return false;
+}
+
+Value Evaluator::take(const Scalar &s) {
+    switch (s.kind) {
+        case Kind::Null:
+            return Value();
+        case Kind::Number:
+            return Value::integer(s.number);
+        case Kind::DateTime:
+            return Value::dateTime(QDateTime::fromMSecsSinceEpoch(s.number, Qt::UTC));
+        case Kind::Text:
+            switch (s.source) {
+                case Scalar::Source::Row:
+                    return (*m_ctx.row)[s.sourceIndex];
+                case Scalar::Source::Argument:
+                    return (*m_ctx.arguments)[s.sourceIndex];
+                case Scalar::Source::Literal:
+                    return Value::string(m_tree.literals[s.sourceIndex]);
+                case Scalar::Source::Built:
+                    return Value::string(std::move(m_built[s.sourceIndex]));
+                case Scalar::Source::None:
+                    break;
+            }
+            return Value::string(s.text().toString());
+    }
+    return Value();
+}
+
+Scalar Evaluator::compute(const Node &n) {
+    switch (n.op) {
+        case Op::Text:
+            return Scalar::fromString(m_tree.literals[n.index], Scalar::Source::Literal, n.index);
+        case Op::Number:
+            return Scalar::fromNumber(n.number);
+        case Op::Column:
+            return cell(m_ctx.row, n.index, Scalar::Source::Row);
+        case Op::Argument:
+            return cell(m_ctx.arguments, n.index, Scalar::Source::Argument);
+        case Op::Page:
+            return Scalar::fromNumber(m_ctx.page);
+        case Op::PageCount:
+            return Scalar::fromNumber(m_ctx.pageCount);
+        case Op::Today:
+            if (!m_ctx.today.isValid())
+                return Scalar();
+            return Scalar::fromDateTime(m_ctx.today.startOfDay(Qt::UTC).toMSecsSinceEpoch());
+        case Op::Negate: {
+            const Scalar a = eval(n.args[0]);
+            if (a.kind != Kind::Number || a.number == std::numeric_limits<qint64>::min())
+                return Scalar();
+            return Scalar::fromNumber(-a.number);
+        }
+        case Op::Not: {
+            const Scalar a = eval(n.args[0]);
+            return a.isNull() ? Scalar() : Scalar::fromBool(!a.truth());
+        }
+        case Op::Concat:
+            return concat(n);
+        case Op::Subtract:
+            return subtract(n);
+        case Op::Equal:
+        case Op::NotEqual:
+        case Op::Less:
+        case Op::Greater:
+        case Op::LessEqual:
+        case Op::GreaterEqual:
+            return comparison(n);
+        case Op::And:
+        case Op::Or:
+            return logical(n);
+        case Op::If:
+            return eval(n.args[eval(n.args[0]).truth() ? 1 : 2]);
+        case Op::IsNull:
+            return Scalar::fromBool(eval(n.args[0]).isNull());
+        case Op::Trim:
+            return trim(n);
+        case Op::Left:
+        case Op::Right:
+            return leftOrRight(n);
+        case Op::Mid:
+            return mid(n);
+        case Op::Pos:
+            return pos(n);
+    }
+    return Scalar();
 }
 
 // Repeated '+', left to right: numbers add until a text comes; from then on every operand
 // joins as text. A date-time joins a text but adds to nothing.
-Scalar concat(const Node &n, const EvalContext &ctx) {
+Scalar Evaluator::concat(const Node &n) {
     QVarLengthArray<Scalar, 8> parts;
-    Scalar acc = evaluate(n.args.front(), ctx);
+    Scalar acc = eval(n.args.front());
     if (acc.isNull())
         return acc;
     if (acc.kind == Kind::Text)
-        parts.append(std::move(acc));
+        parts.append(acc);
     for (auto it = n.args.begin() + 1; it != n.args.end(); ++it) {
-        Scalar s = evaluate(*it, ctx);
+        Scalar s = eval(*it);
         if (s.isNull())
             return Scalar();
         if (parts.isEmpty()) {
@@ -53,37 +185,35 @@ Scalar concat(const Node &n, const EvalContext &ctx) {
             }
             if (s.kind != Kind::Text)
                 return Scalar();
-            acc.makeText();
-            parts.append(std::move(acc));
+            makeText(acc);
+            parts.append(acc);
         }
-        s.makeText();
-        parts.append(std::move(s));
+        makeText(s);
+        parts.append(s);
     }
-    return parts.isEmpty() ? acc : join(parts);
+    if (parts.isEmpty())
+        return acc;
+    qsizetype length = 0;
+    for (const Scalar &p : parts)
+        length += p.size;
+    QString joined(length, Qt::Uninitialized);
+    QChar *out = joined.data();
+    for (const Scalar &p : parts)
+        out = std::copy_n(p.chars, p.size, out);
+    return keep(std::move(joined));
 }
 
-Scalar subtract(const Node &n, const EvalContext &ctx) {
-    const Scalar a = evaluate(n.args[0], ctx);
-    const Scalar b = evaluate(n.args[1], ctx);
+Scalar Evaluator::subtract(const Node &n) {
+    const Scalar a = eval(n.args[0]);
+    const Scalar b = eval(n.args[1]);
     qint64 r = 0;
     if (a.kind != Kind::Number || b.kind != Kind::Number || qSubOverflow(a.number, b.number, &r))
         return Scalar();
     return Scalar::fromNumber(r);
 }
 
-// -1, 0, 1, or nullopt when either side is NULL or the kinds differ.
-std::optional<int> order(const Scalar &a, const Scalar &b) {
-    if (a.kind != b.kind || a.isNull())
-        return std::nullopt;
-    if (a.kind == Kind::Text) {
-        const int c = a.text.compare(b.text);
-        return c < 0 ? -1 : (c > 0 ? 1 : 0);
-    }
-    return a.number < b.number ? -1 : (a.number > b.number ? 1 : 0);
-}
-
-Scalar comparison(const Node &n, const EvalContext &ctx) {
-    const std::optional<int> c = order(evaluate(n.args[0], ctx), evaluate(n.args[1], ctx));
+Scalar Evaluator::comparison(const Node &n) {
+    const std::optional<int> c = order(eval(n.args[0]), eval(n.args[1]));
     if (!c)
         return Scalar();
     switch (n.op) {
@@ -104,12 +234,12 @@ Scalar comparison(const Node &n, const EvalContext &ctx) {
 
 // and / or: a known deciding operand wins over NULL (false and NULL is false, true or NULL is
 // true); otherwise NULL in gives NULL out.
-Scalar logical(const Node &n, const EvalContext &ctx) {
+Scalar Evaluator::logical(const Node &n) {
     const bool deciding = n.op == Op::Or;
-    const Scalar a = evaluate(n.args[0], ctx);
+    const Scalar a = eval(n.args[0]);
     if (!a.isNull() && a.truth() == deciding)
         return Scalar::fromBool(deciding);
-    const Scalar b = evaluate(n.args[1], ctx);
+    const Scalar b = eval(n.args[1]);
     if (!b.isNull() && b.truth() == deciding)
         return Scalar::fromBool(deciding);
     if (a.isNull() || b.isNull())
@@ -117,136 +247,76 @@ Scalar logical(const Node &n, const EvalContext &ctx) {
     return Scalar::fromBool(!deciding);
 }
 
-// The text operand and whole-number operands of a text function; false when one is NULL or a
-// position is not a number.
-bool textAndNumbers(Scalar &s, const Node &n, const EvalContext &ctx, qint64 *numbers,
-                    std::size_t count) {
-    s = evaluate(n.args[0], ctx);
-    if (!s.makeText())
-        return false;
-    for (std::size_t i = 0; i < count; ++i) {
-        const Scalar v = evaluate(n.args[i + 1], ctx);
-        if (v.kind != Kind::Number)
-            return false;
-        numbers[i] = v.number;
-    }
-    return true;
+Scalar Evaluator::trim(const Node &n) {
+    Scalar s = eval(n.args[0]);
+    if (!makeText(s))
+        return Scalar();
+    s.narrow(trimmed(s.text()));
+    return s;
 }
 
-Scalar leftOrRight(const Node &n, const EvalContext &ctx) {
+// A text operand and a whole-number operand; false when either is NULL or the number is not
+// one.
+bool Evaluator::textAndNumber(const Node &text, const Node &number, Scalar *s, qint64 *num) {
+    *s = eval(text);
+    if (!makeText(*s))
+        return false;
+    const Scalar v = eval(number);
+    *num = v.number;
+    return v.kind == Kind::Number;
+}
+
+Scalar Evaluator::leftOrRight(const Node &n) {
     Scalar s;
     qint64 count = 0;
-    if (!textAndNumbers(s, n, ctx, &count, 1))
+    if (!textAndNumber(n.args[0], n.args[1], &s, &count))
         return Scalar();
-    const qsizetype k = std::clamp<qint64>(count, 0, s.text.size());
-    s.narrow(n.op == Op::Left ? s.text.first(k) : s.text.last(k));
+    const qsizetype k = std::clamp<qint64>(count, 0, s.size);
+    s.narrow(n.op == Op::Left ? s.text().first(k) : s.text().last(k));
     return s;
 }
 
 // mid(s, start[, length]): from the 1-based start to the end or for length characters; a
 // start before 1 or past the end gives "".
-Scalar mid(const Node &n, const EvalContext &ctx) {
+Scalar Evaluator::mid(const Node &n) {
     Scalar s;
-    qint64 numbers[2] = {0, 0};
-    const bool hasLength = n.args.size() == 3;
-    if (!textAndNumbers(s, n, ctx, numbers, hasLength ? 2 : 1))
+    qint64 start = 0;
+    if (!textAndNumber(n.args[0], n.args[1], &s, &start))
         return Scalar();
-    const qint64 size = s.text.size();
-    const qint64 from = numbers[0] - 1;
+    const qint64 size = s.size;
+    qint64 length = size;
+    if (n.args.size() == 3) {
+        const Scalar v = eval(n.args[2]);
+        if (v.kind != Kind::Number)
+            return Scalar();
+        length = v.number;
+    }
+    const qint64 from = start - 1;
     if (from < 0 || from >= size) {
-        s.narrow(s.text.first(0));
+        s.narrow(s.text().first(0));
         return s;
     }
-    const qint64 length = hasLength ? std::clamp<qint64>(numbers[1], 0, size - from) : size - from;
-    s.narrow(s.text.sliced(from, length));
+    s.narrow(s.text().sliced(from, std::clamp<qint64>(length, 0, size - from)));
     return s;
 }
 
 // pos(s, sub[, start]): 1-based position of the first sub at or after start, 0 when absent,
-// when sub is empty or when start is before 1.
-Scalar pos(const Node &n, const EvalContext &ctx) {
-    Scalar s = evaluate(n.args[0], ctx);
-    Scalar sub = evaluate(n.args[1], ctx);
-    if (!s.makeText() || !sub.makeText())
+// when sub is empty or when start is before 1 or past the end.
+Scalar Evaluator::pos(const Node &n) {
+    Scalar s = eval(n.args[0]);
+    Scalar sub = eval(n.args[1]);
+    if (!makeText(s) || !makeText(sub))
         return Scalar();
     qint64 start = 1;
     if (n.args.size() == 3) {
-        const Scalar v = evaluate(n.args[2], ctx);
+        const Scalar v = eval(n.args[2]);
         if (v.kind != Kind::Number)
             return Scalar();
         start = v.number;
     }
-    if (start < 1 || start > s.text.size() || sub.text.isEmpty())
+    if (start < 1 || start > s.size || sub.size == 0)
         return Scalar::fromNumber(0);
-    return Scalar::fromNumber(s.text.indexOf(sub.text, start - 1) + 1);
-}
-
-}  // namespace
-
-Scalar evaluate(const Node &n, const EvalContext &ctx) {
-    switch (n.op) {
-        case Op::Constant:
-            return Scalar::fromValue(n.constant);
-        case Op::Column:
-            return cell(ctx.row, n.index);
-        case Op::Argument:
-            return cell(ctx.arguments, n.index);
-        case Op::Page:
-            return Scalar::fromNumber(ctx.page);
-        case Op::PageCount:
-            return Scalar::fromNumber(ctx.pageCount);
-        case Op::Today: {
-            Scalar s;
-            if (ctx.today.isValid()) {
-                s.kind = Kind::DateTime;
-                s.number = ctx.today.startOfDay(Qt::UTC).toMSecsSinceEpoch();
-            }
-            return s;
-        }
-        case Op::Negate: {
-            const Scalar a = evaluate(n.args[0], ctx);
-            if (a.kind != Kind::Number || a.number == std::numeric_limits<qint64>::min())
-                return Scalar();
-            return Scalar::fromNumber(-a.number);
-        }
-        case Op::Not: {
-            const Scalar a = evaluate(n.args[0], ctx);
-            return a.isNull() ? Scalar() : Scalar::fromBool(!a.truth());
-        }
-        case Op::Concat:
-            return concat(n, ctx);
-        case Op::Subtract:
-            return subtract(n, ctx);
-        case Op::Equal:
-        case Op::NotEqual:
-        case Op::Less:
-        case Op::Greater:
-        case Op::LessEqual:
-        case Op::GreaterEqual:
-            return comparison(n, ctx);
-        case Op::And:
-        case Op::Or:
-            return logical(n, ctx);
-        case Op::If:
-            return evaluate(n.args[evaluate(n.args[0], ctx).truth() ? 1 : 2], ctx);
-        case Op::IsNull:
-            return Scalar::fromBool(evaluate(n.args[0], ctx).isNull());
-        case Op::Trim: {
-            Scalar s = evaluate(n.args[0], ctx);
-            if (!s.makeText())
-                return Scalar();
-            s.narrow(s.text.trimmed());
-            return s;
-        }
-        case Op::Left:
-        case Op::Right:
-            return leftOrRight(n, ctx);
-        case Op::Mid:
-            return mid(n, ctx);
-        case Op::Pos:
-            return pos(n, ctx);
-    }
-    return Scalar();
+    return Scalar::fromNumber(s.text().indexOf(sub.text(), start - 1) + 1);
 }
 
 }  // namespace fv::expr

@@ -30,6 +30,7 @@
 
 #include "platform/dataview/expr/expression.h"
 
+#include "platform/dataview/expr/common_subtrees.h"
 #include "platform/dataview/expr/evaluator.h"
 #include "platform/dataview/expr/parser.h"
 
@@ -52,7 +53,8 @@ std::optional<Expression> Expression::parse(const QString &text, const Expressio
         return std::nullopt;
     }
     Expression e;
-    e.m_root = std::make_shared<const expr::Node>(std::move(parsed->root));
+    parsed->tree.slots = expr::shareCommonSubtrees(parsed->tree.root);
+    e.m_tree = std::make_shared<const expr::Tree>(std::move(parsed->tree));
     e.m_text = text;
     e.m_usesPage = parsed->usesPage;
     e.m_usesRow = parsed->usesRow;
@@ -60,9 +62,9 @@ std::optional<Expression> Expression::parse(const QString &text, const Expressio
 }
 
 Value Expression::evaluate(const EvalContext &ctx) const {
-    if (!m_root)
+    if (!m_tree)
         return Value();
-    return expr::evaluate(*m_root, ctx).toValue();
+    return expr::Evaluator(*m_tree, ctx).run();
 }
 
 bool Expression::usesPage() const {

@@ -31,7 +31,7 @@ struct EvalContext {
 };
 
 namespace expr {
-struct Node;
+struct Tree;
 }
 
 // A view expression parsed once into a tree and evaluated per row (and per page for the page
@@ -57,7 +57,7 @@ class Expression {
     const QString &text() const;
 
   private:
-    std::shared_ptr<const expr::Node> m_root;  // immutable, shared between copies
+    std::shared_ptr<const expr::Tree> m_tree;  // immutable, shared between copies
     QString m_text;
     bool m_usesPage = false;
     bool m_usesRow = false;

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "platform/db/value.h"
+#include <QList>
+#include <QString>
 
 #include <cstdint>
 #include <vector>
@@ -8,7 +9,8 @@
 namespace fv::expr {
 
 enum class Op : std::uint8_t {
-    Constant,
+    Text,    // a text literal
+    Number,  // a whole-number literal
     Column,
     Argument,
     Page,
@@ -36,12 +38,21 @@ enum class Op : std::uint8_t {
 };
 
 // One node of a parsed expression. Names are already resolved: Column and Argument carry the
-// index the scope gave.
+// index the scope gave, Text the index of its literal in Tree::literals.
 struct Node {
-    Op op = Op::Constant;
-    int index = -1;          // Column, Argument
-    Value constant;          // Constant
+    Op op = Op::Number;
+    int index = -1;          // Column, Argument, Text
+    int slot = -1;           // a subtree that occurs more than once: its place in the result cache
+    qint64 number = 0;       // Number
     std::vector<Node> args;  // operands, in source order
+};
+
+// A parsed expression: its root, its distinct text literals and how many cache slots repeated
+// subtrees need.
+struct Tree {
+    Node root;
+    QList<QString> literals;
+    int slots = 0;
 };
 
 }  // namespace fv::expr

@@ -52,9 +52,9 @@ Node makeNode(Op op, std::vector<Node> args = {}) {
     return n;
 }
 
-Node makeConstant(Value v) {
+Node makeNumber(qint64 number) {
     Node n;
-    n.constant = std::move(v);
+    n.number = number;
     return n;
 }
 
@@ -65,9 +65,10 @@ class Parser {
 
     ParseResult run() {
         ParseResult r;
-        r.root = orExpression();
+        r.tree.root = orExpression();
         if (current().kind != Token::Kind::End)
             fail(QStringLiteral("an operator or end of text"));
+        r.tree.literals = std::move(m_literals);
         r.usesPage = m_usesPage;
         r.usesRow = m_usesRow;
         return r;
@@ -189,10 +190,10 @@ class Parser {
         switch (t.kind) {
             case Token::Kind::Number:
                 ++m_next;
-                return makeConstant(Value::integer(t.number));
+                return makeNumber(t.number);
             case Token::Kind::Text:
                 ++m_next;
-                return makeConstant(Value::string(t.content.toString()));
+                return literal(t.content);
             case Token::Kind::LeftParen: {
                 ++m_next;
                 Node inner = orExpression();
@@ -238,6 +239,18 @@ class Parser {
         return makeNode(f->op, std::move(args));
     }
 
+    // Equal literals share one entry.
+    Node literal(QStringView text) {
+        Node n;
+        n.op = Op::Text;
+        n.index = int(m_literals.indexOf(text));
+        if (n.index < 0) {
+            n.index = int(m_literals.size());
+            m_literals.append(text.toString());
+        }
+        return n;
+    }
+
     Node name(const Token &t) {
         const QString text = t.source.toString();
         Node n;
@@ -264,6 +277,7 @@ class Parser {
     const QList<Token> &m_tokens;
     const ExpressionScope &m_scope;
     qsizetype m_next = 0;
+    QList<QString> m_literals;
     bool m_usesPage = false;
     bool m_usesRow = false;
 };

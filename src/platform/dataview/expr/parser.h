@@ -10,7 +10,7 @@
 namespace fv::expr {
 
 struct ParseResult {
-    Node root;
+    Tree tree;  // slots not yet assigned
     bool usesPage = false;
     bool usesRow = false;
 };

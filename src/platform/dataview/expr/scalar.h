@@ -9,34 +9,66 @@
 
 namespace fv::expr {
 
-// The value an expression node gives while it is evaluated. Texts are views: into a row's or
-// an argument's cell, into a literal of the tree, or into `owned` when the node built the
-// text. A node that narrows a text (trim, left, mid...) moves the operand's storage along, so
-// views stay valid without copying characters.
+// The value an expression node gives while it is evaluated: 16 trivially copyable bytes, so
+// nodes hand it back in registers. A text is a view: into a cell of the row or an argument,
+// into a literal of the tree, or into a text the evaluation built (the Evaluator keeps those
+// until it ends). Narrowing a text (trim, left, mid...) only moves the view. Texts of views
+// are short; their lengths fit 32 bits.
 struct Scalar {
     enum class Kind : std::uint8_t { Null, Text, Number, DateTime };
+    // Where a text lies whole, so that a result can share that string instead of copying.
+    enum class Source : std::uint8_t { None, Row, Argument, Literal, Built };
 
+    union {
+        const QChar *chars = nullptr;  // Text
+        qint64 number;  // Number; DateTime: milliseconds since the epoch of its wall clock
+    };
+    std::int32_t size = 0;  // Text
     Kind kind = Kind::Null;
-    qint64 number = 0;  // Number; DateTime: milliseconds since the epoch of its wall clock
-    QStringView text;   // Text
-    // Set while text is the whole of a string that outlives the evaluation, so that the
-    // result can share it instead of copying.
-    const QString *whole = nullptr;
-    QString owned;  // storage of text when this evaluation made it
+    Source source = Source::None;
+    std::uint16_t sourceIndex = 0;
 
-    static Scalar fromNumber(qint64 n);
+    static Scalar fromNumber(qint64 n) {
+        Scalar s;
+        s.kind = Kind::Number;
+        s.number = n;
+        return s;
+    }
     static Scalar fromBool(bool b) { return fromNumber(b ? 1 : 0); }
-    static Scalar fromOwned(QString s);
-    static Scalar fromValue(const Value &v);
+    static Scalar fromDateTime(qint64 msecs) {
+        Scalar s;
+        s.kind = Kind::DateTime;
+        s.number = msecs;
+        return s;
+    }
+    // A text lying whole in str; the source is recorded when its index fits.
+    static Scalar fromString(const QString &str, Source source, qsizetype index) {
+        Scalar s;
+        s.kind = Kind::Text;
+        s.chars = str.constData();
+        s.size = static_cast<std::int32_t>(str.size());
+        if (index <= UINT16_MAX) {
+            s.source = source;
+            s.sourceIndex = static_cast<std::uint16_t>(index);
+        }
+        return s;
+    }
+    // A cell's value; a text is recorded as lying whole in that cell.
+    static Scalar fromValue(const Value &v, Source source, qsizetype index);
 
     bool isNull() const { return kind == Kind::Null; }
-    // Replaces text by a part of itself; the storage stays.
-    void narrow(QStringView part);
-    // Turns a number or date-time into its display text; false for NULL.
-    bool makeText();
+    QStringView text() const { return QStringView(chars, size); }
+    // Replaces the text by a part of itself.
+    void narrow(QStringView part) {
+        if (part.size() != size)
+            source = Source::None;
+        chars = part.data();
+        size = static_cast<std::int32_t>(part.size());
+    }
     bool truth() const;
-    Value toValue() &&;
 };
+
+static_assert(sizeof(Scalar) == 16);
 
 // Truth of a text used as a condition: non-empty and not "0".
 bool textIsTrue(QStringView text);
