@@ -68,13 +68,14 @@ void RowBuffer::reset(const QList<ResultColumn> &columns) {
 }
 
 void RowBuffer::clear() {
+    // New vectors, not `= {}` (which keeps the capacity), so the memory goes back.
     for (Column &c : m_columns) {
-        c.numbers = {};
-        c.texts = {};
-        c.nulls = {};
+        c.numbers = std::vector<qint64>();
+        c.texts = std::vector<Slice>();
+        c.nulls = std::vector<bool>();
     }
-    m_pool = {};
-    m_order = {};
+    m_pool = std::vector<char16_t>();
+    m_order = std::vector<std::uint32_t>();
     m_physicalRows = 0;
 }
 

@@ -1,0 +1,59 @@
+#include "fixture_db.h"
+
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+namespace fv::test {
+
+QString fixturePath(const QString &name) {
+    return QStringLiteral(FERROVANE_SOURCE_DIR "/tests/model/") + name;
+}
+
+void loadFixtureViews(ViewRegistry &registry) {
+    QString error;
+    ASSERT_TRUE(registry.loadDirectory(fixturePath(QStringLiteral("views")), &error))
+        << error.toStdString();
+    ASSERT_TRUE(registry.validateLinks(&error)) << error.toStdString();
+}
+
+namespace {
+
+void createDatabase(const QString &path) {
+    QFile script(fixturePath(QStringLiteral("fixture.sql")));
+    ASSERT_TRUE(script.open(QIODevice::ReadOnly));
+    const QString sql = QString::fromUtf8(script.readAll());
+    const QString connection = QUuid::createUuid().toString();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
+        QSqlQuery query(db);
+        for (const QString &statement : sql.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            if (!statement.trimmed().isEmpty()) {
+                ASSERT_TRUE(query.exec(statement)) << query.lastError().text().toStdString();
+            }
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+}
+
+}  // namespace
+
+FixtureDatabase::FixtureDatabase() {
+    const QString path = m_dir.filePath(QStringLiteral("fixture.db"));
+    createDatabase(path);
+    ConnectionSettings settings;
+    settings.backend = ConnectionSettings::Backend::SQLite;
+    settings.file = path;
+    DbError error;
+    EXPECT_TRUE(m_transaction.connect(settings, QString(), &error))
+        << error.toString().toStdString();
+}
+
+}  // namespace fv::test

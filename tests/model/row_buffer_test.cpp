@@ -1,0 +1,151 @@
+#include "platform/dataview/model/row_buffer.h"
+
+#include <gtest/gtest.h>
+
+using namespace fv;
+
+namespace {
+
+ResultColumn column(const char *name, const char *type) {
+    return {QString::fromLatin1(name), QString(), *ColumnType::parse(QString::fromLatin1(type))};
+}
+
+Value s(const char *text) {
+    return Value::string(QString::fromUtf8(text));
+}
+
+Value n(qint64 v) {
+    return Value::integer(v);
+}
+
+Value d(int y, int m, int day) {
+    return Value::dateTime(QDate(y, m, day));
+}
+
+// Columns: tag (the row's identity), text key, date key, number.
+class RowBufferTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        buffer.reset({column("tag", "char(4)"), column("unidade", "char(12)"),
+                      column("data", "datetime"), column("n", "long")});
+    }
+
+    std::vector<QString> tags() const {
+        std::vector<QString> out;
+        for (std::size_t r = 0; r < buffer.rowCount(); ++r)
+            out.push_back(buffer.value(r, 0).asString());
+        return out;
+    }
+
+    RowBuffer buffer;
+};
+
+TEST_F(RowBufferTest, SortsStablyBySeveralKeysNullBeingTheSmallestValue) {
+    QString error;
+    ASSERT_TRUE(buffer.append({{s("a"), s("02"), d(2015, 1, 1), n(1)},
+                               {s("b"), s("01"), Value(), n(2)},
+                               {s("c"), Value(), d(2010, 1, 1), n(3)},
+                               {s("d"), s("01"), d(2018, 1, 1), n(4)},
+                               {s("e"), s("02"), d(2015, 1, 1), n(5)},
+                               {s("f"), s("01"), d(2018, 1, 1), n(6)},
+                               {s("g"), s("02"), Value(), n(7)}},
+                              &error))
+        << error.toStdString();
+
+    struct Case {
+        QList<CompiledSortKey> keys;
+        std::vector<QString> order;
+    };
+    const Case cases[] = {
+        // unit ascending (NULL first), then date descending (NULL last); ties keep their order
+        {{{1, false}, {2, true}}, {"c", "d", "f", "b", "a", "e", "g"}},
+        // unit descending (NULL last), then date ascending (NULL first)
+        {{{1, true}, {2, false}}, {"g", "a", "e", "b", "d", "f", "c"}},
+        // one key only: equal dates keep the order of the previous sort
+        {{{2, false}}, {"g", "b", "c", "a", "e", "d", "f"}},
+        // no key: the order stays
+        {{}, {"g", "b", "c", "a", "e", "d", "f"}},
+    };
+    for (const Case &c : cases) {
+        buffer.sortStable(c.keys);
+        EXPECT_EQ(tags(), c.order);
+    }
+}
+
+TEST_F(RowBufferTest, ComparesCellsAsValuesCompare) {
+    QString error;
+    ASSERT_TRUE(buffer.append({{s("Ab"), Value(), d(2015, 1, 1), n(-3)},
+                               {s("B"), s(""), d(2015, 1, 2), n(10)},
+                               {s("a"), s("x"), Value(), Value()}},
+                              &error));
+    for (int column = 0; column < buffer.columnCount(); ++column) {
+        for (std::size_t a = 0; a < buffer.rowCount(); ++a) {
+            for (std::size_t b = 0; b < buffer.rowCount(); ++b) {
+                EXPECT_EQ(buffer.compare(a, b, column),
+                          compare(buffer.value(a, column), buffer.value(b, column)))
+                    << "column " << column << " rows " << a << "," << b;
+            }
+        }
+    }
+    EXPECT_LT(buffer.compare(0, 2, 0), 0);  // by UTF-16 code unit: upper case first
+}
+
+TEST_F(RowBufferTest, RightTrimsCharValuesOnly) {
+    QString error;
+    ASSERT_TRUE(buffer.append({{s("  x "), s("   "), d(2015, 1, 1), n(1)}}, &error));
+    EXPECT_EQ(buffer.value(0, 0), s("  x"));
+    EXPECT_EQ(buffer.value(0, 1), s(""));  // blanks only: an empty text, not NULL
+    ASSERT_TRUE(buffer.set(0, 1, s("01 \t ")));
+    EXPECT_EQ(buffer.value(0, 1), s("01 \t"));
+    ASSERT_TRUE(buffer.set(0, 1, Value()));
+    EXPECT_TRUE(buffer.isNull(0, 1));
+    EXPECT_EQ(buffer.value(0, 2), d(2015, 1, 1));
+    EXPECT_EQ(buffer.value(0, 3), n(1));
+}
+
+TEST_F(RowBufferTest, RefusesValuesOfAnotherKind) {
+    QString error;
+    EXPECT_FALSE(buffer.append(
+        {{s("a"), s("01"), d(2015, 1, 1), n(1)}, {s("b"), n(1), d(2015, 1, 1), n(1)}}, &error));
+    EXPECT_EQ(error, QStringLiteral("row 2, column unidade: a number value in a text column"));
+    EXPECT_EQ(buffer.rowCount(), 0u);
+    EXPECT_FALSE(buffer.append({{s("a")}}, &error));
+    EXPECT_EQ(error, QStringLiteral("row 1 has 1 values for 4 columns"));
+
+    ASSERT_TRUE(buffer.append({{s("a"), s("01"), d(2015, 1, 1), n(1)}}, &error));
+    EXPECT_FALSE(buffer.set(0, 3, s("12")));
+    EXPECT_FALSE(buffer.set(0, 2, n(12)));
+    EXPECT_EQ(buffer.value(0, 3), n(1));
+}
+
+TEST_F(RowBufferTest, InsertsNullRowsAtAnyPosition) {
+    QString error;
+    ASSERT_TRUE(buffer.append(
+        {{s("a"), s("01"), d(2015, 1, 1), n(1)}, {s("b"), s("02"), d(2016, 1, 1), n(2)}}, &error));
+    buffer.insertNullRow(0);
+    buffer.insertNullRow(2);
+    buffer.insertNullRow(buffer.rowCount());
+    ASSERT_EQ(buffer.rowCount(), 5u);
+    const std::vector<bool> nullRows = {true, false, true, false, true};
+    for (std::size_t r = 0; r < nullRows.size(); ++r) {
+        for (int c = 0; c < buffer.columnCount(); ++c)
+            EXPECT_EQ(buffer.isNull(r, c), nullRows[r]) << r << "," << c;
+    }
+    EXPECT_EQ(buffer.value(3, 0), s("b"));
+    ASSERT_TRUE(buffer.set(2, 0, s("c")));
+    EXPECT_EQ(buffer.rowValues(2), (std::vector<Value>{s("c"), Value(), Value(), Value()}));
+}
+
+TEST_F(RowBufferTest, CountsTheBytesItHolds) {
+    const std::size_t empty = buffer.bytes();
+    std::vector<std::vector<Value>> rows(1000, {s("abcd"), s("0123456789AB"), d(2015, 1, 1), n(1)});
+    QString error;
+    ASSERT_TRUE(buffer.append(rows, &error));
+    const std::size_t payload = 1000 * (2 * (4 + 12) + 8 + 8);
+    EXPECT_GE(buffer.bytes(), payload);
+    EXPECT_LE(buffer.bytes(), 2 * payload);
+    buffer.clear();
+    EXPECT_EQ(buffer.bytes(), empty);
+}
+
+}  // namespace
