@@ -67,8 +67,9 @@ Scalar Evaluator::keep(QString text) {
 bool Evaluator::convertToText(Scalar &s) {
     switch (s.kind) {
         case Kind::Null:
+            return false;
         case Kind::Text:
-            return s.kind == Kind::Text;
+            return true;
         case Kind::Number:
             s = keep(QString::number(s.number));
             return true;
@@ -262,8 +263,10 @@ bool Evaluator::textAndNumber(const Node &text, const Node &number, Scalar *s, q
     if (!makeText(*s))
         return false;
     const Scalar v = eval(number);
+    if (v.kind != Kind::Number)
+        return false;
     *num = v.number;
-    return v.kind == Kind::Number;
+    return true;
 }
 
 Scalar Evaluator::leftOrRight(const Node &n) {

@@ -45,7 +45,7 @@ struct SyntaxError {
     QString message;
 };
 
-Node makeNode(Op op, std::vector<Node> args = {}) {
+Node makeNode(Op op, std::vector<Node> args) {
     Node n;
     n.op = op;
     n.args = std::move(args);
@@ -76,7 +76,6 @@ class Parser {
 
   private:
     const Token &current() const { return m_tokens[m_next]; }
-    const Token &take() { return m_tokens[m_next++]; }
 
     bool atKeyword(QStringView word) const {
         return current().kind == Token::Kind::Name &&
