@@ -1,0 +1,53 @@
+#include "platform/host/testing/sqlite_fixture.h"
+
+#include "platform/db/schema.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+
+namespace fv {
+
+namespace {
+
+QString write(const QString &file, const QStringList &inserts) {
+    const QString name = QStringLiteral("fv-fixture-") + QUuid::createUuid().toString();
+    QString error;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(file);
+        if (!db.open()) {
+            error = db.lastError().text();
+        } else {
+            QSqlQuery query(db);
+            QStringList statements = schemaStatements(SqlDialect::SQLite, SchemaScript::Tables);
+            statements += inserts;
+            for (const QString &statement : statements) {
+                if (!query.exec(statement)) {
+                    error = statement + QStringLiteral(": ") + query.lastError().text();
+                    break;
+                }
+            }
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return error;
+}
+
+}  // namespace
+
+SqliteFixture::SqliteFixture(const QStringList &inserts) {
+    m_error = write(file(), inserts);
+    if (!m_error.isEmpty())
+        return;
+    ConnectionSettings settings;
+    settings.backend = ConnectionSettings::Backend::SQLite;
+    settings.file = file();
+    DbError dbError;
+    if (!m_sqlca.connect(settings, QString(), &dbError))
+        m_error = dbError.toString();
+}
+
+}  // namespace fv
