@@ -1,12 +1,11 @@
-#include "platform/db/types.h"
 #include "platform/db/value.h"
+#include "platform/db/types.h"
 
 #include <gtest/gtest.h>
 
 using namespace fv;
 
-TEST(ValueTest, NullSortsFirstAndKindsCompareByKind)
-{
+TEST(ValueTest, NullSortsFirstAndKindsCompareByKind) {
     const Value null;
     const Value text = Value::string(QStringLiteral("A"));
     const Value num = Value::integer(3);
@@ -17,15 +16,13 @@ TEST(ValueTest, NullSortsFirstAndKindsCompareByKind)
     EXPECT_GT(compare(Value::integer(10), Value::integer(9)), 0);
 }
 
-TEST(ValueTest, DateTimesKeepWallClock)
-{
+TEST(ValueTest, DateTimesKeepWallClock) {
     const Value v = Value::dateTime(QDate(2019, 11, 3));  // a daylight-saving start in Brazil
     EXPECT_EQ(v.toText(), QStringLiteral("2019-11-03 00:00:00"));
     EXPECT_TRUE(Value::dateTime(QDateTime()).isNull());
 }
 
-TEST(ColumnTypeTest, ParsesDeclaredTypes)
-{
+TEST(ColumnTypeTest, ParsesDeclaredTypes) {
     EXPECT_EQ(ColumnType::parse(QStringLiteral("char(12)"))->length, 12);
     EXPECT_EQ(ColumnType::parse(QStringLiteral("long"))->kind, ColumnType::Kind::Long);
     EXPECT_EQ(ColumnType::parse(QStringLiteral("datetime"))->kind, ColumnType::Kind::DateTime);

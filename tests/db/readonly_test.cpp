@@ -1,0 +1,174 @@
+#include "backend_fixture.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+using namespace fv;
+using namespace fv::test;
+
+namespace {
+
+QByteArray digestOf(const QString &path) {
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    h.addData(&f);
+    return h.result();
+}
+
+const char *const kWrites[] = {
+    "INSERT INTO dbo.TIPO_RESPONSABILIDADE (COD_RESPONS, DSC_RESPONS) VALUES (77, 'X')",
+    "UPDATE dbo.VW_SERVD SET NOM_RESUM_SERVIDOR = 'X'",
+    "DELETE FROM dbo.RESPONSABILIDADE",
+    "CREATE TABLE dbo.INTRUSO (A INTEGER)",
+    "DROP TABLE dbo.VW_HISTORICO_IRPF",
+};
+
+void expectWritesRefused(Transaction &sqlca) {
+    for (const char *sql : kWrites) {
+        DbError error;
+        EXPECT_FALSE(sqlca.execRaw(QString::fromLatin1(sql), &error)) << sql;
+        EXPECT_FALSE(error.message.isEmpty()) << sql;
+    }
+    DbError error;
+    EXPECT_TRUE(sqlca.execRaw(QStringLiteral("SELECT 1"), &error))
+        << error.toString().toStdString();
+}
+
+class ReadOnlyTest : public BackendTest {};
+
+TEST_P(ReadOnlyTest, EveryWriteIsRefused) {
+    expectWritesRefused(sqlca);
+}
+
+TEST_P(ReadOnlyTest, EvenARoleThatMayWriteCannotWriteThroughTheSession) {
+    if (GetParam() == Backend::SQLite)
+        GTEST_SKIP() << "SQLite has no roles";
+    Transaction admin;
+    DbError error;
+    ASSERT_TRUE(admin.connect(demoSettings(GetParam(), &*server, true),
+                              demoPassword(GetParam(), &*server, true), &error))
+        << error.toString().toStdString();
+    expectWritesRefused(admin);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ReadOnlyTest, kAllBackends, paramName);
+
+TEST(SqliteSessionTest, LeavesTheFileUnchanged) {
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("copy.sqlite"));
+    ASSERT_TRUE(QFile::copy(demoFile(), copy));
+    const QByteArray before = digestOf(copy);
+    {
+        ConnectionSettings s;
+        s.file = copy;
+        Transaction sqlca;
+        DbError error;
+        ASSERT_TRUE(sqlca.connect(s, QString(), &error)) << error.toString().toStdString();
+        expectWritesRefused(sqlca);
+        const auto st = SqlStatement::compile(
+            QStringLiteral("t"), QStringLiteral("SELECT COUNT(*) FROM dbo.RESPONSABILIDADE"), {},
+            nullptr);
+        const auto rs = sqlca.select(*st, {}, {longType()}, &error);
+        ASSERT_TRUE(rs);
+        EXPECT_GT(rs->rows[0][0].asInteger(), 7000);
+    }
+    EXPECT_EQ(digestOf(copy), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("copy.sqlite")});
+}
+
+TEST(SqliteSessionTest, MissingOrForeignFilesFailClearlyAndCreateNothing) {
+    QTemporaryDir dir;
+    ConnectionSettings s;
+    s.file = dir.filePath(QStringLiteral("typo.sqlite"));
+    Transaction sqlca;
+    DbError error;
+    EXPECT_FALSE(sqlca.connect(s, QString(), &error));
+    EXPECT_TRUE(error.message.contains(QLatin1String("does not exist")))
+        << error.message.toStdString();
+    EXPECT_TRUE(error.message.contains(s.file));
+    EXPECT_FALSE(QFile::exists(s.file));
+    EXPECT_FALSE(sqlca.isConnected());
+
+    const QString text = dir.filePath(QStringLiteral("notes.txt"));
+    QFile f(text);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    s.file = text;
+    EXPECT_FALSE(sqlca.connect(s, QString(), &error));
+    EXPECT_TRUE(error.message.contains(QLatin1String("cannot read")))
+        << error.message.toStdString();
+}
+
+TEST(TransactionTest, ConnectionsAreIndependentAndRemovedOnDestruction) {
+    const QStringList before = QSqlDatabase::connectionNames();
+    {
+        ConnectionSettings s;
+        s.file = demoFile();
+        Transaction a, b;
+        ASSERT_TRUE(a.connect(s, QString(), nullptr));
+        ASSERT_TRUE(b.connect(s, QString(), nullptr));
+        EXPECT_EQ(QSqlDatabase::connectionNames().size(), before.size() + 2);
+        b.disconnect();
+        EXPECT_FALSE(b.isConnected());
+        EXPECT_TRUE(a.isConnected());
+        DbError error;
+        const auto st =
+            SqlStatement::compile(QStringLiteral("t"), QStringLiteral("SELECT 1"), {}, nullptr);
+        EXPECT_FALSE(b.select(*st, {}, {longType()}, &error));
+        EXPECT_TRUE(error.message.contains(QLatin1String("not connected")));
+    }
+    EXPECT_EQ(QSqlDatabase::connectionNames(), before);
+}
+
+TEST(PostgresSessionTest, APasswordNeverAppearsInMessages) {
+    FV_REQUIRE_PG(server);
+    const QString wrong = QStringLiteral("Wr0ng-pass;word}");
+    for (const Backend b : {Backend::PostgreSQL, Backend::ODBC}) {
+        Transaction sqlca;
+        DbError error;
+        EXPECT_FALSE(sqlca.connect(demoSettings(b, &server), wrong, &error));
+        EXPECT_FALSE(error.message.isEmpty());
+        EXPECT_FALSE(error.message.contains(wrong)) << error.message.toStdString();
+        EXPECT_FALSE(sqlca.settings().describe().contains(wrong));
+    }
+}
+
+TEST(PostgresSessionTest, ALostConnectionIsAnErrorNotACrash) {
+    FV_REQUIRE_PG(server);
+    for (const Backend b : {Backend::PostgreSQL, Backend::ODBC}) {
+        Transaction sqlca;
+        DbError error;
+        ASSERT_TRUE(sqlca.connect(demoSettings(b, &server), server.password, &error))
+            << error.toString().toStdString();
+        const auto pidQuery = SqlStatement::compile(
+            QStringLiteral("t_pid"), QStringLiteral("SELECT pg_backend_pid()"), {}, nullptr);
+        const auto pid = sqlca.select(*pidQuery, {}, {longType()}, &error);
+        ASSERT_TRUE(pid) << error.toString().toStdString();
+
+        Transaction admin;
+        ASSERT_TRUE(admin.connect(demoSettings(Backend::PostgreSQL, &server, true),
+                                  server.adminPassword, &error));
+        const auto kill =
+            SqlStatement::compile(QStringLiteral("t_kill"),
+                                  QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE "
+                                                 "pg_terminate_backend(:an_pid)"),
+                                  {{QStringLiteral("an_pid"), ArgumentType::Number}}, nullptr);
+        ASSERT_TRUE(admin.select(*kill, {pid->rows[0][0]}, {longType()}, &error))
+            << error.toString().toStdString();
+
+        const auto st = SqlStatement::compile(
+            QStringLiteral("d_after"), QStringLiteral("SELECT COUNT(*) FROM dbo.RESPONSABILIDADE"),
+            {}, nullptr);
+        EXPECT_FALSE(sqlca.select(*st, {}, {longType()}, &error)) << backendName(b).toStdString();
+        EXPECT_EQ(error.view, QStringLiteral("d_after"));
+        EXPECT_FALSE(error.message.isEmpty());
+    }
+}
+
+}  // namespace

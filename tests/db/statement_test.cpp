@@ -1,0 +1,82 @@
+#include "platform/db/statement.h"
+
+#include <gtest/gtest.h>
+
+using namespace fv;
+
+namespace {
+
+const QList<ArgumentDecl> kArgs = {{QStringLiteral("an_cod"), ArgumentType::Number},
+                                   {QStringLiteral("as_org"), ArgumentType::String},
+                                   {QStringLiteral("ad_data"), ArgumentType::DateTime}};
+
+struct Case {
+    const char *sql;
+    const char *positional;
+    QList<int> occurrences;
+};
+
+class StatementCompileTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(StatementCompileTest, ReplacesArgumentsOutsideQuotesAndComments) {
+    const Case &c = GetParam();
+    QString error;
+    const auto st =
+        SqlStatement::compile(QStringLiteral("d_v"), QString::fromUtf8(c.sql), kArgs, &error);
+    ASSERT_TRUE(st) << error.toStdString();
+    EXPECT_EQ(st->positionalSql(), QString::fromUtf8(c.positional));
+    EXPECT_EQ(st->occurrences(), c.occurrences);
+    EXPECT_EQ(st->viewName(), QStringLiteral("d_v"));
+    EXPECT_EQ(st->arguments().size(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StatementCompileTest,
+    ::testing::Values(
+        Case{"SELECT 1", "SELECT 1", {}},
+        Case{"WHERE a = :an_cod AND b = :as_org", "WHERE a = ? AND b = ?", {0, 1}},
+        // a name used twice binds twice; names match without regard to case
+        Case{"a <= :ad_data AND (b >= :AD_DATA OR b IS NULL)",
+             "a <= ? AND (b >= ? OR b IS NULL)",
+             {2, 2}},
+        // order of occurrence, not of declaration
+        Case{"x = :as_org AND y = :an_cod", "x = ? AND y = ?", {1, 0}},
+        // texts with doubled quotes, quoted and bracketed names are kept whole
+        Case{"x = 'it''s :an_cod' AND \":as_org\"\"x\" = [a :ad_data]] b] AND y = :an_cod",
+             "x = 'it''s :an_cod' AND \":as_org\"\"x\" = [a :ad_data]] b] AND y = ?",
+             {0}},
+        // comments become a blank
+        Case{"a = 1 -- :nope\nAND b = :as_org /* :nope */", "a = 1  \nAND b = ?  ", {1}},
+        // casts and a lone colon are not arguments
+        Case{"x::text = :as_org AND t = '10:30' AND c = :",
+             "x::text = ? AND t = '10:30' AND c = :",
+             {1}},
+        // the name ends at the first character that cannot be part of it
+        Case{"(:an_cod,:as_org)", "(?,?)", {0, 1}}, Case{"sélect :as_org", "sélect ?", {1}}));
+
+struct Refusal {
+    const char *sql;
+    const char *messagePart;
+};
+
+class StatementRefusalTest : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(StatementRefusalTest, SaysWhatAndWhere) {
+    QString error;
+    EXPECT_FALSE(SqlStatement::compile(QStringLiteral("d_v"), QString::fromUtf8(GetParam().sql),
+                                       kArgs, &error));
+    EXPECT_TRUE(error.startsWith(QLatin1String("d_v: "))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QString::fromUtf8(GetParam().messagePart))) << error.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StatementRefusalTest,
+    ::testing::Values(Refusal{"WHERE a = :an_cod AND b = :as_unknown",
+                              "':as_unknown' at offset 26 is not a declared argument"},
+                      Refusal{"WHERE a = 'open", "unterminated text starting at offset 10"},
+                      Refusal{"WHERE \"open", "unterminated quoted name starting at offset 6"},
+                      Refusal{"WHERE [open", "unterminated quoted name starting at offset 6"},
+                      Refusal{"WHERE a = 1 /* open", "unterminated comment starting at offset 12"},
+                      Refusal{"WHERE a = ?", "'?' at offset 10"}));
+
+}  // namespace
