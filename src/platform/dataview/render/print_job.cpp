@@ -48,6 +48,9 @@ QString publish(QTemporaryFile &file, const QDir &folder, const QString &base) {
             continue;
         if (QFile::rename(file.fileName(), target)) {
             file.setAutoRemove(false);
+            // Temporary files are private to their owner; the PDF is an ordinary file.
+            QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                              QFileDevice::ReadGroup | QFileDevice::ReadOther);
             return target;
         }
         if (!QFileInfo::exists(target))

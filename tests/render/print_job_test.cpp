@@ -1,0 +1,200 @@
+#include "platform/dataview/render/print_job.h"
+#include "platform/runtime_error.h"
+
+#include "layout/view_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+namespace fv {
+namespace {
+
+using test::fixtureRegistry;
+
+// Runs a poppler tool and gives its standard output.
+QString poppler(const QString &tool, const QStringList &arguments) {
+    QProcess process;
+    process.start(tool, arguments);
+    EXPECT_TRUE(process.waitForFinished(30000)) << tool.toStdString();
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QString pdfText(const QString &file, int page) {
+    const QString p = QString::number(page);
+    return poppler(QStringLiteral("pdftotext"),
+                   {QStringLiteral("-layout"), QStringLiteral("-f"), p, QStringLiteral("-l"), p,
+                    file, QStringLiteral("-")});
+}
+
+int pdfPages(const QString &file) {
+    const QString info = poppler(QStringLiteral("pdfinfo"), {file});
+    const auto match = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+// Page size in points, "w x h", of one page.
+QString pdfPageSize(const QString &file, int page) {
+    const QString p = QString::number(page);
+    const QString info = poppler(QStringLiteral("pdfinfo"),
+                                 {QStringLiteral("-f"), p, QStringLiteral("-l"), p, file});
+    const auto match =
+        QRegularExpression(QStringLiteral("size:\\s+([\\d.]+) x ([\\d.]+) pts")).match(info);
+    return match.hasMatch() ? QStringLiteral("%1 x %2")
+                                  .arg(qRound(match.captured(1).toDouble()))
+                                  .arg(qRound(match.captured(2).toDouble()))
+                            : QString();
+}
+
+class PrintJobTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_folder.isValid());
+        m_registry = fixtureRegistry({QStringLiteral("grouped.json"), QStringLiteral("form.json")});
+        m_list = std::make_unique<DataView>(*m_registry);
+        m_list->setDataObject(QStringLiteral("t_grouped"));
+        for (int r = 1; r <= 40; ++r) {
+            const long row = m_list->insertRow(0);
+            m_list->setItem(row, QStringLiteral("grp"), Value::string(r <= 20 ? "A" : "B"));
+            m_list->setItem(row, QStringLiteral("sub"), Value::string("X"));
+            m_list->setItem(
+                row, QStringLiteral("nome"),
+                Value::string(QStringLiteral("Servidor %1").arg(r, 2, 10, QLatin1Char('0'))));
+            m_list->setItem(row, QStringLiteral("num"), Value::integer(r));
+        }
+        m_form = std::make_unique<DataView>(*m_registry);
+        m_form->setDataObject(QStringLiteral("t_form"));
+        for (const char *name : {"Ana Souza", "Bruno Lima"}) {
+            const long row = m_form->insertRow(0);
+            m_form->setItem(row, QStringLiteral("nome"), Value::string(QString::fromUtf8(name)));
+        }
+    }
+
+    PrintTarget pdfTarget() const { return PrintTarget::pdfFolder(m_folder.path()); }
+    QStringList filesInFolder() const {
+        return QDir(m_folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
+    QTemporaryDir m_folder;
+    std::unique_ptr<ViewRegistry> m_registry;
+    std::unique_ptr<DataView> m_list, m_form;
+};
+
+TEST_F(PrintJobTest, PdfReadsBackInReadingOrder) {
+    const QString error = printView(*m_list, pdfTarget(), LayoutContext());
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    ASSERT_EQ(filesInFolder(), QStringList{QStringLiteral("t_grouped-1.pdf")});
+    const QString file = m_folder.filePath(QStringLiteral("t_grouped-1.pdf"));
+    EXPECT_TRUE(QFileInfo(file).permissions().testFlag(QFileDevice::ReadOther));
+    ASSERT_EQ(pdfPages(file), 3);
+    EXPECT_EQ(pdfPageSize(file, 1), QStringLiteral("842 x 595"));  // A4 landscape
+    const QString page1 = pdfText(file, 1);
+    const QStringList expectedOrder = {"Relatório",   "Servidor 01", "A",
+                                       "X",           "Servidor 01", "Servidor 02",
+                                       "Servidor 13", "NUVIS",       "Página 1 de 3"};
+    qsizetype at = 0;
+    for (const QString &text : expectedOrder) {
+        const qsizetype found = page1.indexOf(text, at);
+        ASSERT_GE(found, 0) << text.toStdString() << " after " << at << " in\n"
+                            << page1.toStdString();
+        at = found + text.size();
+    }
+    EXPECT_TRUE(pdfText(file, 3).contains(QStringLiteral("Página 3 de 3")));
+}
+
+TEST_F(PrintJobTest, JobGathersViewsEachFromANewPage) {
+    PrintJob job(pdfTarget(), QStringLiteral("Relatórios"), LayoutContext());
+    job.add(*m_list);
+    job.add(*m_form);
+    EXPECT_EQ(job.pageCount(), 3 + 2);
+    QList<int> progress;
+    const QString error = job.close([&](int done, int total) {
+        EXPECT_EQ(total, 5);
+        progress << done;
+        return true;
+    });
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_EQ(progress, (QList<int>{0, 1, 2, 3, 4, 5}));
+    const QString file = job.outputFile();
+    EXPECT_EQ(QFileInfo(file).fileName(), QStringLiteral("Relatórios-1.pdf"));
+    ASSERT_EQ(pdfPages(file), 5);
+    EXPECT_TRUE(pdfText(file, 3).contains(QStringLiteral("Servidor 40")));
+    EXPECT_EQ(pdfPageSize(file, 4), QStringLiteral("595 x 842"));  // the form: A4 portrait
+    const QString page4 = pdfText(file, 4);
+    EXPECT_TRUE(page4.contains(QStringLiteral("Ana Souza")));
+    EXPECT_TRUE(page4.contains(QStringLiteral("1 de 2")));  // each view counts its own pages
+    EXPECT_FALSE(page4.contains(QStringLiteral("Servidor")));
+    EXPECT_TRUE(pdfText(file, 5).contains(QStringLiteral("Bruno Lima")));
+}
+
+TEST_F(PrintJobTest, NeverOverwritesAFile) {
+    QFile existing(m_folder.filePath(QStringLiteral("t_form-1.pdf")));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.write("keep");
+    existing.close();
+    ASSERT_TRUE(printView(*m_form, pdfTarget(), LayoutContext()).isEmpty());
+    ASSERT_TRUE(printView(*m_form, pdfTarget(), LayoutContext()).isEmpty());
+    QStringList files = filesInFolder();
+    files.sort();
+    EXPECT_EQ(files, (QStringList{"t_form-1.pdf", "t_form-2.pdf", "t_form-3.pdf"}));
+    ASSERT_TRUE(existing.open(QIODevice::ReadOnly));
+    EXPECT_EQ(existing.readAll(), QByteArray("keep"));
+}
+
+TEST_F(PrintJobTest, TitleBecomesASafeFileName) {
+    PrintJob job(pdfTarget(), QStringLiteral("../Consulta: 1/2"), LayoutContext());
+    job.add(*m_form);
+    ASSERT_TRUE(job.close().isEmpty());
+    EXPECT_EQ(filesInFolder(), QStringList{QStringLiteral("___Consulta_ 1_2-1.pdf")});
+}
+
+TEST_F(PrintJobTest, CancelledJobWritesNothing) {
+    PrintJob job(pdfTarget(), QStringLiteral("cancelado"), LayoutContext());
+    job.add(*m_list);
+    job.cancel();
+    EXPECT_TRUE(job.cancelled());
+    EXPECT_FALSE(job.isOpen());
+    EXPECT_FALSE(job.close().isEmpty());  // already ended
+    EXPECT_THROW(job.add(*m_form), RuntimeError);
+    EXPECT_TRUE(filesInFolder().isEmpty());
+}
+
+TEST_F(PrintJobTest, ProgressCancelMidJobLeavesNoFile) {
+    PrintJob job(pdfTarget(), QStringLiteral("parcial"), LayoutContext());
+    job.add(*m_list);
+    const QString error = job.close([](int done, int) { return done < 2; });
+    EXPECT_TRUE(error.isEmpty());
+    EXPECT_TRUE(job.cancelled());
+    EXPECT_TRUE(job.outputFile().isEmpty());
+    EXPECT_TRUE(filesInFolder().isEmpty());
+}
+
+TEST_F(PrintJobTest, UnwritableFolderGivesAnErrorAndNoFile) {
+    // Not even root may create files in /proc.
+    for (const QString &folder : {QStringLiteral("/proc"), m_folder.filePath("nao-existe")}) {
+        const QString error = printView(*m_list, PrintTarget::pdfFolder(folder), LayoutContext());
+        EXPECT_TRUE(error.contains(folder)) << error.toStdString();
+    }
+    EXPECT_TRUE(filesInFolder().isEmpty());
+}
+
+TEST_F(PrintJobTest, MissingPrinterGivesAnError) {
+    const QString error = printView(
+        *m_list, PrintTarget::printer(QStringLiteral("impressora-inexistente")), LayoutContext());
+    EXPECT_EQ(error,
+              QStringLiteral("Impressão: impressora \"impressora-inexistente\" não encontrada"));
+}
+
+TEST_F(PrintJobTest, PdfDefaultPaperIsA4Portrait) {
+    const QPageLayout layout = defaultPageLayout(pdfTarget());
+    EXPECT_EQ(layout.pageSize().id(), QPageSize::A4);
+    EXPECT_EQ(layout.orientation(), QPageLayout::Portrait);
+}
+
+}  // namespace
+}  // namespace fv

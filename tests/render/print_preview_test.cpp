@@ -1,0 +1,90 @@
+#include "platform/dataview/render/print_preview.h"
+
+#include "platform/dataview/layout/report_layout.h"
+
+#include "layout/view_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QSignalSpy>
+#include <QToolButton>
+
+namespace fv {
+namespace {
+
+std::vector<PageModel> twoDocuments() {
+    auto registry = test::fixtureRegistry({QStringLiteral("form.json")});
+    DataView view(*registry);
+    view.setDataObject(QStringLiteral("t_form"));
+    for (const char *name : {"Ana", "Bruno"}) {
+        const long row = view.insertRow(0);
+        view.setItem(row, QStringLiteral("nome"), Value::string(QString::fromUtf8(name)));
+    }
+    std::vector<PageModel> documents;
+    documents.push_back(layoutReport(view, LayoutContext()));
+    documents.push_back(layoutReport(view, LayoutContext()));
+    return documents;
+}
+
+QString pageLabel(const PrintPreview &preview) {
+    for (const QLabel *label : preview.findChildren<QLabel *>()) {
+        if (label->text().startsWith(QStringLiteral("Página")))
+            return label->text();
+    }
+    return QString();
+}
+
+TEST(PrintPreview, NavigatesEveryPageOfEveryDocument) {
+    PrintPreview preview(twoDocuments());
+    QSignalSpy changed(&preview, &PrintPreview::currentPageChanged);
+    EXPECT_EQ(preview.pageCount(), 4);
+    EXPECT_EQ(preview.currentPage(), 1);
+    EXPECT_EQ(pageLabel(preview), QStringLiteral("Página 1 de 4"));
+    preview.nextPage();
+    preview.nextPage();
+    EXPECT_EQ(preview.currentPage(), 3);
+    preview.setCurrentPage(99);
+    EXPECT_EQ(preview.currentPage(), 4);
+    EXPECT_EQ(pageLabel(preview), QStringLiteral("Página 4 de 4"));
+    preview.nextPage();  // stays on the last page
+    EXPECT_EQ(preview.currentPage(), 4);
+    preview.setCurrentPage(0);
+    EXPECT_EQ(preview.currentPage(), 1);
+    EXPECT_EQ(changed.count(), 4);
+}
+
+TEST(PrintPreview, ZoomScalesTheSheetWithinLimits) {
+    PrintPreview preview(twoDocuments());
+    preview.resize(800, 600);
+    preview.show();
+    QWidget *sheet = nullptr;
+    for (QWidget *w : preview.findChildren<QWidget *>()) {
+        if (w->minimumSize() == w->maximumSize() && w->minimumWidth() > 100)
+            sheet = w;
+    }
+    ASSERT_TRUE(sheet);
+    const int width = sheet->width();
+    // A4 portrait, 21 cm, at the screen's resolution.
+    EXPECT_NEAR(width, 21.0 / 2.54 * sheet->logicalDpiX(), 2);
+    preview.setZoom(2.0);
+    EXPECT_NEAR(sheet->width(), 2 * width, 2);
+    preview.setZoom(100.0);
+    EXPECT_DOUBLE_EQ(preview.zoom(), 4.0);
+    preview.zoomOut();
+    EXPECT_DOUBLE_EQ(preview.zoom(), 4.0 / 1.25);
+    preview.setZoom(0.01);
+    EXPECT_DOUBLE_EQ(preview.zoom(), 0.25);
+}
+
+TEST(PrintPreview, NoPagesShowsAnEmptySheet) {
+    PrintPreview preview({});
+    EXPECT_EQ(preview.pageCount(), 0);
+    EXPECT_EQ(preview.currentPage(), 0);
+    preview.nextPage();
+    EXPECT_EQ(preview.currentPage(), 0);
+    EXPECT_EQ(pageLabel(preview), QStringLiteral("Página 0 de 0"));
+}
+
+}  // namespace
+}  // namespace fv
