@@ -585,6 +585,30 @@ TEST(FormViews, SectionTitlesInOrder) {
     }
 }
 
+bool isRuleAcrossThePage(const ViewObject &o) {
+    return o.type == ViewObject::Type::Line && o.y == o.y2 && std::min(o.x, o.x2) == 0 &&
+           std::max(o.x, o.x2) == kDrawableWidth;
+}
+
+// Each section ends with a rule across the page, before the next one begins.
+TEST(FormViews, EverySectionEndsWithARule) {
+    for (const QString &name : kAll) {
+        const Band &detail = view(name).definition.detail;
+        QList<int> starts;
+        for (const ViewObject &o : detail.objects)
+            if (o.name.startsWith(QStringLiteral("t_secao_")))
+                starts.append(o.y);
+        starts.append(detail.height);
+        for (int i = 0; i + 1 < starts.size(); ++i) {
+            const bool ruled =
+                std::any_of(detail.objects.begin(), detail.objects.end(), [&](const ViewObject &o) {
+                    return isRuleAcrossThePage(o) && o.y > starts[i] && o.y < starts[i + 1];
+                });
+            EXPECT_TRUE(ruled) << name.toStdString() << " section " << i + 1;
+        }
+    }
+}
+
 // In sections 1 to 6 labels and values stand on an underline, with a few exceptions.
 TEST(FormViews, UnderlinedLabelsAndValuesOfTheFirstSixSections) {
     const QSet<QString> notUnderlined = {"t_secao_1",
