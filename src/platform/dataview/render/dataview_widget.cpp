@@ -299,7 +299,7 @@ void DataViewWidget::mousePressEvent(QMouseEvent *event) {
     }
     refresh();
     if (const long row = rowAt(event->position().toPoint()); row > 0)
-        ;
+        m_view.setRow(row);
 }
 
 void DataViewWidget::mouseDoubleClickEvent(QMouseEvent *event) {
