@@ -168,6 +168,20 @@ TEST_P(BindingTest, DatabaseErrorsNameTheViewAndDoNotBreakTheSession) {
     EXPECT_EQ(after->rows.size(), 10u);
 }
 
+// Run also under TZ=America/Sao_Paulo (tests/db/CMakeLists.txt): there 2018-11-04 00:00 does
+// not exist as local time, yet it is a valid stored wall-clock value.
+TEST_P(BindingTest, WallClockTimesSurviveTheLocalTimeZone) {
+    const QList<ArgumentDecl> args = {{QStringLiteral("ad_when"), ArgumentType::DateTime}};
+    const auto rs = run(QStringLiteral("SELECT dbo.RESPONSABILIDADE.DAT_NOMEA FROM "
+                                       "dbo.RESPONSABILIDADE WHERE "
+                                       "dbo.RESPONSABILIDADE.DAT_NOMEA = :ad_when"),
+                        args, {dateTimeType()}, {Value::dateTime(demo::kDaylightSavingGap)});
+    ASSERT_TRUE(rs);
+    ASSERT_FALSE(rs->rows.empty());
+    for (const auto &row : rs->rows)
+        EXPECT_EQ(row[0], Value::dateTime(demo::kDaylightSavingGap));
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, BindingTest, kAllBackends, paramName);
 
 }  // namespace

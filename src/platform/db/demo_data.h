@@ -81,8 +81,11 @@ inline constexpr char kFormer2013[] = "00005106";             // 02345/2013
 inline constexpr char kFormerQavi2012[] = "00005107";         // 03456/QAVI/2012
 
 // Commissioned positions and addresses (individual reports).
-inline constexpr char kNoPosition[] = "00005001";      // no VW_HISOCUCC row, no IRPF history
-inline constexpr char kOnePosition[] = "00005002";     // one position in force, one ended
+inline constexpr char kNoPosition[] = "00005001";  // no VW_HISOCUCC row, no IRPF history
+// One position in force, one ended; appointed on 2018-11-04, a midnight that local time skipped
+// in Brazil (daylight saving), so zone-bound conversions would lose or move it.
+inline constexpr char kOnePosition[] = "00005002";
+inline const QDate kDaylightSavingGap{2018, 11, 4};
 inline constexpr char kTwoPositions[] = "00005003";    // two positions in force
 inline constexpr char kNoMunicipality[] = "00005004";  // municipality without a row
 inline constexpr char kNoAppointment[] = "00005005";   // a servant without appointments; IRPF "I"

@@ -159,9 +159,9 @@ bool writeEdgeCases(Writer &w) {
     servant(demo::kNoPosition, "SANDRA REGINA ARAÚJO");
     appoint(demo::kNoPosition, 3, "060201000000", kT, d(2019, 8, 1), QDate());
     servant(demo::kOnePosition, "TIAGO MARTINS CORREIA");
-    appoint(demo::kOnePosition, 3, "060202000000", kT, d(2018, 4, 2), QDate());
+    appoint(demo::kOnePosition, 3, "060202000000", kT, demo::kDaylightSavingGap, QDate());
     position(demo::kOnePosition, d(2012, 3, 1), d(2017, 12, 31));
-    position(demo::kOnePosition, d(2018, 4, 2), QDate());
+    position(demo::kOnePosition, demo::kDaylightSavingGap, QDate());
     irpf(demo::kOnePosition, 2022, "S");
     servant(demo::kTwoPositions, "ÚRSULA CARVALHO GUIMARÃES");
     appoint(demo::kTwoPositions, 9, "060203000000", kT, d(2017, 10, 2), QDate());

@@ -375,7 +375,10 @@ std::optional<ResultSet> Transaction::select(const SqlStatement &statement,
                 case ColumnType::Kind::DateTime: {
                     const int type = v.typeId();
                     if (type == QMetaType::QDateTime) {
-                        row.push_back(Value::dateTime(v.toDateTime()));
+                        // By its fields: a wall-clock time in a daylight-saving gap of the
+                        // local zone comes as an invalid local QDateTime.
+                        const QDateTime dt = v.toDateTime();
+                        row.push_back(Value::dateTime(dt.date(), dt.time()));
                     } else if (type == QMetaType::QDate) {
                         row.push_back(Value::dateTime(v.toDate()));
                     } else {

@@ -1,0 +1,205 @@
+#include "backend_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+#include <map>
+
+using namespace fv;
+using namespace fv::test;
+
+namespace {
+
+// The parts of a shipped definition that reach the database.
+struct ViewQuery {
+    QString name;
+    QString sql;
+    QList<ArgumentDecl> arguments;
+    QList<ColumnType> columns;
+};
+
+QList<ViewQuery> shippedQueries() {
+    QList<ViewQuery> out;
+    const QDir dir(QStringLiteral(FERROVANE_SOURCE_DIR "/src/views"));
+    for (const QString &file : dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
+        QFile f(dir.filePath(file));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
+        const QJsonObject o = QJsonDocument::fromJson(f.readAll()).object();
+        ViewQuery q{o.value(QLatin1String("name")).toString(),
+                    o.value(QLatin1String("sql")).toString(),
+                    {},
+                    {}};
+        for (const auto a : o.value(QLatin1String("arguments")).toArray())
+            q.arguments.append({a[QLatin1String("name")].toString(),
+                                *parseArgumentType(a[QLatin1String("type")].toString())});
+        for (const auto c : o.value(QLatin1String("columns")).toArray())
+            q.columns.append(*ColumnType::parse(c[QLatin1String("type")].toString()));
+        out.append(q);
+    }
+    return out;
+}
+
+Value s(const char *text) {
+    return Value::string(QString::fromUtf8(text));
+}
+
+Value dt(int y, int m, int d) {
+    return Value::dateTime(QDate(y, m, d));
+}
+
+// Retrieval arguments that give rows, per view; views not named here run with NULLs.
+const std::map<QString, QList<Value>> &argumentsByView() {
+    static const std::map<QString, QList<Value>> table = {
+        {QStringLiteral("d_con_historico_responsab"),
+         {Value::integer(7), s("030200000000"), s("T")}},
+        {QStringLiteral("d_con_responsabilidades"),
+         {Value::integer(1), s("030100000000"), dt(2020, 1, 1), s("T")}},
+        {QStringLiteral("d_con_tipo_responsab"),
+         {Value::integer(6), dt(2018, 1, 1), dt(2020, 1, 1), s("T")}},
+        {QStringLiteral("d_con_tipo_responsab_1"), {Value::integer(6), dt(2018, 1, 1), s("T")}},
+        {QStringLiteral("d_con_responsab_agrupada"),
+         {s("060200000000"), s("060299999999"), s("80060200")}},
+        {QStringLiteral("d_con_individual"), {s("00005003")}},
+        {QStringLiteral("d_con_indiv_historico_responsab"),
+         {s("00005003"), Value::integer(9), dt(2017, 10, 2), dt(2020, 1, 1), s("060203000000")}},
+        {QStringLiteral("d_con_indiv_historico_responsab_old"),
+         {s("00005003"), Value::integer(9), dt(2017, 10, 2), dt(2020, 1, 1), s("060203000000")}},
+        {QStringLiteral("d_con_indiv_respons_responsab"),
+         {s("00003002"), Value::integer(1), s("030100000000"), dt(2017, 5, 2), dt(2020, 1, 1)}},
+        {QStringLiteral("d_con_indiv_respons_responsab_old"),
+         {s("00003002"), Value::integer(1), s("030100000000"), dt(2017, 5, 2), dt(2020, 1, 1)}},
+        {QStringLiteral("d_con_indiv_tipo_responsab"),
+         {s("00004001"), Value::integer(6), s("020100000000"), dt(2018, 1, 1), dt(2020, 1, 1)}},
+        {QStringLiteral("d_con_indiv_tipo_responsab_old"),
+         {s("00004001"), Value::integer(6), s("020100000000"), dt(2018, 1, 1), dt(2020, 1, 1)}},
+        {QStringLiteral("d_con_responsabilidade_responsave"), {s("00001234")}},
+        {QStringLiteral("d_con_anos_irpf"), {s("00001234")}},
+        {QStringLiteral("dddw_desc_cargo"), {s("00005003")}},
+        {QStringLiteral("dddw_desc_ccfg_matr"), {s("00005003")}},
+        {QStringLiteral("dddw_desc_lotacao"), {s("00005003")}},
+        {QStringLiteral("dddw_sig_e_cod_ord_com_arg"), {s("060201000000")}},
+    };
+    return table;
+}
+
+// Rows as texts, char values right-trimmed; sorted unless the order is what is compared.
+std::vector<std::string> canonical(const ResultSet &rs, bool keepOrder) {
+    std::vector<std::string> rows;
+    for (const auto &row : rs.rows) {
+        QStringList cells;
+        for (const Value &v : row) {
+            QString t = v.toText();
+            while (t.endsWith(QLatin1Char(' ')))
+                t.chop(1);
+            cells.append(v.isNull() ? QStringLiteral("<NULL>") : t);
+        }
+        rows.push_back(cells.join(QLatin1Char('|')).toStdString());
+    }
+    if (!keepOrder)
+        std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+class DifferentialTest : public BackendTest {
+  protected:
+    // The same statement on the demo file, the reference for the server backends.
+    std::optional<ResultSet> onSqlite(const SqlStatement &st, const QList<Value> &values,
+                                      const QList<ColumnType> &types) {
+        Transaction reference;
+        DbError error;
+        EXPECT_TRUE(reference.connect(demoSettings(Backend::SQLite, nullptr), QString(), &error));
+        auto rs = reference.select(st, values, types, &error);
+        EXPECT_TRUE(rs) << error.toString().toStdString();
+        return rs;
+    }
+};
+
+TEST_P(DifferentialTest, EveryShippedViewReturnsTheSameRowsAsOnSqlite) {
+    const auto queries = shippedQueries();
+    ASSERT_GE(queries.size(), 26);
+    for (const ViewQuery &q : queries) {
+        SCOPED_TRACE(q.name.toStdString());
+        QString problem;
+        const auto st = SqlStatement::compile(q.name, q.sql, q.arguments, &problem);
+        ASSERT_TRUE(st) << problem.toStdString();
+        const auto it = argumentsByView().find(q.name);
+        const QList<Value> values = it == argumentsByView().end() ? QList<Value>() : it->second;
+        DbError error;
+        const auto rs = sqlca.select(*st, values, q.columns, &error);
+        ASSERT_TRUE(rs) << error.toString().toStdString();
+        if (it != argumentsByView().end() || q.arguments.isEmpty()) {
+            EXPECT_FALSE(rs->rows.empty()) << "the demo data should give rows";
+        }
+        if (GetParam() == Backend::SQLite)
+            continue;
+        const auto reference = onSqlite(*st, values, q.columns);
+        ASSERT_TRUE(reference);
+        EXPECT_EQ(canonical(*rs, false), canonical(*reference, false));
+    }
+}
+
+struct Shape {
+    const char *name;
+    const char *sql;
+    QList<ColumnType> types;
+};
+
+TEST_P(DifferentialTest, OrderedShapesReturnTheSameSequence) {
+    const Shape shapes[] = {
+        // names with accents sort by code point on both
+        {"order_by_name",
+         "SELECT dbo.VW_SERVD.NOM_RESUM_SERVIDOR, dbo.VW_SERVD.NUM_MATR_SERVIDOR FROM "
+         "dbo.VW_SERVD ORDER BY dbo.VW_SERVD.NOM_RESUM_SERVIDOR, dbo.VW_SERVD.NUM_MATR_SERVIDOR",
+         {charType(40), charType(8)}},
+        // datetimes in time order, with a time of day
+        {"order_by_datetime",
+         "SELECT dbo.RESPONSABILIDADE.data_comunicacao_tce, "
+         "dbo.RESPONSABILIDADE.NUM_MATR_SERVIDOR, "
+         "dbo.RESPONSABILIDADE.COD_RESPONS, dbo.RESPONSABILIDADE.COD_ORG FROM "
+         "dbo.RESPONSABILIDADE WHERE dbo.RESPONSABILIDADE.data_comunicacao_tce IS NOT NULL "
+         "ORDER BY dbo.RESPONSABILIDADE.data_comunicacao_tce DESC, 2, 3, 4",
+         {dateTimeType(), charType(8), longType(), charType(12)}},
+        // DISTINCT with ORDER BY
+        {"distinct_years",
+         "SELECT DISTINCT dbo.VW_HISTORICO_IRPF.ANO_IRPF FROM dbo.VW_HISTORICO_IRPF WHERE "
+         "dbo.VW_HISTORICO_IRPF.FLG_APRESENT_IRPF = 'S' ORDER BY dbo.VW_HISTORICO_IRPF.ANO_IRPF",
+         {longType()}},
+        // substring and a range of codes
+        {"substring_and_range",
+         "SELECT DISTINCT dbo.RESPONSABILIDADE.COD_ORG FROM dbo.RESPONSABILIDADE WHERE "
+         "(dbo.RESPONSABILIDADE.COD_ORG >= '020000000000' AND dbo.RESPONSABILIDADE.COD_ORG <= "
+         "'029999999999') OR substring(dbo.RESPONSABILIDADE.COD_ORG, 1, 8) = '80060201' ORDER BY "
+         "dbo.RESPONSABILIDADE.COD_ORG",
+         {charType(12)}},
+        // the left outer join with IS NULL in its ON clause keeps servants without a position
+        {"left_join_is_null",
+         "SELECT dbo.VW_SERVD.NUM_MATR_SERVIDOR, dbo.VW_HISOCUCC.COD_SEQ_CARGO_CC_FG FROM "
+         "dbo.VW_SERVD LEFT OUTER JOIN dbo.VW_HISOCUCC ON dbo.VW_HISOCUCC.NUM_MATR_OCUP = "
+         "dbo.VW_SERVD.NUM_MATR_SERVIDOR AND dbo.VW_HISOCUCC.DAT_EXONERA_CARGO_CC_FG IS NULL "
+         "WHERE dbo.VW_SERVD.NUM_MATR_SERVIDOR < '00010000' ORDER BY 1, 2",
+         {charType(8), longType()}},
+    };
+    if (GetParam() == Backend::SQLite)
+        GTEST_SKIP() << "SQLite is the reference";
+    for (const Shape &shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        const auto st = SqlStatement::compile(QString::fromLatin1(shape.name),
+                                              QString::fromLatin1(shape.sql), {}, nullptr);
+        ASSERT_TRUE(st);
+        DbError error;
+        const auto rs = sqlca.select(*st, {}, shape.types, &error);
+        ASSERT_TRUE(rs) << error.toString().toStdString();
+        EXPECT_GT(rs->rows.size(), 3u);
+        const auto reference = onSqlite(*st, {}, shape.types);
+        ASSERT_TRUE(reference);
+        EXPECT_EQ(canonical(*rs, true), canonical(*reference, true));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, DifferentialTest, kAllBackends, paramName);
+
+}  // namespace
