@@ -4,11 +4,15 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <initializer_list>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace fv {
 namespace {
@@ -65,6 +69,10 @@ constexpr char kListView[] = R"json({
 }
 })json";
 
+constexpr double kPixelsPerCm1000 = 96.0 / 2540.0;  // 96 dpi logical
+const int kHeaderPixels = qRound(1000 * kPixelsPerCm1000);
+const int kFooterPixels = qRound(500 * kPixelsPerCm1000);
+
 class DataViewWidgetTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -100,6 +108,20 @@ class DataViewWidgetTest : public ::testing::Test {
 
     QImage paint(DataViewWidget &widget) { return widget.viewport()->grab().toImage(); }
 
+    // band as the renderer that prints draws it for row, on white, at the screen's scale.
+    QImage bandImage(const CompiledBand &band, long row, QSize size) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        FontTable fonts;
+        const LayoutContext context;
+        BandRenderer renderer(m_view, context, fonts);
+        std::vector<PageItem> items;
+        renderer.render(band, BandInstance{row, 1, 1}, QPoint(0, 0), items);
+        QPainter painter(&image);
+        ItemPainter(painter, fonts, kPixelsPerCm1000).paint(items);
+        return image;
+    }
+
     // A point of row's band right of every object: only the background shows there.
     static QPoint blankPointOf(DataViewWidget &widget, long row) {
         return QPoint(widget.viewport()->width() - 10, widget.rowRect(row).center().y());
@@ -115,6 +137,18 @@ class DataViewWidgetTest : public ::testing::Test {
         QTest::mouseRelease(widget.viewport(), Qt::LeftButton, {}, pos);
         QTest::mouseDClick(widget.viewport(), Qt::LeftButton, {}, pos);
         QTest::mouseRelease(widget.viewport(), Qt::LeftButton, {}, pos);
+    }
+
+    // Clicks at each place leave the current row (2) alone and fire no row change.
+    void expectClicksChangeNothing(DataViewWidget &widget,
+                                   std::initializer_list<std::pair<const char *, QPoint>> places) {
+        QSignalSpy focus(&m_view, &DataView::rowFocusChanged);
+        for (const auto &[where, pos] : places) {
+            EXPECT_EQ(widget.rowAt(pos), 0) << where;
+            click(widget, pos);
+            EXPECT_EQ(m_view.getRow(), 2) << where;
+        }
+        EXPECT_EQ(focus.count(), 0);
     }
 
     ViewRegistry m_registry;
@@ -147,6 +181,18 @@ TEST_F(DataViewWidgetTest, DoubleClickMakesTheRowCurrentAndEmitsIt) {
     EXPECT_EQ(doubled.at(0).at(0).value<long>(), 4);
 }
 
+TEST_F(DataViewWidgetTest, DoubleClickWithoutAPressMakesTheRowCurrent) {
+    fill(20);
+    auto widget = showWidget();
+    QSignalSpy doubled(widget.get(), &DataViewWidget::doubleClicked);
+
+    QTest::mouseDClick(widget->viewport(), Qt::LeftButton, {}, widget->rowRect(6).center());
+
+    EXPECT_EQ(m_view.getRow(), 6);
+    ASSERT_EQ(doubled.count(), 1);
+    EXPECT_EQ(doubled.at(0).at(0).value<long>(), 6);
+}
+
 TEST_F(DataViewWidgetTest, DoubleClickOutsideTheRowsEmitsRowZeroAndKeepsTheCurrentRow) {
     fill(20);
     auto widget = showWidget();
@@ -160,28 +206,25 @@ TEST_F(DataViewWidgetTest, DoubleClickOutsideTheRowsEmitsRowZeroAndKeepsTheCurre
     EXPECT_EQ(doubled.at(0).at(0).value<long>(), 0);
 }
 
-TEST_F(DataViewWidgetTest, ClickOutsideTheDetailRowsChangesNothing) {
-    fill(3);
+TEST_F(DataViewWidgetTest, ClickOnHeaderFooterOrGroupHeaderChangesNothing) {
+    fill(40);
     auto widget = showWidget();
     m_view.setRow(2);
     const int bottom = widget->viewport()->height() - 1;
-    const struct {
-        const char *where;
-        QPoint pos;
-    } cases[] = {
-        {"header", QPoint(10, 5)},
-        {"footer", QPoint(10, bottom - 2)},
-        {"group header", QPoint(10, widget->rowRect(1).top() - 3)},
-        {"summary", QPoint(10, widget->rowRect(3).bottom() + 3)},
-        {"below the list", QPoint(10, widget->rowRect(3).bottom() + 40)},
-    };
-    QSignalSpy focus(&m_view, &DataView::rowFocusChanged);
-    for (const auto &c : cases) {
-        EXPECT_EQ(widget->rowAt(c.pos), 0) << c.where;
-        click(*widget, c.pos);
-        EXPECT_EQ(m_view.getRow(), 2) << c.where;
-    }
-    EXPECT_EQ(focus.count(), 0);
+    ASSERT_GT(widget->rowRect(40).top(), bottom) << "rows go on under the footer";
+    expectClicksChangeNothing(*widget,
+                              {{"header", QPoint(10, 5)},
+                               {"footer", QPoint(10, bottom - 2)},
+                               {"group header", widget->rowRect(6).topLeft() - QPoint(0, 3)}});
+}
+
+TEST_F(DataViewWidgetTest, ClickBelowTheRowsChangesNothing) {
+    fill(3);
+    auto widget = showWidget();
+    m_view.setRow(2);
+    expectClicksChangeNothing(
+        *widget, {{"summary", widget->rowRect(3).bottomLeft() + QPoint(10, 3)},
+                  {"below the list", widget->rowRect(3).bottomLeft() + QPoint(10, 40)}});
 }
 
 TEST_F(DataViewWidgetTest, KeysMoveTheCurrentRowAndClampAtTheEnds) {
@@ -210,6 +253,19 @@ TEST_F(DataViewWidgetTest, KeysMoveTheCurrentRowAndClampAtTheEnds) {
         EXPECT_EQ(widget->rowAt(widget->rowRect(c.expected).center()), c.expected)
             << "from " << c.start << " key " << c.key;
     }
+}
+
+TEST_F(DataViewWidgetTest, AKeyAtTheEndBringsTheCurrentRowBackInSight) {
+    fill(60);
+    auto widget = showWidget();
+    m_view.setRow(1);
+    widget->verticalScrollBar()->setValue(widget->verticalScrollBar()->maximum());
+    ASSERT_EQ(widget->rowAt(widget->rowRect(1).center()), 0);
+
+    QTest::keyClick(widget.get(), Qt::Key_Up);
+
+    EXPECT_EQ(m_view.getRow(), 1);
+    EXPECT_EQ(widget->rowAt(widget->rowRect(1).center()), 1);
 }
 
 TEST_F(DataViewWidgetTest, PageDownMovesByTheRowsInSight) {
@@ -259,6 +315,25 @@ TEST_F(DataViewWidgetTest, ScrollingToTheEndShowsTheLastRow) {
     EXPECT_EQ(widget->rowAt(last.center()), kRows);
     EXPECT_LT(qGray(paint(*widget).pixel(blankPointOf(*widget, kRows))), 64);
     EXPECT_GT(widget->firstVisibleRow(), kRows - 20);  // what the header shows follows
+}
+
+TEST_F(DataViewWidgetTest, HeaderAndFooterStayInPlaceAndShowTheFirstRowInSight) {
+    fill(60);
+    auto widget = showWidget();
+    const int width = widget->viewport()->width();
+    const int height = widget->viewport()->height();
+    QScrollBar *vertical = widget->verticalScrollBar();
+    vertical->setValue(widget->rowRect(21).top() - kHeaderPixels);  // row 21 opens group G4
+    ASSERT_EQ(widget->firstVisibleRow(), 21);
+
+    const QImage image = paint(*widget).convertToFormat(QImage::Format_RGB32);
+
+    const CompiledView &view = *m_view.view();
+    const QImage header = image.copy(0, 0, width, kHeaderPixels);
+    EXPECT_EQ(header, bandImage(view.header, 21, header.size()));
+    EXPECT_NE(header, bandImage(view.header, 1, header.size()));
+    const QImage footer = image.copy(0, height - kFooterPixels, width, kFooterPixels);
+    EXPECT_EQ(footer, bandImage(view.footer, 21, footer.size()));
 }
 
 TEST_F(DataViewWidgetTest, RedrawOffDefersTheListUntilRedrawIsOn) {
