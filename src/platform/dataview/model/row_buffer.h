@@ -26,7 +26,6 @@ class RowBuffer {
 
     std::size_t rowCount() const { return m_order.size(); }
     int columnCount() const { return static_cast<int>(m_columns.size()); }
-    ColumnType::Kind kind(int column) const { return m_columns[column].kind; }
     const QString &columnName(int column) const { return m_columns[column].name; }
 
     // Appends the rows in their order. Each must hold one value per column, NULL or of the
