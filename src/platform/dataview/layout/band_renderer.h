@@ -15,7 +15,7 @@
 
 namespace fv {
 
-// Installation settings and the day a layout is made for.
+// Installation settings a layout needs. today() comes from the view (DataView::setToday).
 struct LayoutContext {
     QString bitmapFolder;  // where bitmap objects' files are looked up
     // Paper and orientation of views set to the printer's default: the target's own.
