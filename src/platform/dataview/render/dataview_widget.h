@@ -50,9 +50,10 @@ class ListBandIndex {
 // visible in the list; page() and pageCount() are 1. Selected rows are drawn inverted, the
 // current row inside a focus frame.
 //
-// A click on a detail row makes it the current row (DataView::setRow); a double click does the
-// same, then emits doubleClicked. Up, Down, Page Up, Page Down, Home and End move the current
-// row and keep it in sight. The widget repaints on DataView::contentChanged while
+// A click on a detail row makes it the current row (DataView::setRow); a click elsewhere
+// changes nothing. A double click does the same, then emits doubleClicked (row 0 outside the
+// rows: the platform's event fires there too). Up, Down, Page Up, Page Down, Home and End move the
+// current row and keep it in sight. The widget repaints on DataView::contentChanged while
 // DataView::redraw() is on; fill many rows with redraw off, as each change rebuilds the index.
 //
 // The DataView must outlive the widget.
