@@ -74,11 +74,13 @@ int main(int argc, char **argv) {
     widget.resize(1280, 800);
     widget.show();
     fill(view);
+    app.processEvents();  // scroll bars show or hide on a queued signal
     QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
 
     const double first = paintMs(widget, image);
     const double top = medianPaintMs(widget, image);
     widget.scrollToRow(kScrolledRow);
+    app.processEvents();
     if (widget.firstVisibleRow() < kScrolledRow - 100) {
         std::fprintf(stderr, "bench_render: the list did not scroll to row %ld\n", kScrolledRow);
         return 1;
