@@ -1,0 +1,234 @@
+#include "db_test_support.h"
+
+#include "platform/db/demo_data.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace fv;
+using namespace fv::test;
+
+namespace {
+
+QByteArray digestOf(const QString &path)
+{
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    h.addData(&f);
+    return h.result();
+}
+
+qint64 countOf(const QString &file, const QString &sql)
+{
+    ConnectionSettings s;
+    s.file = file;
+    Transaction sqlca;
+    DbError error;
+    EXPECT_TRUE(sqlca.connect(s, QString(), &error)) << error.toString().toStdString();
+    const auto st = SqlStatement::compile(QStringLiteral("t_count"), sql, {}, nullptr);
+    EXPECT_TRUE(st) << sql.toStdString();
+    const auto rs = sqlca.select(*st, {}, {ColumnType{ColumnType::Kind::Long, 0}}, &error);
+    EXPECT_TRUE(rs) << error.toString().toStdString();
+    return rs && rs->rows.size() == 1 ? rs->rows[0][0].asInteger() : -1;
+}
+
+TEST(DemoDatabaseTest, SameOptionsGiveTheSameBytes)
+{
+    QTemporaryDir dir;
+    const QString a = dir.filePath(QStringLiteral("a.sqlite"));
+    const QString b = dir.filePath(QStringLiteral("b.sqlite"));
+    const QString c = dir.filePath(QStringLiteral("c.sqlite"));
+    QString error;
+    ASSERT_TRUE(generateDemoDatabase(a, 1, false, &error)) << error.toStdString();
+    ASSERT_TRUE(generateDemoDatabase(b, 1, false, &error)) << error.toStdString();
+    ASSERT_TRUE(generateDemoDatabase(c, 2, false, &error)) << error.toStdString();
+    EXPECT_EQ(digestOf(a), digestOf(b));
+    EXPECT_EQ(digestOf(a), digestOf(demoFile()));
+    EXPECT_NE(digestOf(a), digestOf(c));
+
+    const QString appointments = QStringLiteral("SELECT COUNT(*) FROM dbo.RESPONSABILIDADE");
+    const QString servants = QStringLiteral("SELECT COUNT(*) FROM dbo.VW_SERVD");
+    EXPECT_NEAR(countOf(a, appointments), 8000, 600);
+    EXPECT_NEAR(countOf(a, servants), 2000, 100);
+    EXPECT_NEAR(countOf(c, appointments), 16000, 1200);
+    EXPECT_NEAR(countOf(c, servants), 4000, 100);
+}
+
+TEST(DemoDatabaseTest, RefusesToOverwriteUnlessForced)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("mine.sqlite"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("precious");
+    f.close();
+    QString error;
+    EXPECT_FALSE(generateDemoDatabase(path, 1, false, &error));
+    EXPECT_TRUE(error.contains(QLatin1String("already exists"))) << error.toStdString();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("precious"));
+    f.close();
+    ASSERT_TRUE(generateDemoDatabase(path, 1, true, &error)) << error.toStdString();
+    EXPECT_EQ(digestOf(path), digestOf(demoFile()));
+
+    for (const int scale : {0, -1, kDemoMaxScale + 1}) {
+        EXPECT_FALSE(generateDemoDatabase(dir.filePath(QStringLiteral("x.sqlite")), scale, false,
+                                          &error));
+        EXPECT_TRUE(error.contains(QLatin1String("scale"))) << error.toStdString();
+        EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("x.sqlite"))));
+    }
+}
+
+struct EdgeCase {
+    const char *what;
+    const char *countSql;  // one COUNT(*) over the demo file
+    qint64 expected;       // exact count, or the least count when atLeast
+    bool atLeast = false;
+};
+
+class DemoEdgeCaseTest : public ::testing::TestWithParam<EdgeCase> {};
+
+TEST_P(DemoEdgeCaseTest, IsPresent)
+{
+    const EdgeCase &c = GetParam();
+    const qint64 n = countOf(demoFile(), QString::fromUtf8(c.countSql));
+    if (c.atLeast)
+        EXPECT_GE(n, c.expected) << c.what;
+    else
+        EXPECT_EQ(n, c.expected) << c.what;
+}
+
+#define R "dbo.RESPONSABILIDADE"
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DemoEdgeCaseTest,
+    ::testing::Values(
+        // units
+        EdgeCase{"unit codes have 12 digits",
+                 "SELECT COUNT(*) FROM dbo.ORGAO WHERE length(COD_ORG) <> 12 OR COD_ORG GLOB "
+                 "'*[^0-9]*'",
+                 0},
+        EdgeCase{"below its level a unit code has only 00 pairs",
+                 "SELECT COUNT(*) FROM dbo.ORGAO WHERE substr(COD_ORG, 1, 2) <> '80' AND ("
+                 "(substr(COD_ORG, 3, 2) = '00' AND substr(COD_ORG, 5) <> '00000000') OR "
+                 "(substr(COD_ORG, 5, 2) = '00' AND substr(COD_ORG, 7) <> '000000') OR "
+                 "(substr(COD_ORG, 7, 2) = '00' AND substr(COD_ORG, 9) <> '0000') OR "
+                 "(substr(COD_ORG, 9, 2) = '00' AND substr(COD_ORG, 11) <> '00'))",
+                 0},
+        EdgeCase{"units on all six levels",
+                 "SELECT COUNT(*) FROM dbo.ORGAO WHERE substr(COD_ORG, 11, 2) <> '00' AND "
+                 "substr(COD_ORG, 1, 2) <> '80'",
+                 1, true},
+        EdgeCase{"80 units with appointments in force",
+                 "SELECT COUNT(*) FROM " R " WHERE COD_ORG LIKE '80%' AND DAT_EXONERA IS NULL", 2,
+                 true},
+        EdgeCase{"an appointment in a unit missing from the lookup",
+                 "SELECT COUNT(*) FROM " R " WHERE COD_ORG NOT IN (SELECT COD_ORG FROM dbo.ORGAO)",
+                 1},
+        EdgeCase{"an appointment of a type missing from the lookup",
+                 "SELECT COUNT(*) FROM " R " WHERE COD_RESPONS NOT IN "
+                 "(SELECT COD_RESPONS FROM dbo.TIPO_RESPONSABILIDADE)",
+                 1},
+        EdgeCase{"an appointment without a servant row",
+                 "SELECT COUNT(*) FROM " R " WHERE NUM_MATR_SERVIDOR NOT IN "
+                 "(SELECT NUM_MATR_SERVIDOR FROM dbo.VW_SERVD)",
+                 1},
+        // servants
+        EdgeCase{"00001234 holds three appointments, two ended",
+                 "SELECT COUNT(*) FROM " R " WHERE NUM_MATR_SERVIDOR = '00001234' AND "
+                 "(DAT_EXONERA IS NULL) = (DAT_NOMEA = '2015-07-01 00:00:00')",
+                 3},
+        EdgeCase{"inactive servants with appointments in force",
+                 "SELECT COUNT(*) FROM " R " r, dbo.VW_SERVD s WHERE r.NUM_MATR_SERVIDOR = "
+                 "s.NUM_MATR_SERVIDOR AND s.FLG_ATIVD_SERVIDOR = 'N' AND r.DAT_EXONERA IS NULL",
+                 50, true},
+        EdgeCase{"00002001 is inactive with two appointments in force",
+                 "SELECT COUNT(*) FROM " R " r, dbo.VW_SERVD s WHERE r.NUM_MATR_SERVIDOR = "
+                 "'00002001' AND s.NUM_MATR_SERVIDOR = r.NUM_MATR_SERVIDOR AND "
+                 "s.FLG_ATIVD_SERVIDOR = 'N' AND r.DAT_EXONERA IS NULL",
+                 2},
+        EdgeCase{"00002002 is inactive and holds nothing in force",
+                 "SELECT COUNT(*) FROM " R " WHERE NUM_MATR_SERVIDOR = '00002002' AND "
+                 "DAT_EXONERA IS NULL",
+                 0},
+        EdgeCase{"only 00002003 is inactive without a date",
+                 "SELECT COUNT(*) FROM dbo.VW_SERVD WHERE FLG_ATIVD_SERVIDOR = 'N' AND "
+                 "DAT_INICIO_INATIV_SERVIDOR IS NULL AND NUM_MATR_SERVIDOR = '00002003'",
+                 1},
+        EdgeCase{"active servants whose flag is NULL hold appointments in force",
+                 "SELECT COUNT(*) FROM " R " r, dbo.VW_SERVD s WHERE r.NUM_MATR_SERVIDOR = "
+                 "s.NUM_MATR_SERVIDOR AND s.FLG_ATIVD_SERVIDOR IS NULL AND r.DAT_EXONERA IS "
+                 "NULL AND s.NUM_MATR_SERVIDOR = '00002004'",
+                 1},
+        EdgeCase{"a profile other than T and S",
+                 "SELECT COUNT(*) FROM " R " WHERE tipo_perfil NOT IN ('T', 'S')", 1},
+        EdgeCase{"titulars and substitutes in one unit and type",
+                 "SELECT COUNT(DISTINCT tipo_perfil) FROM " R " WHERE COD_RESPONS = 10 AND "
+                 "COD_ORG = '050100000000' AND DAT_EXONERA IS NULL",
+                 2},
+        // dates
+        EdgeCase{"every datetime is stored as YYYY-MM-DD HH:MM:SS",
+                 "SELECT COUNT(*) FROM " R " WHERE length(DAT_NOMEA) <> 19 OR "
+                 "length(DAT_EXONERA) <> 19 OR length(data_comunicacao_tce) <> 19 OR "
+                 "DAT_NOMEA NOT GLOB '[12][0-9][0-9][0-9]-[01][0-9]-[0-3][0-9] 00:00:00'",
+                 0},
+        EdgeCase{"a time of day only on data_comunicacao_tce",
+                 "SELECT COUNT(*) FROM " R " WHERE substr(DAT_PUBLIC_NOMEA, 12) <> '00:00:00' OR "
+                 "substr(DAT_EXONERA, 12) <> '00:00:00' OR substr(DAT_PREST_CONTA, 12) <> "
+                 "'00:00:00' OR substr(DAT_APROV_TCE, 12) <> '00:00:00'",
+                 0},
+        EdgeCase{"communications with a time of day",
+                 "SELECT COUNT(*) FROM " R " WHERE substr(data_comunicacao_tce, 12) <> '00:00:00'",
+                 100, true},
+        EdgeCase{"held on 2020-01-01: appointed, discharged on it and the day before",
+                 "SELECT COUNT(*) FROM " R " WHERE COD_RESPONS = 1 AND COD_ORG = "
+                 "'030100000000' AND (DAT_NOMEA = '2020-01-01 00:00:00' OR DAT_EXONERA IN "
+                 "('2020-01-01 00:00:00', '2019-12-31 00:00:00'))",
+                 3},
+        // accountability and audit court
+        EdgeCase{"process numbers before and after 2013, with and without QAVI, without /",
+                 "SELECT COUNT(DISTINCT NUM_PROC_PREST_CONTA) FROM " R " WHERE "
+                 "NUM_PROC_PREST_CONTA IN ('00123/QAVI/2015', '00456/ABCD/2016', "
+                 "'00789/ABCD/2010', 'QAVI12342016', '02345/2013', '03456/QAVI/2012')",
+                 6},
+        EdgeCase{"NULL process numbers", "SELECT COUNT(*) FROM " R " WHERE NUM_PROC_PREST_CONTA IS NULL",
+                 100, true},
+        EdgeCase{"ten-digit audit-court numbers with approval dates",
+                 "SELECT COUNT(*) FROM " R " WHERE length(NUM_PROC_TCE) = 10 AND DAT_APROV_TCE "
+                 "IS NOT NULL",
+                 10, true},
+        EdgeCase{"the audit-court number 1234567890",
+                 "SELECT COUNT(*) FROM " R " WHERE NUM_PROC_TCE = '1234567890'", 1},
+        // commissioned positions, municipalities, IRPF
+        EdgeCase{"a servant without commissioned positions",
+                 "SELECT COUNT(*) FROM dbo.VW_HISOCUCC WHERE NUM_MATR_OCUP = '00005001'", 0},
+        EdgeCase{"a servant with one position in force",
+                 "SELECT COUNT(*) FROM dbo.VW_HISOCUCC WHERE NUM_MATR_OCUP = '00005002' AND "
+                 "DAT_EXONERA_CARGO_CC_FG IS NULL",
+                 1},
+        EdgeCase{"a servant with two positions in force",
+                 "SELECT COUNT(*) FROM dbo.VW_HISOCUCC WHERE NUM_MATR_OCUP = '00005003' AND "
+                 "DAT_EXONERA_CARGO_CC_FG IS NULL",
+                 2},
+        EdgeCase{"the servant whose municipality has no row",
+                 "SELECT COUNT(*) FROM dbo.VW_SERVD s WHERE NOT EXISTS (SELECT 1 FROM "
+                 "dbo.VW_MUNICIPIO m WHERE m.COD_MUNIC = s.COD_MUNIC AND m.COD_UF = "
+                 "s.COD_UF_END_PESSOA)",
+                 1},
+        EdgeCase{"IRPF flags S, N and I",
+                 "SELECT COUNT(DISTINCT FLG_APRESENT_IRPF) FROM dbo.VW_HISTORICO_IRPF", 3},
+        EdgeCase{"repeated IRPF years",
+                 "SELECT COUNT(*) FROM (SELECT NUM_MATR_SERVIDOR, ANO_IRPF FROM "
+                 "dbo.VW_HISTORICO_IRPF GROUP BY 1, 2 HAVING COUNT(*) > 1)",
+                 10, true},
+        EdgeCase{"00001234 delivered in 2015 and 2017 (twice), not in 2016",
+                 "SELECT COUNT(*) FROM dbo.VW_HISTORICO_IRPF WHERE NUM_MATR_SERVIDOR = "
+                 "'00001234' AND ((ANO_IRPF IN (2015, 2017) AND FLG_APRESENT_IRPF = 'S') OR "
+                 "(ANO_IRPF = 2016 AND FLG_APRESENT_IRPF = 'N'))",
+                 4}));
+#undef R
+
+}  // namespace

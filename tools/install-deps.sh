@@ -1,0 +1,18 @@
+#!/bin/sh
+# Installs the Debian 12 packages that the build, the tests and the demo need; with sudo when
+# not root. Does nothing when they are all there.
+set -eu
+packages="cmake g++ make qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-odbc
+  unixodbc unixodbc-dev odbc-postgresql tdsodbc libgtest-dev googletest libbenchmark-dev
+  poppler-utils fonts-liberation2 fonts-dejavu-core postgresql-15 libgl-dev clang-format"
+missing=""
+for p in $packages; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" ||
+        missing="$missing $p"
+done
+[ -z "$missing" ] && exit 0
+sudo=""
+[ "$(id -u)" = 0 ] || sudo=sudo
+$sudo apt-get update
+# shellcheck disable=SC2086
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends $missing
