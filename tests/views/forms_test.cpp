@@ -24,7 +24,13 @@
 
 #include <algorithm>
 #include <memory>
+#include <ostream>
 #include <stdexcept>
+
+// View names as test parameters print as text.
+void PrintTo(const QString &text, std::ostream *out) {
+    *out << text.toStdString();
+}
 
 namespace fv {
 namespace {
