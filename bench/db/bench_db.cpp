@@ -1,0 +1,120 @@
+// Generates the demo database with a million appointments, then reads all appointments
+// through Transaction::select and through plain QSqlQuery stepping over the same connection
+// kind, and prints the times and their ratio.
+
+#include "platform/db/demo_data.h"
+#include "platform/db/transaction.h"
+
+#include <QCoreApplication>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <cstdio>
+
+using namespace fv;
+
+namespace {
+
+constexpr int kScale = 128;  // about 1,000,000 appointments
+constexpr int kRounds = 3;
+
+const char *const kSelect =
+    "SELECT dbo.RESPONSABILIDADE.COD_RESPONS, dbo.RESPONSABILIDADE.NUM_MATR_SERVIDOR, "
+    "dbo.RESPONSABILIDADE.COD_ORG, dbo.RESPONSABILIDADE.NOM_SUB_UNID, "
+    "dbo.RESPONSABILIDADE.tipo_perfil, dbo.RESPONSABILIDADE.DAT_NOMEA, "
+    "dbo.RESPONSABILIDADE.ATO_NOMEA, dbo.RESPONSABILIDADE.DAT_PUBLIC_NOMEA, "
+    "dbo.RESPONSABILIDADE.DAT_EXONERA, dbo.RESPONSABILIDADE.NUM_PROC_PREST_CONTA, "
+    "dbo.RESPONSABILIDADE.NUM_PROC_TCE, dbo.RESPONSABILIDADE.data_comunicacao_tce "
+    "FROM dbo.RESPONSABILIDADE WHERE dbo.RESPONSABILIDADE.COD_RESPONS >= :an_min";
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The floor: the same statement stepped with QSqlQuery, every value fetched once.
+double rawSeconds(const QString &file, long *rows) {
+    double seconds = 0;
+    {
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw"));
+        db.setDatabaseName(QStringLiteral(":memory:"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        db.open();
+        QSqlQuery attach(db);
+        attach.prepare(QStringLiteral("ATTACH DATABASE ? AS dbo"));
+        attach.addBindValue(file);
+        attach.exec();
+        const auto start = std::chrono::steady_clock::now();
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        q.prepare(
+            QString::fromLatin1(kSelect).replace(QStringLiteral(":an_min"), QStringLiteral("?")));
+        q.addBindValue(0);
+        q.exec();
+        *rows = 0;
+        while (q.next()) {
+            for (int c = 0; c < 12; ++c)
+                q.value(c);
+            ++*rows;
+        }
+        seconds = secondsSince(start);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("raw"));
+    return seconds;
+}
+
+}  // namespace
+
+int main(int argc, char *argv[]) {
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("demo.sqlite"));
+    QString error;
+    auto start = std::chrono::steady_clock::now();
+    if (!generateDemoDatabase(file, kScale, false, &error)) {
+        std::fprintf(stderr, "bench_db: %s\n", qPrintable(error));
+        return 1;
+    }
+    const double generate = secondsSince(start);
+
+    ConnectionSettings settings;
+    settings.file = file;
+    Transaction sqlca;
+    DbError dbError;
+    const auto st =
+        SqlStatement::compile(QStringLiteral("bench"), QString::fromLatin1(kSelect),
+                              {{QStringLiteral("an_min"), ArgumentType::Number}}, &error);
+    if (!st || !sqlca.connect(settings, QString(), &dbError)) {
+        std::fprintf(stderr, "bench_db: %s%s\n", qPrintable(error), qPrintable(dbError.toString()));
+        return 1;
+    }
+    const ColumnType chr{ColumnType::Kind::Char, 30}, lng{ColumnType::Kind::Long, 0},
+        dt{ColumnType::Kind::DateTime, 0};
+    const QList<ColumnType> types = {lng, chr, chr, chr, chr, dt, chr, dt, dt, chr, chr, dt};
+
+    double selectBest = 1e9, rawBest = 1e9;
+    long selected = 0, stepped = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        start = std::chrono::steady_clock::now();
+        const auto rs = sqlca.select(*st, {Value::integer(0)}, types, &dbError);
+        selectBest = std::min(selectBest, secondsSince(start));
+        if (!rs) {
+            std::fprintf(stderr, "bench_db: %s\n", qPrintable(dbError.toString()));
+            return 1;
+        }
+        selected = static_cast<long>(rs->rows.size());
+        rawBest = std::min(rawBest, rawSeconds(file, &stepped));
+    }
+    if (selected != stepped) {
+        std::fprintf(stderr, "bench_db: select gave %ld rows, stepping %ld\n", selected, stepped);
+        return 1;
+    }
+    std::printf("db.demo_rows_appointments: %ld\n", selected);
+    std::printf("db.demo_generate_s: %.1f (target <= 40)\n", generate);
+    std::printf("db.select_all_appointments_s: %.2f\n", selectBest);
+    std::printf("db.raw_step_all_appointments_s: %.2f\n", rawBest);
+    std::printf("db.select_ratio: %.2f (target <= 1.5)\n", selectBest / rawBest);
+    return 0;
+}
