@@ -29,6 +29,7 @@ inline std::string paramName(const ::testing::TestParamInfo<Backend> &info) {
 
 inline const auto kAllBackends =
     ::testing::Values(Backend::SQLite, Backend::PostgreSQL, Backend::ODBC);
+inline const auto kServerBackends = ::testing::Values(Backend::PostgreSQL, Backend::ODBC);
 
 ColumnType charType(int n);
 ColumnType longType();

@@ -13,8 +13,7 @@ using namespace fv::test;
 
 namespace {
 
-QByteArray digestOf(const QString &path)
-{
+QByteArray digestOf(const QString &path) {
     QFile f(path);
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
     QCryptographicHash h(QCryptographicHash::Sha256);
@@ -22,8 +21,7 @@ QByteArray digestOf(const QString &path)
     return h.result();
 }
 
-qint64 countOf(const QString &file, const QString &sql)
-{
+qint64 countOf(const QString &file, const QString &sql) {
     ConnectionSettings s;
     s.file = file;
     Transaction sqlca;
@@ -36,8 +34,7 @@ qint64 countOf(const QString &file, const QString &sql)
     return rs && rs->rows.size() == 1 ? rs->rows[0][0].asInteger() : -1;
 }
 
-TEST(DemoDatabaseTest, SameOptionsGiveTheSameBytes)
-{
+TEST(DemoDatabaseTest, SameOptionsGiveTheSameBytes) {
     QTemporaryDir dir;
     const QString a = dir.filePath(QStringLiteral("a.sqlite"));
     const QString b = dir.filePath(QStringLiteral("b.sqlite"));
@@ -58,8 +55,7 @@ TEST(DemoDatabaseTest, SameOptionsGiveTheSameBytes)
     EXPECT_NEAR(countOf(c, servants), 4000, 100);
 }
 
-TEST(DemoDatabaseTest, RefusesToOverwriteUnlessForced)
-{
+TEST(DemoDatabaseTest, RefusesToOverwriteUnlessForced) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("mine.sqlite"));
     QFile f(path);
@@ -76,8 +72,8 @@ TEST(DemoDatabaseTest, RefusesToOverwriteUnlessForced)
     EXPECT_EQ(digestOf(path), digestOf(demoFile()));
 
     for (const int scale : {0, -1, kDemoMaxScale + 1}) {
-        EXPECT_FALSE(generateDemoDatabase(dir.filePath(QStringLiteral("x.sqlite")), scale, false,
-                                          &error));
+        EXPECT_FALSE(
+            generateDemoDatabase(dir.filePath(QStringLiteral("x.sqlite")), scale, false, &error));
         EXPECT_TRUE(error.contains(QLatin1String("scale"))) << error.toStdString();
         EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("x.sqlite"))));
     }
@@ -92,8 +88,7 @@ struct EdgeCase {
 
 class DemoEdgeCaseTest : public ::testing::TestWithParam<EdgeCase> {};
 
-TEST_P(DemoEdgeCaseTest, IsPresent)
-{
+TEST_P(DemoEdgeCaseTest, IsPresent) {
     const EdgeCase &c = GetParam();
     const qint64 n = countOf(demoFile(), QString::fromUtf8(c.countSql));
     if (c.atLeast)
@@ -194,8 +189,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "NUM_PROC_PREST_CONTA IN ('00123/QAVI/2015', '00456/ABCD/2016', "
                  "'00789/ABCD/2010', 'QAVI12342016', '02345/2013', '03456/QAVI/2012')",
                  6},
-        EdgeCase{"NULL process numbers", "SELECT COUNT(*) FROM " R " WHERE NUM_PROC_PREST_CONTA IS NULL",
-                 100, true},
+        EdgeCase{"NULL process numbers",
+                 "SELECT COUNT(*) FROM " R " WHERE NUM_PROC_PREST_CONTA IS NULL", 100, true},
         EdgeCase{"ten-digit audit-court numbers with approval dates",
                  "SELECT COUNT(*) FROM " R " WHERE length(NUM_PROC_TCE) = 10 AND DAT_APROV_TCE "
                  "IS NOT NULL",

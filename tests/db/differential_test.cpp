@@ -148,7 +148,9 @@ struct Shape {
     QList<ColumnType> types;
 };
 
-TEST_P(DifferentialTest, OrderedShapesReturnTheSameSequence) {
+class OrderedShapeTest : public DifferentialTest {};
+
+TEST_P(OrderedShapeTest, ReturnsTheSameSequenceAsOnSqlite) {
     const Shape shapes[] = {
         // names with accents sort by code point on both
         {"order_by_name",
@@ -183,8 +185,6 @@ TEST_P(DifferentialTest, OrderedShapesReturnTheSameSequence) {
          "WHERE dbo.VW_SERVD.NUM_MATR_SERVIDOR < '00010000' ORDER BY 1, 2",
          {charType(8), longType()}},
     };
-    if (GetParam() == Backend::SQLite)
-        GTEST_SKIP() << "SQLite is the reference";
     for (const Shape &shape : shapes) {
         SCOPED_TRACE(shape.name);
         const auto st = SqlStatement::compile(QString::fromLatin1(shape.name),
@@ -201,5 +201,6 @@ TEST_P(DifferentialTest, OrderedShapesReturnTheSameSequence) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DifferentialTest, kAllBackends, paramName);
+INSTANTIATE_TEST_SUITE_P(Backends, OrderedShapeTest, kServerBackends, paramName);
 
 }  // namespace

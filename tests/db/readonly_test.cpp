@@ -45,9 +45,9 @@ TEST_P(ReadOnlyTest, EveryWriteIsRefused) {
     expectWritesRefused(sqlca);
 }
 
-TEST_P(ReadOnlyTest, EvenARoleThatMayWriteCannotWriteThroughTheSession) {
-    if (GetParam() == Backend::SQLite)
-        GTEST_SKIP() << "SQLite has no roles";
+class ServerReadOnlyTest : public BackendTest {};
+
+TEST_P(ServerReadOnlyTest, EvenARoleThatMayWriteCannotWriteThroughTheSession) {
     Transaction admin;
     DbError error;
     ASSERT_TRUE(admin.connect(demoSettings(GetParam(), &*server, true),
@@ -57,6 +57,7 @@ TEST_P(ReadOnlyTest, EvenARoleThatMayWriteCannotWriteThroughTheSession) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ReadOnlyTest, kAllBackends, paramName);
+INSTANTIATE_TEST_SUITE_P(Backends, ServerReadOnlyTest, kServerBackends, paramName);
 
 TEST(SqliteSessionTest, LeavesTheFileUnchanged) {
     QTemporaryDir dir;
