@@ -263,7 +263,7 @@ TEST_F(LifecycleTest, PrintingTheRecordShowsThePrintDialogOnTheScreensThatAskFor
             const auto printsBefore = test->prints().size();
             sheet->TriggerEvent(SheetEvent::ue_imp_reg);
             ASSERT_EQ(test->prints().size(), printsBefore + 1);
-            const PrintEntry &print = test->prints().last();
+            const PrintEntry print = test->prints().last();
             EXPECT_EQ(print.mode, PrintEntry::Mode::Record);
             EXPECT_EQ(print.printDialog, e.impReg ? true : before);
             const QString list = e.controls.filter(QStringLiteral("dw_1:")).at(0);

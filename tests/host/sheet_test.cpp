@@ -159,6 +159,11 @@ TEST_F(SheetTest, MenuCommandsGoToTheActiveSheet) {
     EXPECT_EQ(test.sheets().sheets().size(), 1u);
     EXPECT_EQ(test.sheets().active(), second);
 
+    w_sheet_man_universal *third = test.open(QStringLiteral("w_teste"));
+    third->MenuID()->click(QStringLiteral("m_arq.m_fechar"));  // closed from its own menu
+    EXPECT_EQ(test.sheets().sheets().size(), 1u);
+    EXPECT_EQ(test.sheets().active(), second);
+
     QSignalSpy exit(&test.sheets(), &SheetManager::exitRequested);
     test.context().m_mdi_ancestral().click(QStringLiteral("m_arq.m_sair"));
     EXPECT_TRUE(test.sheets().sheets().empty());

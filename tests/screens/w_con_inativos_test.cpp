@@ -133,7 +133,7 @@ TEST_F(InativosTest, NoInactiveHolderShowsTheMessageOnceUnderTheWindowTitle) {
     open(activeHoldersOnly());
     w_con_inativos &screen = sheet();
     ASSERT_EQ(test->messageBoxes().size(), 1);
-    const MessageBoxEntry &box = test->messageBoxes().at(0);
+    const MessageBoxEntry box = test->messageBoxes().at(0);
     EXPECT_EQ(box.title, QStringLiteral("Consulta de Inativos com Responsabilidade"));
     EXPECT_EQ(box.title, screen.Title());
     EXPECT_EQ(box.text, QStringLiteral("Nenhum registro foi encontrado"));
@@ -227,7 +227,7 @@ TEST_F(InativosTest, ThePrintRecordCommandPrintsTheListAsItsReport) {
     w_con_inativos &screen = sheet();
     test->context().m_mdi_ancestral().click(QStringLiteral("m_arq.m_imp"));
     ASSERT_EQ(test->prints().size(), 1);
-    const PrintEntry &print = test->prints().at(0);
+    const PrintEntry print = test->prints().at(0);
     EXPECT_FALSE(print.printDialog);
     ASSERT_EQ(print.outcome, PrintEntry::Outcome::Printed) << print.error.toStdString();
 
