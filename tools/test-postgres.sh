@@ -12,9 +12,11 @@ ferrovane_pg_run() {
 ferrovane_pg_start() {
     _bin=/usr/lib/postgresql/15/bin
     _port=${FERROVANE_TEST_PG_PORT:-5433}
+    # The first port where nothing answers (pg_isready exits 2).
     while :; do
-        pg_isready -q -h 127.0.0.1 -p "$_port"
-        [ $? -eq 2 ] && break
+        _status=0
+        pg_isready -q -h 127.0.0.1 -p "$_port" || _status=$?
+        [ "$_status" -eq 2 ] && break
         _port=$((_port + 1))
     done
     FERROVANE_TEST_PG_DIR=$(mktemp -d /tmp/ferrovane-pg.XXXXXX) || return 1
@@ -51,7 +53,7 @@ SQL
     export FERROVANE_TEST_PG_ADMIN_USER=ferrovane_admin
     export FERROVANE_TEST_PG_ADMIN_PASSWORD="$_admin_pw"
     export FERROVANE_TEST_ODBC_DRIVER="PostgreSQL Unicode"
-    unset _bin _port _admin_pw _reader_pw
+    unset _bin _port _status _admin_pw _reader_pw
 }
 
 ferrovane_pg_stop() {
