@@ -1,0 +1,45 @@
+// ferrovane: the desktop application. Loads the shipped views, connects to the database of the
+// settings (the demo database on a first start) and shows the frame.
+#include "foundation/screen_table.h"
+#include "platform/dataview/model/compiled_view.h"
+#include "platform/host/desktop/demo_connection.h"
+#include "platform/host/desktop/main_frame.h"
+#include "platform/host/desktop/response_dialog.h"
+#include "platform/host/desktop/settings_store.h"
+#include "screens/screens.h"
+#include "views/shipped_views.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+int main(int argc, char *argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Ferrovane"));
+    QApplication::setApplicationName(QStringLiteral("Ferrovane"));
+
+    fv::ViewRegistry views;
+    QString error;
+    if (!fv::loadShippedViews(views, &error)) {
+        QMessageBox::critical(nullptr, QStringLiteral("Ferrovane"),
+                              QStringLiteral("Definição de dados com defeito; o sistema não "
+                                             "pode iniciar.\n\n%1")
+                                  .arg(error));
+        return 1;
+    }
+
+    fv::SettingsStore store;
+    if (!store.connection()) {
+        if (const std::optional<fv::ConnectionSettings> demo = fv::demoConnection(&error)) {
+            store.setConnection(*demo);
+            store.sync();
+        } else {
+            QMessageBox::warning(nullptr, QStringLiteral("Ferrovane"), error);
+        }
+    }
+
+    fv::MainFrame frame(views, store, fv::shippedResponseDialogs(),
+                        {&fv::createScreen, fv::screenMenuEntries(fv::screenClassNames())});
+    frame.show();
+    frame.connectDatabase();
+    return app.exec();
+}

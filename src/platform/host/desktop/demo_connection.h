@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/db/transaction.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace fv {
+
+// The demo database of a first start: the SQLite file "ferrovane-demo.db" in the user's data
+// folder (QStandardPaths::AppDataLocation), created with the demo content when missing. The
+// connection to it, or nullopt with *error saying what failed.
+std::optional<ConnectionSettings> demoConnection(QString *error);
+
+}  // namespace fv

@@ -1,0 +1,86 @@
+#include "platform/host/desktop/desktop_host.h"
+
+#include "platform/host/desktop/message_box.h"
+#include "platform/host/desktop/prompt_dialog.h"
+#include "platform/host/runtime_errors.h"
+
+namespace fv {
+
+DesktopHost::DesktopHost(const ViewRegistry &views, Transaction &sqlca,
+                         const HostSettings &settings, ResponseDialogRegistry dialogs,
+                         QWidget *parent)
+    : m_views(views),
+      m_sqlca(sqlca),
+      m_dialogs(std::move(dialogs)),
+      m_printing(settings, parent),
+      m_parent(parent) {}
+
+DesktopHost::~DesktopHost() = default;
+
+void DesktopHost::setParent(QWidget *parent) {
+    m_parent = parent;
+    m_printing.setParent(parent);
+}
+
+int DesktopHost::MessageBox(const QString &title, const QString &text, Icon icon, Buttons buttons,
+                            int defaultButton) {
+    const std::unique_ptr<QMessageBox> box =
+        makeMessageBox(title, text, icon, buttons, defaultButton, m_parent);
+    box->exec();
+    return pressedButton(*box);
+}
+
+void DesktopHost::OpenWithParm(const QString &window, const s_parms &parm, MessageObject &message) {
+    const ResponseDialogEntry *entry = m_dialogs.find(window);
+    if (!entry)
+        throw NullObjectError(window);
+    message.PowerObjectParm.clear();
+    const DialogEnvironment environment{m_views, m_sqlca, Today()};
+    const std::unique_ptr<ResponseDialog> dialog = entry->create(parm, environment, m_parent);
+    dialog->exec();
+    if (const std::optional<s_parms> returned = dialog->returned())
+        message.PowerObjectParm = *returned;
+}
+
+QString DesktopHost::f_arg_valor(const QString &title, const QString &kind, const QString &editMask,
+                                 const QString &initialText) {
+    Q_UNUSED(kind);  // "S": the prompt always asks for a text
+    PromptDialog dialog(title, editMask, initialText, m_parent);
+    dialog.exec();
+    return dialog.answer();
+}
+
+int DesktopHost::Print(const DataView &view, bool showCancelDialog) {
+    return m_printing.print(view, showCancelDialog);
+}
+
+int DesktopHost::PrintRecord(const DataView &view, bool withPrintDialog) {
+    return m_printing.printRecord(view, withPrintDialog);
+}
+
+long DesktopHost::PrintOpen(const QString &jobName) {
+    return m_printing.open(jobName);
+}
+
+int DesktopHost::PrintDataWindow(long job, const DataView &view) {
+    return m_printing.add(job, view);
+}
+
+int DesktopHost::PrintClose(long job) {
+    return m_printing.close(job);
+}
+
+int DesktopHost::PrintCancel(long job) {
+    return m_printing.cancel(job);
+}
+
+QDate DesktopHost::Today() {
+    return QDate::currentDate();
+}
+
+void DesktopHost::reportRuntimeError(const QString &where, const RuntimeError &error) {
+    QMessageBox::critical(m_parent, QStringLiteral("Erro de execução"),
+                          QStringLiteral("%1\n\n%2").arg(where, error.message()));
+}
+
+}  // namespace fv

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/host/desktop/desktop_printing.h"
+#include "platform/host/desktop/response_dialog.h"
+#include "platform/host/host_services.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace fv {
+
+class Transaction;
+class ViewRegistry;
+
+// The host services on the desktop: Qt message boxes, the response dialogs of the registry, the
+// f_arg_valor prompt, printing to the printer or the PDF folder of the settings, and runtime
+// errors told in a message box. Dialogs are modal over the parent widget (the frame).
+class DesktopHost : public HostServices {
+  public:
+    DesktopHost(const ViewRegistry &views, Transaction &sqlca, const HostSettings &settings,
+                ResponseDialogRegistry dialogs, QWidget *parent = nullptr);
+    ~DesktopHost() override;
+
+    void setParent(QWidget *parent);
+    const ResponseDialogRegistry &dialogs() const { return m_dialogs; }
+    DesktopPrinting &printing() { return m_printing; }
+
+    int MessageBox(const QString &title, const QString &text, Icon icon, Buttons buttons,
+                   int defaultButton) override;
+    using HostServices::MessageBox;
+    void OpenWithParm(const QString &window, const s_parms &parm, MessageObject &message) override;
+    QString f_arg_valor(const QString &title, const QString &kind, const QString &editMask,
+                        const QString &initialText) override;
+    int Print(const DataView &view, bool showCancelDialog) override;
+    int PrintRecord(const DataView &view, bool withPrintDialog) override;
+    long PrintOpen(const QString &jobName) override;
+    int PrintDataWindow(long job, const DataView &view) override;
+    int PrintClose(long job) override;
+    int PrintCancel(long job) override;
+    QDate Today() override;
+    void reportRuntimeError(const QString &where, const RuntimeError &error) override;
+
+  private:
+    const ViewRegistry &m_views;
+    Transaction &m_sqlca;
+    ResponseDialogRegistry m_dialogs;
+    DesktopPrinting m_printing;
+    QPointer<QWidget> m_parent;
+};
+
+}  // namespace fv

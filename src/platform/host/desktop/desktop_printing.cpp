@@ -1,0 +1,191 @@
+#include "platform/host/desktop/desktop_printing.h"
+
+#include "platform/dataview/layout/report_layout.h"
+#include "platform/dataview/render/page_output.h"
+#include "platform/runtime_error.h"
+
+#include <QMessageBox>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProgressDialog>
+
+#include <algorithm>
+
+namespace fv {
+
+namespace {
+
+// The runtime's cancel dialog: pages sent so far, and "Cancelar", which stops the job before
+// anything of it prints.
+class CancelDialog {
+  public:
+    CancelDialog(const QString &title, QWidget *parent)
+        : m_dialog(QStringLiteral("Imprimindo \"%1\"...").arg(title), QStringLiteral("Cancelar"), 0,
+                   1, parent) {
+        m_dialog.setWindowTitle(QStringLiteral("Impressão"));
+        m_dialog.setWindowModality(Qt::WindowModal);
+        m_dialog.setMinimumDuration(0);
+        m_dialog.setAutoClose(false);
+        m_dialog.setAutoReset(false);
+    }
+
+    PrintProgress progress() {
+        return [this](int done, int total) {
+            m_dialog.setMaximum(std::max(total, 1));
+            m_dialog.setValue(done);
+            return !m_dialog.wasCanceled();
+        };
+    }
+
+  private:
+    QProgressDialog m_dialog;
+};
+
+}  // namespace
+
+PrintTarget printTargetOf(const HostSettings &settings) {
+    return settings.pdfFolder.isEmpty() ? PrintTarget::printer(settings.printerName)
+                                        : PrintTarget::pdfFolder(settings.pdfFolder);
+}
+
+PageModel pageRange(const PageModel &document, int from, int to) {
+    PageModel selected = document;
+    const int count = static_cast<int>(document.pages.size());
+    const int first = std::clamp(from, 1, std::max(count, 1));
+    const int last = std::clamp(to, first, std::max(count, 1));
+    selected.pages.clear();
+    for (int p = first; p <= last && p <= count; ++p)
+        selected.pages.push_back(document.pages[static_cast<std::size_t>(p - 1)]);
+    return selected;
+}
+
+DesktopPrinting::DesktopPrinting(HostSettings settings, QWidget *parent)
+    : m_settings(std::move(settings)), m_parent(parent) {}
+
+DesktopPrinting::~DesktopPrinting() = default;
+
+LayoutContext DesktopPrinting::layoutContext() const {
+    LayoutContext context;
+    context.bitmapFolder = m_settings.bitmapFolder;
+    context.defaultPageLayout = defaultPageLayout(printTargetOf(m_settings));
+    return context;
+}
+
+int DesktopPrinting::failed(const QString &what) {
+    QMessageBox::critical(m_parent, QStringLiteral("Impressão"), what);
+    return -1;
+}
+
+int DesktopPrinting::finish(PrintJob &job, const QString &title, bool showCancelDialog) {
+    QString failure;
+    if (showCancelDialog) {
+        CancelDialog dialog(title, m_parent);
+        failure = job.close(dialog.progress());
+    } else {
+        failure = job.close();
+    }
+    if (!failure.isEmpty())
+        return failed(failure);
+    return job.cancelled() ? -1 : 1;
+}
+
+int DesktopPrinting::print(const DataView &view, bool showCancelDialog) {
+    PrintJob job(printTargetOf(m_settings), view.dataObject(), layoutContext());
+    try {
+        job.add(view);
+    } catch (const RuntimeError &error) {
+        return failed(error.message());
+    }
+    return finish(job, view.dataObject(), showCancelDialog);
+}
+
+int DesktopPrinting::printRecord(const DataView &view, bool withPrintDialog) {
+    if (withPrintDialog && printTargetOf(m_settings).kind == PrintTarget::Kind::Printer)
+        return printThroughDialog(view);
+    return print(view, false);
+}
+
+int DesktopPrinting::printThroughDialog(const DataView &view) {
+    const QPrinterInfo info = m_settings.printerName.isEmpty()
+                                  ? QPrinterInfo::defaultPrinter()
+                                  : QPrinterInfo::printerInfo(m_settings.printerName);
+    QPrinter printer(info, QPrinter::HighResolution);
+    printer.setDocName(view.dataObject());
+    QPrintDialog dialog(&printer, m_parent);
+    dialog.setWindowTitle(QStringLiteral("Imprimir"));
+    if (dialog.exec() != QDialog::Accepted)
+        return -1;
+
+    printer.setFullPage(true);
+    LayoutContext context = layoutContext();
+    QPageLayout chosen = printer.pageLayout();
+    chosen.setMinimumMargins(QMarginsF());
+    chosen.setMargins(QMarginsF());
+    context.defaultPageLayout = chosen;
+    PageModel document;
+    try {
+        document = layoutReport(view, context);
+    } catch (const RuntimeError &error) {
+        return failed(error.message());
+    }
+    if (printer.printRange() == QPrinter::PageRange)
+        document = pageRange(document, printer.fromPage(), printer.toPage());
+    printer.setPageLayout(document.pageLayout);
+
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return failed(QStringLiteral("Impressão: a impressora \"%1\" recusou o trabalho")
+                          .arg(printer.printerName()));
+    CancelDialog cancel(view.dataObject(), m_parent);
+    const OutputResult result = paintDocuments(painter, printer, {document}, cancel.progress());
+    if (result != OutputResult::Done)
+        printer.abort();
+    painter.end();
+    if (result == OutputResult::Failed)
+        return failed(QStringLiteral("Impressão: falha na impressora \"%1\"; nada foi impresso")
+                          .arg(printer.printerName()));
+    return result == OutputResult::Done ? 1 : -1;
+}
+
+long DesktopPrinting::open(const QString &jobName) {
+    const long number = m_nextJob++;
+    m_jobs.emplace(number, OpenJob{jobName, std::make_unique<PrintJob>(printTargetOf(m_settings),
+                                                                       jobName, layoutContext())});
+    return number;
+}
+
+int DesktopPrinting::add(long job, const DataView &view) {
+    const auto found = m_jobs.find(job);
+    if (found == m_jobs.end())
+        return -1;
+    found->second.job->add(view);
+    return 1;
+}
+
+int DesktopPrinting::close(long job) {
+    const auto found = m_jobs.find(job);
+    if (found == m_jobs.end())
+        return -1;
+    const OpenJob closing = std::move(found->second);
+    m_jobs.erase(found);
+    return finish(*closing.job, closing.title, true);
+}
+
+int DesktopPrinting::cancel(long job) {
+    const auto found = m_jobs.find(job);
+    if (found == m_jobs.end())
+        return -1;
+    found->second.job->cancel();
+    m_jobs.erase(found);
+    return 1;
+}
+
+std::vector<PageModel> DesktopPrinting::preview(const DataView &view) const {
+    std::vector<PageModel> documents;
+    documents.push_back(layoutReport(view, layoutContext()));
+    return documents;
+}
+
+}  // namespace fv

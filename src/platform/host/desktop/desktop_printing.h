@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/dataview/render/print_job.h"
+#include "platform/host/host_context.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace fv {
+
+// The print target the settings name: the PDF folder when one is set, otherwise the printer
+// (empty name: the default printer).
+PrintTarget printTargetOf(const HostSettings &settings);
+
+// The pages of a document from page `from` to page `to` (1-based, inclusive, clamped).
+PageModel pageRange(const PageModel &document, int from, int to);
+
+// Printing on the desktop: jobs to the print target of the settings, the runtime's cancel dialog
+// (a progress dialog with "Cancelar") while pages are sent, the print dialog for record prints
+// to a printer, and a message box saying what failed. Results follow the platform: 1 printed,
+// -1 failed or cancelled.
+class DesktopPrinting {
+  public:
+    DesktopPrinting(HostSettings settings, QWidget *parent);
+    ~DesktopPrinting();
+
+    void setParent(QWidget *parent) { m_parent = parent; }
+
+    int print(const DataView &view, bool showCancelDialog);
+    // Through the print dialog (printer, pages, copies) when withPrintDialog and the target is a
+    // printer; a PDF folder takes the record straight away.
+    int printRecord(const DataView &view, bool withPrintDialog);
+
+    long open(const QString &jobName);
+    int add(long job, const DataView &view);
+    int close(long job);
+    int cancel(long job);
+
+    // The view laid out as it would print, for the preview.
+    std::vector<PageModel> preview(const DataView &view) const;
+
+  private:
+    LayoutContext layoutContext() const;
+    int finish(PrintJob &job, const QString &title, bool showCancelDialog);
+    int printThroughDialog(const DataView &view);
+    int failed(const QString &what);
+
+    HostSettings m_settings;
+    QWidget *m_parent = nullptr;
+    struct OpenJob {
+        QString title;
+        std::unique_ptr<PrintJob> job;
+    };
+    std::map<long, OpenJob> m_jobs;
+    long m_nextJob = 1;
+};
+
+}  // namespace fv

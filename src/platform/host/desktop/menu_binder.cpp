@@ -1,0 +1,104 @@
+#include "platform/host/desktop/menu_binder.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+
+namespace fv {
+
+MenuBinder::MenuBinder(Menu &menu, QMenuBar *bar, QToolBar *toolbar, QObject *parent)
+    : QObject(parent), m_menu(&menu), m_bar(bar), m_toolbar(toolbar) {
+    build(nullptr, menu.items(), QString());
+    connect(&menu, &Menu::itemChanged, this, &MenuBinder::refresh);
+    connect(&menu, &QObject::destroyed, this, &MenuBinder::clear);
+}
+
+MenuBinder::~MenuBinder() {
+    clear();
+}
+
+void MenuBinder::build(QMenu *parent, const QList<MenuItem> &items, const QString &prefix) {
+    for (const MenuItem &item : items) {
+        const QString path = prefix.isEmpty() ? item.name : prefix + QLatin1Char('.') + item.name;
+        addEntry(parent, item, path);
+    }
+}
+
+void MenuBinder::addEntry(QMenu *parent, const MenuItem &item, const QString &path) {
+    const QString key = path.toLower();
+    if (!item.items.isEmpty()) {
+        QMenu *menu = parent ? parent->addMenu(item.text) : m_bar->addMenu(item.text);
+        if (!parent)
+            m_owned.append(menu);
+        m_submenus.insert(key, menu);
+        m_actions.insert(key, menu->menuAction());
+        build(menu, item.items, path);
+    } else {
+        QAction *action = parent ? parent->addAction(item.text) : m_bar->addAction(item.text);
+        if (!parent)
+            m_owned.append(action);
+        connect(action, &QAction::triggered, this, [this, path] {
+            if (m_menu)
+                m_menu->click(path);
+            Q_EMIT chosen(path);
+        });
+        m_actions.insert(key, action);
+        if (m_toolbar && !item.toolbarText.isEmpty()) {
+            QAction *button = m_toolbar->addAction(item.toolbarText);
+            m_owned.append(button);
+            connect(button, &QAction::triggered, this, [this, path] {
+                if (m_menu)
+                    m_menu->clickToolbarButton(path);
+                Q_EMIT chosen(path);
+            });
+            m_buttons.insert(key, button);
+        }
+    }
+    refresh(path);
+}
+
+void MenuBinder::refresh(const QString &path) {
+    if (!m_menu)
+        return;
+    const QString key = path.toLower();
+    const MenuItem &item = m_menu->at(path);
+    if (QAction *action = m_actions.value(key))
+        action->setVisible(item.visible);
+    if (QAction *button = m_buttons.value(key))
+        button->setVisible(item.toolbarItemVisible);
+}
+
+void MenuBinder::clear() {
+    // Taken off at once, freed later: clear() may run inside the triggered signal of one of them.
+    for (const QPointer<QObject> &object : std::as_const(m_owned)) {
+        if (!object)
+            continue;
+        QAction *action = qobject_cast<QAction *>(object.data());
+        if (auto *menu = qobject_cast<QMenu *>(object.data()))
+            action = menu->menuAction();
+        if (m_bar)
+            m_bar->removeAction(action);
+        if (m_toolbar)
+            m_toolbar->removeAction(action);
+        object->deleteLater();
+    }
+    m_owned.clear();
+    m_actions.clear();
+    m_buttons.clear();
+    m_submenus.clear();
+}
+
+QAction *MenuBinder::action(const QString &path) const {
+    return m_actions.value(path.toLower());
+}
+
+QAction *MenuBinder::button(const QString &path) const {
+    return m_buttons.value(path.toLower());
+}
+
+QMenu *MenuBinder::submenu(const QString &path) const {
+    return m_submenus.value(path.toLower());
+}
+
+}  // namespace fv

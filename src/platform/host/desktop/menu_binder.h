@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/host/menu.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class QToolBar;
+
+namespace fv {
+
+// Shows a menu object as a Qt menu bar and, for the items that have a button, a toolbar, and
+// keeps them in step with the model: an item's `visible` shows or hides its menu entry,
+// `toolbarItemVisible` its button. Choosing an entry or a button goes back to the model
+// (Menu::click, Menu::clickToolbarButton), which tells the host what to do. When the menu
+// object is freed, bar and toolbar are emptied.
+class MenuBinder : public QObject {
+    Q_OBJECT
+  public:
+    // toolbar may be null: no buttons.
+    MenuBinder(Menu &menu, QMenuBar *bar, QToolBar *toolbar, QObject *parent = nullptr);
+    ~MenuBinder() override;
+
+    // The menu entry and the toolbar button of an item by name path; nullptr when it has none.
+    QAction *action(const QString &path) const;
+    QAction *button(const QString &path) const;
+    // The Qt menu of a submenu item.
+    QMenu *submenu(const QString &path) const;
+
+  Q_SIGNALS:
+    // An entry or a button was chosen and the model has done with it.
+    void chosen(const QString &path);
+
+  private:
+    void build(QMenu *parent, const QList<MenuItem> &items, const QString &prefix);
+    void addEntry(QMenu *parent, const MenuItem &item, const QString &path);
+    void refresh(const QString &path);
+    void clear();
+
+    QPointer<Menu> m_menu;
+    QPointer<QMenuBar> m_bar;
+    QPointer<QToolBar> m_toolbar;
+    QHash<QString, QAction *> m_actions;  // key: path in lower case
+    QHash<QString, QAction *> m_buttons;
+    QHash<QString, QMenu *> m_submenus;
+    QList<QPointer<QObject>> m_owned;  // the menus and actions made on the bar and the toolbar
+};
+
+}  // namespace fv

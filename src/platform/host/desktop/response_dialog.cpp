@@ -1,0 +1,28 @@
+#include "platform/host/desktop/response_dialog.h"
+
+namespace fv {
+
+void ResponseDialogRegistry::add(ResponseDialogEntry entry) {
+    const QString key = entry.window.name.toLower();
+    m_entries.insert(key, std::move(entry));
+}
+
+const ResponseDialogEntry *ResponseDialogRegistry::find(const QString &name) const {
+    const auto found = m_entries.constFind(name.toLower());
+    return found == m_entries.constEnd() ? nullptr : &*found;
+}
+
+QList<ResponseWindow> ResponseDialogRegistry::windows() const {
+    QList<ResponseWindow> windows;
+    for (const ResponseDialogEntry &entry : m_entries)
+        windows.append(entry.window);
+    return windows;
+}
+
+ResponseDialogRegistry shippedResponseDialogs() {
+    ResponseDialogRegistry registry;
+    // One registry.add({<window>, <factory>}) per response window of the host.
+    return registry;
+}
+
+}  // namespace fv

@@ -1,0 +1,232 @@
+#include "platform/host/desktop/settings_dialog.h"
+
+#include "platform/db/odbc_connection_string.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace fv {
+
+namespace {
+
+const QString kDefaultPrinter = QStringLiteral("(impressora padrão)");
+
+// A line edit with a button that picks a file or a folder.
+QLineEdit *pickerField(QWidget *parent, const QString &value, bool folder, QWidget **row) {
+    *row = new QWidget(parent);
+    auto *layout = new QHBoxLayout(*row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *edit = new QLineEdit(value, *row);
+    auto *pick = new QPushButton(QStringLiteral("Procurar..."), *row);
+    layout->addWidget(edit, 1);
+    layout->addWidget(pick);
+    QObject::connect(pick, &QPushButton::clicked, edit, [edit, folder, parent] {
+        const QString chosen =
+            folder ? QFileDialog::getExistingDirectory(parent, QString(), edit->text())
+                   : QFileDialog::getOpenFileName(parent, QString(), edit->text());
+        if (!chosen.isEmpty())
+            edit->setText(chosen);
+    });
+    return edit;
+}
+
+}  // namespace
+
+QString checkConnection(const ConnectionSettings &c) {
+    switch (c.backend) {
+        case ConnectionSettings::Backend::SQLite:
+            if (c.file.trimmed().isEmpty())
+                return QStringLiteral("Informe o arquivo do banco SQLite.");
+            return {};
+        case ConnectionSettings::Backend::PostgreSQL:
+            if (c.host.trimmed().isEmpty())
+                return QStringLiteral("Informe o servidor PostgreSQL.");
+            if (c.database.trimmed().isEmpty())
+                return QStringLiteral("Informe o nome do banco de dados.");
+            break;
+        case ConnectionSettings::Backend::ODBC: {
+            QString problem;
+            if (!OdbcConnectionString::parse(c.odbc, &problem))
+                return QStringLiteral("Texto de conexão ODBC inválido: %1").arg(problem);
+            break;
+        }
+    }
+    if (c.user.trimmed().isEmpty())
+        return QStringLiteral("Informe o usuário.");
+    return {};
+}
+
+SettingsDialog::SettingsDialog(const ConnectionSettings &connection, const HostSettings &host,
+                               QWidget *parent)
+    : QDialog(parent), m_original(connection) {
+    setWindowTitle(QStringLiteral("Configurações"));
+    auto *layout = new QVBoxLayout(this);
+    auto *tabs = new QTabWidget(this);
+    tabs->addTab(connectionPage(connection), QStringLiteral("Banco de dados"));
+    tabs->addTab(printPage(host), QStringLiteral("Impressão"));
+    tabs->addTab(organisationPage(host.organisation), QStringLiteral("Endereço do órgão"));
+    layout->addWidget(tabs);
+    m_problem = new QLabel(this);
+    m_problem->setWordWrap(true);
+    m_problem->setStyleSheet(QStringLiteral("color: #a00000"));
+    layout->addWidget(m_problem);
+    auto *buttons = new QDialogButtonBox(this);
+    buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    buttons->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
+    connect(buttons, &QDialogButtonBox::accepted, this, &SettingsDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+    showBackend();
+}
+
+QWidget *SettingsDialog::connectionPage(const ConnectionSettings &c) {
+    auto *page = new QWidget(this);
+    auto *form = new QFormLayout(page);
+    m_backend = new QComboBox(page);
+    m_backend->addItem(QStringLiteral("SQLite (arquivo)"),
+                       static_cast<int>(ConnectionSettings::Backend::SQLite));
+    m_backend->addItem(QStringLiteral("PostgreSQL"),
+                       static_cast<int>(ConnectionSettings::Backend::PostgreSQL));
+    m_backend->addItem(QStringLiteral("ODBC (SQL Server)"),
+                       static_cast<int>(ConnectionSettings::Backend::ODBC));
+    m_backend->setCurrentIndex(m_backend->findData(static_cast<int>(c.backend)));
+    form->addRow(QStringLiteral("Tipo:"), m_backend);
+
+    m_backendPages = new QStackedWidget(page);
+    auto *sqlite = new QWidget(m_backendPages);
+    auto *sqliteForm = new QFormLayout(sqlite);
+    QWidget *fileRow = nullptr;
+    m_file = pickerField(sqlite, c.file, false, &fileRow);
+    sqliteForm->addRow(QStringLiteral("Arquivo:"), fileRow);
+    m_backendPages->addWidget(sqlite);
+
+    auto *server = new QWidget(m_backendPages);
+    auto *serverForm = new QFormLayout(server);
+    m_host = new QLineEdit(c.host, server);
+    serverForm->addRow(QStringLiteral("Servidor:"), m_host);
+    m_port = new QSpinBox(server);
+    m_port->setRange(1, 65535);
+    m_port->setValue(c.port);
+    serverForm->addRow(QStringLiteral("Porta:"), m_port);
+    m_database = new QLineEdit(c.database, server);
+    serverForm->addRow(QStringLiteral("Banco:"), m_database);
+    m_backendPages->addWidget(server);
+
+    auto *odbc = new QWidget(m_backendPages);
+    auto *odbcForm = new QFormLayout(odbc);
+    m_odbc = new QLineEdit(c.odbc, odbc);
+    m_odbc->setPlaceholderText(
+        QStringLiteral("DRIVER={FreeTDS};SERVER=...;PORT=1433;DATABASE=..."));
+    odbcForm->addRow(QStringLiteral("Conexão ODBC:"), m_odbc);
+    m_backendPages->addWidget(odbc);
+    form->addRow(m_backendPages);
+
+    m_user = new QLineEdit(c.user, page);
+    form->addRow(QStringLiteral("Usuário:"), m_user);
+    auto *note =
+        new QLabel(QStringLiteral("A senha é pedida a cada conexão e nunca é gravada."), page);
+    note->setWordWrap(true);
+    form->addRow(note);
+    connect(m_backend, &QComboBox::currentIndexChanged, this, &SettingsDialog::showBackend);
+    return page;
+}
+
+QWidget *SettingsDialog::printPage(const HostSettings &host) {
+    auto *page = new QWidget(this);
+    auto *form = new QFormLayout(page);
+    m_printer = new QComboBox(page);
+    m_printer->addItem(kDefaultPrinter, QString());
+    for (const QString &name : QPrinterInfo::availablePrinterNames())
+        m_printer->addItem(name, name);
+    if (!host.printerName.isEmpty() && m_printer->findData(host.printerName) < 0)
+        m_printer->addItem(host.printerName, host.printerName);
+    m_printer->setCurrentIndex(m_printer->findData(host.printerName));
+    form->addRow(QStringLiteral("Impressora:"), m_printer);
+    QWidget *pdfRow = nullptr;
+    m_pdfFolder = pickerField(page, host.pdfFolder, true, &pdfRow);
+    form->addRow(QStringLiteral("Pasta de PDF:"), pdfRow);
+    auto *note = new QLabel(
+        QStringLiteral("Com uma pasta de PDF, cada impressão vira um arquivo nela em vez de ir "
+                       "à impressora."),
+        page);
+    note->setWordWrap(true);
+    form->addRow(note);
+    QWidget *bitmapRow = nullptr;
+    m_bitmaps = pickerField(page, host.bitmapFolder, true, &bitmapRow);
+    form->addRow(QStringLiteral("Pasta das imagens:"), bitmapRow);
+    return page;
+}
+
+QWidget *SettingsDialog::organisationPage(const OrganisationAddress &address) {
+    auto *page = new QWidget(this);
+    auto *form = new QFormLayout(page);
+    m_endereco = new QLineEdit(address.endereco, page);
+    form->addRow(QStringLiteral("Endereço:"), m_endereco);
+    m_bairro = new QLineEdit(address.bairro, page);
+    form->addRow(QStringLiteral("Bairro:"), m_bairro);
+    m_municipio = new QLineEdit(address.municipio, page);
+    form->addRow(QStringLiteral("Município:"), m_municipio);
+    m_cep = new QLineEdit(address.cep, page);
+    form->addRow(QStringLiteral("CEP:"), m_cep);
+    m_telefone = new QLineEdit(address.telefone, page);
+    form->addRow(QStringLiteral("Telefone:"), m_telefone);
+    return page;
+}
+
+void SettingsDialog::showBackend() {
+    const auto backend = static_cast<ConnectionSettings::Backend>(m_backend->currentData().toInt());
+    switch (backend) {
+        case ConnectionSettings::Backend::SQLite:
+            m_backendPages->setCurrentIndex(0);
+            break;
+        case ConnectionSettings::Backend::PostgreSQL:
+            m_backendPages->setCurrentIndex(1);
+            break;
+        case ConnectionSettings::Backend::ODBC:
+            m_backendPages->setCurrentIndex(2);
+            break;
+    }
+    m_user->setEnabled(backend != ConnectionSettings::Backend::SQLite);
+}
+
+ConnectionSettings SettingsDialog::connection() const {
+    ConnectionSettings c = m_original;
+    c.backend = static_cast<ConnectionSettings::Backend>(m_backend->currentData().toInt());
+    c.file = m_file->text().trimmed();
+    c.host = m_host->text().trimmed();
+    c.port = m_port->value();
+    c.database = m_database->text().trimmed();
+    c.user = m_user->text().trimmed();
+    c.odbc = m_odbc->text().trimmed();
+    return c;
+}
+
+HostSettings SettingsDialog::host() const {
+    HostSettings h;
+    h.bitmapFolder = m_bitmaps->text().trimmed();
+    h.printerName = m_printer->currentData().toString();
+    h.pdfFolder = m_pdfFolder->text().trimmed();
+    h.organisation = {m_endereco->text(), m_bairro->text(), m_municipio->text(), m_cep->text(),
+                      m_telefone->text()};
+    return h;
+}
+
+void SettingsDialog::accept() {
+    const QString problem = checkConnection(connection());
+    m_problem->setText(problem);
+    if (problem.isEmpty())
+        QDialog::accept();
+}
+
+}  // namespace fv

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "platform/db/transaction.h"
+#include "platform/host/host_context.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QSpinBox;
+class QStackedWidget;
+
+namespace fv {
+
+// What is missing or wrong in connection settings, in the words the dialog shows; empty when
+// they are complete. An ODBC string must parse and carry no UID or PWD.
+QString checkConnection(const ConnectionSettings &connection);
+
+// The installation settings: the database connection (backend, file, server, port, database,
+// user, ODBC string; never a password), the bitmap folder, the print target (a printer or a PDF
+// folder) and the organisation's address for the forms. OK is refused, with the reason shown,
+// while the connection is incomplete.
+class SettingsDialog : public QDialog {
+    Q_OBJECT
+  public:
+    SettingsDialog(const ConnectionSettings &connection, const HostSettings &host,
+                   QWidget *parent = nullptr);
+
+    ConnectionSettings connection() const;
+    HostSettings host() const;
+
+    void accept() override;
+
+    // The fields, for tests.
+    QComboBox *backendBox() const { return m_backend; }
+    QLineEdit *fileEdit() const { return m_file; }
+    QLineEdit *hostEdit() const { return m_host; }
+    QSpinBox *portBox() const { return m_port; }
+    QLineEdit *databaseEdit() const { return m_database; }
+    QLineEdit *userEdit() const { return m_user; }
+    QLineEdit *odbcEdit() const { return m_odbc; }
+    QLineEdit *pdfFolderEdit() const { return m_pdfFolder; }
+    QLabel *problemLabel() const { return m_problem; }
+
+  private:
+    QWidget *connectionPage(const ConnectionSettings &connection);
+    QWidget *printPage(const HostSettings &host);
+    QWidget *organisationPage(const OrganisationAddress &address);
+    void showBackend();
+
+    ConnectionSettings m_original;
+    QComboBox *m_backend = nullptr;
+    QStackedWidget *m_backendPages = nullptr;
+    QLineEdit *m_file = nullptr;
+    QLineEdit *m_host = nullptr;
+    QSpinBox *m_port = nullptr;
+    QLineEdit *m_database = nullptr;
+    QLineEdit *m_user = nullptr;
+    QLineEdit *m_odbc = nullptr;
+    QLineEdit *m_bitmaps = nullptr;
+    QComboBox *m_printer = nullptr;
+    QLineEdit *m_pdfFolder = nullptr;
+    QLineEdit *m_endereco = nullptr;
+    QLineEdit *m_bairro = nullptr;
+    QLineEdit *m_municipio = nullptr;
+    QLineEdit *m_cep = nullptr;
+    QLineEdit *m_telefone = nullptr;
+    QLabel *m_problem = nullptr;
+};
+
+}  // namespace fv

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/db/transaction.h"
+#include "platform/host/host_context.h"
+
+#include <QSettings>
+
+#include <optional>
+
+namespace fv {
+
+// The installation settings of the desktop and of headless runs, kept in QSettings
+// (organisation "Ferrovane"): where the database is, where the bitmaps are, where prints go and
+// the organisation's address for the forms. A password is never among them.
+//
+// Keys: connection/backend ("sqlite", "postgresql", "odbc"), connection/file, connection/host,
+// connection/port, connection/database, connection/user, connection/odbc; paths/bitmaps;
+// print/printer, print/pdfFolder; organisation/endereco, organisation/bairro,
+// organisation/municipio, organisation/cep, organisation/telefone.
+class SettingsStore {
+  public:
+    // The application's own settings (QSettings with organisation and application "Ferrovane").
+    SettingsStore();
+    // Settings kept in an INI file, for tests and alternative installations.
+    explicit SettingsStore(const QString &iniFile);
+
+    // The stored connection; nullopt when none is stored or the backend is unknown.
+    std::optional<ConnectionSettings> connection() const;
+    void setConnection(const ConnectionSettings &connection);
+
+    HostSettings host() const;
+    void setHost(const HostSettings &host);
+
+    // Writes pending changes to the file; false when it could not.
+    bool sync();
+    QString fileName() const { return m_settings.fileName(); }
+
+  private:
+    QSettings m_settings;
+};
+
+QString backendKey(ConnectionSettings::Backend backend);
+std::optional<ConnectionSettings::Backend> backendFromKey(const QString &key);
+
+}  // namespace fv

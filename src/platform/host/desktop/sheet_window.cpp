@@ -1,0 +1,120 @@
+#include "platform/host/desktop/sheet_window.h"
+
+#include "platform/dataview/layout/units.h"
+#include "platform/dataview/render/dataview_widget.h"
+#include "platform/host/desktop/menu_binder.h"
+#include "platform/host/u_dwi.h"
+#include "platform/host/w_sheet_man_universal.h"
+
+#include <QMenuBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace fv {
+
+namespace {
+constexpr double kPixelsPerCm1000 = 96.0 / 2540.0;
+
+int toPixels(int cm1000) {
+    return static_cast<int>(std::lround(cm1000 * kPixelsPerCm1000));
+}
+}  // namespace
+
+QRect pbuToPixels(int x, int y, int width, int height) {
+    const QRect cm = UnitScale(Units::PBU).rect(x, y, width, height);
+    return QRect(toPixels(cm.x()), toPixels(cm.y()), toPixels(cm.width()), toPixels(cm.height()));
+}
+
+SheetWindow::SheetWindow(w_sheet_man_universal &sheet, LayoutContext listContext, QWidget *parent)
+    : QWidget(parent), m_sheet(sheet), m_listContext(std::move(listContext)) {
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_menuBar = new QMenuBar(this);
+    layout->setMenuBar(m_menuBar);
+    m_toolBar = new QToolBar(this);
+    layout->addWidget(m_toolBar);
+    m_canvas = new QWidget(this);
+    const QRect size = pbuToPixels(0, 0, sheet.window.width, sheet.window.height);
+    m_canvas->setMinimumSize(size.size());
+    layout->addWidget(m_canvas, 1);
+
+    setWindowTitle(sheet.Title());
+    connect(&sheet, &w_sheet_man_universal::titleChanged, this, &QWidget::setWindowTitle);
+    connect(&sheet, &w_sheet_man_universal::menuChanged, this, &SheetWindow::bindMenu);
+    connect(&sheet, &w_sheet_man_universal::controlsChanged, this, &SheetWindow::syncControls);
+    bindMenu();
+    syncControls();
+}
+
+SheetWindow::~SheetWindow() {
+    releaseControls();
+}
+
+void SheetWindow::bindMenu() {
+    m_binder.reset();
+    if (Menu *menu = m_sheet.MenuID()) {
+        m_binder = std::make_unique<MenuBinder>(*menu, m_menuBar, m_toolBar);
+        connect(m_binder.get(), &MenuBinder::chosen, this, &SheetWindow::interacted);
+    }
+    m_toolBar->setVisible(m_binder != nullptr);
+}
+
+DataViewWidget *SheetWindow::makeWidget(u_dwi &control) {
+    const ControlSettings &s = control.settings;
+    auto *widget = new DataViewWidget(control.model(), m_listContext, m_canvas);
+    widget->setObjectName(control.ClassName());
+    widget->setGeometry(pbuToPixels(s.x, s.y, s.width, s.height));
+    widget->setHorizontalScrollBarPolicy(s.hScrollBar ? Qt::ScrollBarAsNeeded
+                                                      : Qt::ScrollBarAlwaysOff);
+    widget->setVerticalScrollBarPolicy(s.vScrollBar ? Qt::ScrollBarAsNeeded
+                                                    : Qt::ScrollBarAlwaysOff);
+    widget->setFrameShape(s.border ? QFrame::StyledPanel : QFrame::NoFrame);
+    widget->setVisible(s.visible);
+    if (s.bringToTop)
+        widget->raise();
+    connect(widget, &DataViewWidget::doubleClicked, &control, [this, &control](long row) {
+        control.fireDoubleClicked(0, 0, row, QString());
+        Q_EMIT interacted();
+    });
+    control.widget = widget;
+    return widget;
+}
+
+void SheetWindow::syncControls() {
+    const std::vector<std::shared_ptr<u_dwi>> &controls = m_sheet.Control();
+    std::erase_if(m_shown, [&](Shown &shown) {
+        const std::shared_ptr<u_dwi> control = shown.control.lock();
+        const bool kept =
+            control && std::find(controls.begin(), controls.end(), control) != controls.end();
+        if (!kept)
+            delete shown.widget.data();
+        return !kept;
+    });
+    for (const std::shared_ptr<u_dwi> &control : controls) {
+        const bool shown = std::any_of(m_shown.begin(), m_shown.end(),
+                                       [&](const Shown &s) { return s.control.lock() == control; });
+        if (!shown)
+            m_shown.push_back({control, makeWidget(*control)});
+    }
+}
+
+void SheetWindow::releaseControls() {
+    for (Shown &shown : m_shown)
+        delete shown.widget.data();
+    m_shown.clear();
+}
+
+DataViewWidget *SheetWindow::controlWidget(const QString &name) const {
+    for (const Shown &shown : m_shown) {
+        const std::shared_ptr<u_dwi> control = shown.control.lock();
+        if (control && control->ClassName() == name)
+            return shown.widget;
+    }
+    return nullptr;
+}
+
+}  // namespace fv
