@@ -10,5 +10,6 @@ using Command = int (*)(const QStringList &arguments);
 
 int demoDbCommand(const QStringList &arguments);
 int queryCommand(const QStringList &arguments);
+int runCommand(const QStringList &arguments);
 
 }  // namespace fv::cli

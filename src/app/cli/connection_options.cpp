@@ -8,6 +8,10 @@ void ConnectionOptions::addTo(QCommandLineParser &parser) const {
     parser.addOptions({m_sqlite, m_pg, m_odbc, m_user, m_passwordEnv});
 }
 
+bool ConnectionOptions::given(const QCommandLineParser &parser) const {
+    return parser.isSet(m_sqlite) || parser.isSet(m_pg) || parser.isSet(m_odbc);
+}
+
 std::optional<ConnectionSettings> ConnectionOptions::settings(const QCommandLineParser &parser,
                                                               QString *error) const {
     const int given =

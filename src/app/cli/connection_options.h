@@ -14,6 +14,8 @@ namespace fv::cli {
 class ConnectionOptions {
   public:
     void addTo(QCommandLineParser &parser) const;
+    // Whether any of --sqlite, --pg and --odbc was given.
+    bool given(const QCommandLineParser &parser) const;
     // The settings the parsed options describe; nullopt with *error when they are incomplete.
     std::optional<ConnectionSettings> settings(const QCommandLineParser &parser,
                                                QString *error) const;

@@ -1,6 +1,6 @@
 #include "app/cli/commands.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
 
 #include <utility>
@@ -10,22 +10,28 @@ namespace {
 constexpr std::pair<const char *, fv::cli::Command> kCommands[] = {
     {"demo-db", &fv::cli::demoDbCommand},
     {"query", &fv::cli::queryCommand},
+    {"run", &fv::cli::runCommand},
 };
 
 int usage(QTextStream &out) {
     out << "usage: ferrovane-cli <command> [options]\n\ncommands:\n"
            "  demo-db PATH [--scale N] [--force]   create the demo SQLite database\n"
-           "  query [connection] VIEW [VALUE...]   retrieve a data view and print its rows\n\n"
-           "Run ferrovane-cli <command> --help for the options of a command.\n";
+           "  query [connection] VIEW [VALUE...]   retrieve a data view and print its rows\n"
+           "  run SCREEN [connection] [options]    run a query screen headless and record it\n\n"
+           "Run ferrovane-cli <command> --help for the options of a command, e.g.\n"
+           "  ferrovane-cli run --help\n";
     return 2;
 }
 
 }  // namespace
 
 int main(int argc, char *argv[]) {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("ferrovane-cli"));
-    QStringList args = QCoreApplication::arguments();
+    // Headless: reports are laid out with real fonts, but no window is ever shown.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("ferrovane-cli"));
+    QStringList args = QGuiApplication::arguments();
     QTextStream err(stderr);
     if (args.size() < 2)
         return usage(err);
@@ -34,7 +40,11 @@ int main(int argc, char *argv[]) {
         if (name == QLatin1String(command))
             return run(args);
     }
-    if (name != QLatin1String("--help") && name != QLatin1String("-h"))
-        err << "ferrovane-cli: unknown command '" << name << "'\n";
+    if (name == QLatin1String("--help") || name == QLatin1String("-h")) {
+        QTextStream out(stdout);
+        usage(out);
+        return 0;
+    }
+    err << "ferrovane-cli: unknown command '" << name << "'\n";
     return usage(err);
 }

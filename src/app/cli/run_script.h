@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/host/scripted_host.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace fv::cli {
+
+// A command run on the sheet after it opened:
+//   print-record      the frame menu's print-record command (m_arq.m_imp)
+//   print-report      the sheet menu's print-report command (m_funcoes1.m_imprimerelatrio)
+//   row=N             dw_1's current row changes to N
+//   double-click=N    a double click on row N of dw_1 (0: outside the rows)
+struct RunCommand {
+    enum class Kind { PrintRecord, PrintReport, Row, DoubleClick };
+    Kind kind = Kind::PrintRecord;
+    long row = 0;
+
+    static std::optional<RunCommand> parse(const QString &text, QString *error);
+    QString toString() const;
+};
+
+// What a run answers and does: the host script (the answers to message boxes, dialogs,
+// prompts and print dialogs, and the date) and the commands after opening.
+struct RunScript {
+    HostScript host;
+    QList<RunCommand> commands;
+};
+
+// The answers given as options, appended in order after those of the script file.
+struct RunAnswers {
+    QString today;             // yyyy-MM-dd; empty: the script's, else the system date
+    QStringList messageBoxes;  // button numbers
+    QStringList dialogs;       // WINDOW=ANSWER: a JSON s_parms record, cancel or none
+    QStringList prompts;       // texts typed
+    QStringList printDialogs;  // print or cancel
+    QStringList commands;      // RunCommand texts
+};
+
+// The script file is a host script ({"today", "messageBoxes", "dialogs", "prompts",
+// "printDialogs"}) with an optional "commands" list of RunCommand texts. nullopt with *error
+// naming the field that is wrong.
+std::optional<RunScript> buildRunScript(const QJsonObject &file, const RunAnswers &answers,
+                                        QString *error);
+
+}  // namespace fv::cli
