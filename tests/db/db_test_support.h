@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <optional>
+#include <ostream>
 
 namespace fv::test {
 
@@ -28,6 +29,9 @@ bool ensurePgDemo(const PgServer &server, QString *error);
 
 enum class Backend { SQLite, PostgreSQL, ODBC };
 QString backendName(Backend b);
+inline void PrintTo(Backend b, std::ostream *os) {
+    *os << backendName(b).toStdString();
+}
 
 // Settings of the product's read-only connection to the demo content on a backend, as the
 // reader role; asAdmin uses the role that may write (the session must still refuse to).

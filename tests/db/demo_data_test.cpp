@@ -86,6 +86,10 @@ struct EdgeCase {
     bool atLeast = false;
 };
 
+void PrintTo(const EdgeCase &c, std::ostream *os) {
+    *os << c.what;
+}
+
 class DemoEdgeCaseTest : public ::testing::TestWithParam<EdgeCase> {};
 
 TEST_P(DemoEdgeCaseTest, IsPresent) {

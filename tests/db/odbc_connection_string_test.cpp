@@ -13,6 +13,10 @@ struct Built {
     const char *expected;
 };
 
+void PrintTo(const Built &c, std::ostream *os) {
+    *os << c.spec;
+}
+
 class OdbcBuildTest : public ::testing::TestWithParam<Built> {};
 
 TEST_P(OdbcBuildTest, RebuildsFromAcceptedKeywordsAndAppendsTheLogin) {
@@ -48,6 +52,10 @@ struct Refused {
     const char *spec;
     const char *messagePart;
 };
+
+void PrintTo(const Refused &c, std::ostream *os) {
+    *os << c.spec;
+}
 
 class OdbcRefusalTest : public ::testing::TestWithParam<Refused> {};
 

@@ -16,6 +16,10 @@ struct Case {
     QList<int> occurrences;
 };
 
+void PrintTo(const Case &c, std::ostream *os) {
+    *os << c.sql;
+}
+
 class StatementCompileTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(StatementCompileTest, ReplacesArgumentsOutsideQuotesAndComments) {
@@ -58,6 +62,10 @@ struct Refusal {
     const char *sql;
     const char *messagePart;
 };
+
+void PrintTo(const Refusal &c, std::ostream *os) {
+    *os << c.sql;
+}
 
 class StatementRefusalTest : public ::testing::TestWithParam<Refusal> {};
 
