@@ -1,0 +1,279 @@
+#include "platform/db/demo_data.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace fv {
+namespace {
+
+struct CliRun {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+// ferrovane-cli as a process, with its settings in a folder of the test's own.
+class CliTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        s_dir = std::make_unique<QTemporaryDir>();
+        const CliRun made = cli({QStringLiteral("demo-db"), demoDb()});
+        ASSERT_EQ(made.status, 0) << made.err.toStdString();
+    }
+    static void TearDownTestSuite() { s_dir.reset(); }
+
+    static QString demoDb() { return s_dir->filePath(QStringLiteral("demo.sqlite")); }
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+    static CliRun cli(const QStringList &arguments, const QString &configHome = {}) {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        const QString config =
+            configHome.isEmpty() ? s_dir->filePath(QStringLiteral("no-settings")) : configHome;
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(FERROVANE_CLI), arguments);
+        if (!process.waitForFinished(120000))
+            return {};
+        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+                QString::fromUtf8(process.readAllStandardError())};
+    }
+
+    static QJsonObject readJson(const QString &file) {
+        QFile in(file);
+        if (!in.open(QIODevice::ReadOnly))
+            return {};
+        return QJsonDocument::fromJson(in.readAll()).object();
+    }
+
+    static QList<QJsonObject> entries(const QJsonObject &record, const QString &type) {
+        QList<QJsonObject> found;
+        for (const QJsonValue &e : record.value(QStringLiteral("entries")).toArray()) {
+            if (e[QStringLiteral("type")].toString() == type)
+                found.append(e.toObject());
+        }
+        return found;
+    }
+
+    static QString pdfText(const QString &file) {
+        QProcess process;
+        process.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")),
+                      {QStringLiteral("-layout"), file, QStringLiteral("-")});
+        process.waitForFinished();
+        return QString::fromUtf8(process.readAllStandardOutput());
+    }
+
+    static bool havePdfToText() {
+        return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
+    }
+
+    QTemporaryDir m_dir;
+    static inline std::unique_ptr<QTemporaryDir> s_dir;
+};
+
+TEST_F(CliTest, PrintsTheInactiveHoldersReportToPdf) {
+    if (!havePdfToText())
+        GTEST_SKIP() << "pdftotext is not installed";
+    const QString pdfDir = path(QStringLiteral("pdf"));
+    const QString recordFile = path(QStringLiteral("run.json"));
+    const CliRun run =
+        cli({QStringLiteral("run"), QStringLiteral("w_con_inativos"), QStringLiteral("--sqlite"),
+             demoDb(), QStringLiteral("--today"), QStringLiteral("2024-06-14"),
+             QStringLiteral("--do"), QStringLiteral("print-record"), QStringLiteral("--pdf-dir"),
+             pdfDir, QStringLiteral("--record"), recordFile});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+
+    const QJsonObject record = readJson(recordFile);
+    EXPECT_TRUE(record[QStringLiteral("completed")].toBool());
+    EXPECT_EQ(record[QStringLiteral("title")].toString(),
+              QStringLiteral("Consulta de Inativos com Responsabilidade"));
+    const QList<QJsonObject> prints = entries(record, QStringLiteral("print"));
+    ASSERT_EQ(prints.size(), 1);
+    EXPECT_EQ(prints[0][QStringLiteral("outcome")].toString(), QStringLiteral("printed"));
+    const int pages = prints[0][QStringLiteral("pages")].toInt();
+    EXPECT_GE(pages, 1);
+    const QString file = prints[0][QStringLiteral("file")].toString();
+    EXPECT_EQ(QFileInfo(file).absolutePath(), QDir(pdfDir).absolutePath());
+
+    const QString text = pdfText(file);
+    for (const QString &expected :
+         {QStringLiteral("Universidade do Estado do Corvessa"), QStringLiteral("Ferrovane"),
+          QStringLiteral("Davevadev Odezaro"), QStringLiteral("14/06/2024"),
+          QStringLiteral("Consulta Inativos com Responsabilidade"),
+          QString::fromLatin1(demo::kInactiveTwoInForce),
+          QString::fromLatin1(demo::kInactiveNullDate),
+          QStringLiteral("Página 1 de %1").arg(pages)})
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString();
+    EXPECT_FALSE(text.contains(QLatin1String(demo::kInactiveDischarged)));
+    EXPECT_FALSE(text.contains(QLatin1String(demo::kActiveNullFlag)));
+}
+
+TEST_F(CliTest, RecordsEventsAndTheRowsOfTheList) {
+    const CliRun run =
+        cli({QStringLiteral("run"), QStringLiteral("w_con_inativos"), QStringLiteral("--sqlite"),
+             demoDb(), QStringLiteral("--do"), QStringLiteral("row=2"), QStringLiteral("--do"),
+             QStringLiteral("double-click=3")});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QJsonObject record = QJsonDocument::fromJson(run.out.toUtf8()).object();
+
+    QStringList fired;
+    for (const QJsonObject &e : entries(record, QStringLiteral("event")))
+        fired.append(e[QStringLiteral("object")].toString() + QLatin1Char('.') +
+                     e[QStringLiteral("event")].toString());
+    EXPECT_EQ(fired, (QStringList{QStringLiteral("w_con_inativos.create"),
+                                  QStringLiteral("w_con_inativos.ue_antes_abertura"),
+                                  QStringLiteral("w_con_inativos.open"),
+                                  QStringLiteral("w_con_inativos.ue_registra"),
+                                  QStringLiteral("w_con_inativos.ue_janela_selecao"),
+                                  QStringLiteral("w_con_inativos.ue_recupera_dados"),
+                                  QStringLiteral("w_con_inativos.ue_ajusta_menu"),
+                                  QStringLiteral("w_con_inativos.dw_1.rowfocuschanged"),
+                                  QStringLiteral("w_con_inativos.dw_1.rowfocuschanged"),
+                                  QStringLiteral("w_con_inativos.dw_1.doubleclicked"),
+                                  QStringLiteral("w_con_inativos.destroy")}));
+    EXPECT_TRUE(entries(record, QStringLiteral("messageBox")).isEmpty());
+
+    const QJsonObject list = record[QStringLiteral("dw_1")].toObject();
+    EXPECT_EQ(list[QStringLiteral("view")].toString(), QStringLiteral("d_con_inativos"));
+    EXPECT_EQ(list[QStringLiteral("currentRow")].toInt(), 3);
+    const QJsonArray rows = list[QStringLiteral("rows")].toArray();
+    ASSERT_EQ(rows.size(), list[QStringLiteral("rowCount")].toInt());
+    int twoInForce = 0;
+    for (const QJsonValue &row : rows) {
+        const QJsonObject stored = row[QStringLiteral("stored")].toObject();
+        const QJsonObject display = row[QStringLiteral("display")].toObject();
+        const QString matr =
+            stored[QStringLiteral("responsabilidade_num_matr_servidor")].toString();
+        EXPECT_NE(matr, QLatin1String(demo::kInactiveDischarged));
+        if (matr != QLatin1String(demo::kInactiveTwoInForce))
+            continue;
+        ++twoInForce;
+        // Stored as the database holds it, shown through the view's formats and lookups.
+        const QString appointed = stored[QStringLiteral("responsabilidade_dat_nomea")].toString();
+        const QDate date = QDate::fromString(appointed.left(10), Qt::ISODate);
+        ASSERT_TRUE(date.isValid()) << appointed.toStdString();
+        EXPECT_EQ(display[QStringLiteral("responsabilidade_dat_nomea")].toString(),
+                  date.toString(QStringLiteral("dd/MM/yyyy")));
+    }
+    EXPECT_EQ(twoInForce, 2);
+}
+
+TEST_F(CliTest, ScriptFileAndTheSettingsConnection) {
+    // No connection option: the desktop's settings name the database.
+    const QString configHome = path(QStringLiteral("config"));
+    {
+        QDir().mkpath(configHome + QStringLiteral("/Ferrovane"));
+        QFile conf(configHome + QStringLiteral("/Ferrovane/Ferrovane.conf"));
+        ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+        conf.write(
+            QStringLiteral("[connection]\nbackend=sqlite\nfile=%1\n").arg(demoDb()).toUtf8());
+    }
+    QFile script(path(QStringLiteral("script.json")));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(R"({"today": "2023-01-31", "commands": ["row=2"]})");
+    script.close();
+
+    const CliRun run = cli({QStringLiteral("run"), QStringLiteral("w_con_inativos"),
+                            QStringLiteral("--script"), script.fileName()},
+                           configHome);
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QJsonObject record = QJsonDocument::fromJson(run.out.toUtf8()).object();
+    EXPECT_EQ(record[QStringLiteral("commands")].toArray(), QJsonArray{QStringLiteral("row=2")});
+    EXPECT_EQ(record[QStringLiteral("dw_1")][QStringLiteral("currentRow")].toInt(), 2);
+    EXPECT_GT(record[QStringLiteral("dw_1")][QStringLiteral("rowCount")].toInt(), 2);
+}
+
+struct BadRun {
+    const char *name;
+    QStringList arguments;  // after "run"; DB stands for the demo database
+    int status;
+    const char *message;
+    bool record = false;  // the record of the run so far is still written
+};
+
+void PrintTo(const BadRun &run, std::ostream *os) {
+    *os << run.name;
+}
+
+class CliFailureTest : public CliTest, public ::testing::WithParamInterface<BadRun> {};
+
+TEST_P(CliFailureTest, ExitsNonZeroWithAMessage) {
+    QStringList arguments{QStringLiteral("run")};
+    for (const QString &a : GetParam().arguments)
+        arguments.append(a == QLatin1String("DB") ? demoDb() : a);
+    const CliRun run = cli(arguments);
+    EXPECT_EQ(run.status, GetParam().status);
+    EXPECT_TRUE(run.err.contains(QString::fromUtf8(GetParam().message))) << run.err.toStdString();
+    const QJsonObject record = QJsonDocument::fromJson(run.out.toUtf8()).object();
+    EXPECT_EQ(!run.out.isEmpty(), GetParam().record);
+    if (GetParam().record) {
+        EXPECT_FALSE(record[QStringLiteral("completed")].toBool());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BadOptions, CliFailureTest,
+    ::testing::Values(
+        BadRun{
+            "NoScreen", {QStringLiteral("--sqlite"), QStringLiteral("DB")}, 2, "give one screen"},
+        BadRun{"MissingScreen",
+               {QStringLiteral("w_con_nenhuma"), QStringLiteral("--sqlite"), QStringLiteral("DB")},
+               2,
+               "no screen named w_con_nenhuma"},
+        BadRun{"NoConnection", {QStringLiteral("w_con_inativos")}, 2, "no connection"},
+        BadRun{"TwoConnections",
+               {QStringLiteral("w_con_inativos"), QStringLiteral("--sqlite"), QStringLiteral("DB"),
+                QStringLiteral("--pg"), QStringLiteral("localhost/x")},
+               2,
+               "exactly one of"},
+        BadRun{"FailedConnection",
+               {QStringLiteral("w_con_inativos"), QStringLiteral("--sqlite"),
+                QStringLiteral("/nonexistent/ferrovane.sqlite")},
+               1,
+               "/nonexistent/ferrovane.sqlite"},
+        BadRun{"UnknownCommand",
+               {QStringLiteral("w_con_inativos"), QStringLiteral("--sqlite"), QStringLiteral("DB"),
+                QStringLiteral("--do"), QStringLiteral("sort")},
+               2,
+               "unknown command 'sort'"},
+        BadRun{"RowPastTheList",
+               {QStringLiteral("w_con_inativos"), QStringLiteral("--sqlite"), QStringLiteral("DB"),
+                QStringLiteral("--do"), QStringLiteral("row=100000")},
+               2,
+               "row=100000: dw_1 has",
+               true},
+        BadRun{"BadAnswer",
+               {QStringLiteral("w_con_inativos"), QStringLiteral("--sqlite"), QStringLiteral("DB"),
+                QStringLiteral("--print-dialog"), QStringLiteral("maybe")},
+               2,
+               "printDialogs[1]"},
+        BadRun{"MissingScript",
+               {QStringLiteral("w_con_inativos"), QStringLiteral("--sqlite"), QStringLiteral("DB"),
+                QStringLiteral("--script"), QStringLiteral("/nonexistent/script.json")},
+               2,
+               "cannot read the script"}),
+    [](const ::testing::TestParamInfo<BadRun> &p) { return std::string(p.param.name); });
+
+TEST_F(CliTest, HelpDocumentsEveryOption) {
+    const CliRun run = cli({QStringLiteral("run"), QStringLiteral("--help")});
+    EXPECT_EQ(run.status, 0);
+    for (const char *option :
+         {"--sqlite", "--pg", "--odbc", "--user", "--password-env", "--script", "--today",
+          "--message-box", "--dialog", "--prompt", "--print-dialog", "--do", "--pdf-dir",
+          "--bitmaps", "--record", "Examples:", "ferrovane-cli run w_con_inativos"})
+        EXPECT_TRUE(run.out.contains(QLatin1String(option))) << option;
+}
+
+}  // namespace
+}  // namespace fv
