@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCommandLineParser>
 #include <QStringList>
 
 namespace fv::cli {
@@ -7,6 +8,12 @@ namespace fv::cli {
 // A subcommand of ferrovane-cli. arguments holds the program name followed by the
 // subcommand's own arguments; the result is the process exit code.
 using Command = int (*)(const QStringList &arguments);
+
+// A command's help reads "ferrovane-cli [options] <name> ...": addCommandName declares the
+// name as the first positional argument (call it before the others), processCommand parses
+// the arguments with the name put back; positionalArguments() then starts with the name.
+void addCommandName(QCommandLineParser &parser, const QString &name);
+void processCommand(QCommandLineParser &parser, const QStringList &arguments, const QString &name);
 
 int demoDbCommand(const QStringList &arguments);
 int queryCommand(const QStringList &arguments);

@@ -44,7 +44,7 @@ std::optional<ConnectionSettings> ConnectionOptions::settings(const QCommandLine
         s.odbc = parser.value(m_odbc);
     }
     if (s.needsPassword() && s.user.isEmpty()) {
-        *error = QStringLiteral("--user is required for %1").arg(s.describe());
+        *error = QStringLiteral("--user is required with --pg and --odbc");
         return std::nullopt;
     }
     return s;

@@ -13,6 +13,7 @@ int demoDbCommand(const QStringList &arguments) {
         QStringLiteral("Creates the demo SQLite database: the same options always give the "
                        "same content."));
     parser.addHelpOption();
+    addCommandName(parser, QStringLiteral("demo-db"));
     parser.addPositionalArgument(QStringLiteral("path"), QStringLiteral("The file to create."));
     const QCommandLineOption scale(
         QStringLiteral("scale"),
@@ -22,10 +23,11 @@ int demoDbCommand(const QStringList &arguments) {
     const QCommandLineOption force(QStringLiteral("force"),
                                    QStringLiteral("Replace the file if it exists."));
     parser.addOptions({scale, force});
-    parser.process(arguments);
+    processCommand(parser, arguments, QStringLiteral("demo-db"));
 
     QTextStream err(stderr);
-    if (parser.positionalArguments().size() != 1) {
+    const QStringList positional = parser.positionalArguments().mid(1);
+    if (positional.size() != 1) {
         err << "demo-db: give one PATH\n";
         return 2;
     }
@@ -36,8 +38,7 @@ int demoDbCommand(const QStringList &arguments) {
         return 2;
     }
     QString error;
-    if (!generateDemoDatabase(parser.positionalArguments().first(), n, parser.isSet(force),
-                              &error)) {
+    if (!generateDemoDatabase(positional.first(), n, parser.isSet(force), &error)) {
         err << "demo-db: " << error << "\n";
         return 1;
     }

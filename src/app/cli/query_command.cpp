@@ -16,16 +16,17 @@ int queryCommand(const QStringList &arguments) {
                        "view's sort order. Values are given in the order of the view's "
                        "arguments; datetimes as YYYY-MM-DD[ HH:MM:SS]."));
     parser.addHelpOption();
+    addCommandName(parser, QStringLiteral("query"));
     const ConnectionOptions connection;
     connection.addTo(parser);
     parser.addPositionalArgument(QStringLiteral("view"), QStringLiteral("Data view name."));
     parser.addPositionalArgument(QStringLiteral("values"), QStringLiteral("Retrieval arguments."),
                                  QStringLiteral("[value...]"));
-    parser.process(arguments);
+    processCommand(parser, arguments, QStringLiteral("query"));
 
     QTextStream out(stdout);
     QTextStream err(stderr);
-    QStringList positional = parser.positionalArguments();
+    QStringList positional = parser.positionalArguments().mid(1);
     if (positional.isEmpty()) {
         err << "query: give the name of a data view\n";
         return 2;
