@@ -1,0 +1,213 @@
+#include "platform/host/desktop/desktop_host.h"
+#include "desktop/qt_application.h"
+#include "platform/dataview/model/dataview.h"
+#include "platform/db/transaction.h"
+#include "platform/host/desktop/prompt_dialog.h"
+#include "platform/host/runtime_errors.h"
+#include "views/shipped_views.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace fv {
+namespace {
+
+// A response window that closes at once, returning the record it was given with long_arg[1]
+// increased, or nothing.
+class EchoDialog : public ResponseDialog {
+  public:
+    EchoDialog(const s_parms &parm, bool returns, QWidget *parent)
+        : ResponseDialog(parent), m_parm(parm), m_returns(returns) {}
+    std::optional<s_parms> returned() const override {
+        if (!m_returns)
+            return std::nullopt;
+        s_parms out = m_parm;
+        out.long_arg[1] = m_parm.long_arg[1] + 1;
+        return out;
+    }
+
+  protected:
+    void showEvent(QShowEvent *event) override {
+        ResponseDialog::showEvent(event);
+        QMetaObject::invokeMethod(this, &QDialog::accept, Qt::QueuedConnection);
+    }
+
+  private:
+    s_parms m_parm;
+    bool m_returns;
+};
+
+ResponseDialogEntry echo(const QString &name, bool returns) {
+    return {{name, {}}, [returns](const s_parms &parm, const DialogEnvironment &, QWidget *parent) {
+                return std::make_unique<EchoDialog>(parm, returns, parent);
+            }};
+}
+
+class DesktopHostTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        QString error;
+        ASSERT_TRUE(loadShippedViews(views, &error)) << error.toStdString();
+        settings.pdfFolder = pdf.path();
+        ResponseDialogRegistry dialogs;
+        dialogs.add(echo(QStringLiteral("w_sel_esp_eco"), true));
+        dialogs.add(echo(QStringLiteral("w_sel_esp_nada"), false));
+        host = std::make_unique<DesktopHost>(views, sqlca, settings, std::move(dialogs));
+        view.setDataObject(QStringLiteral("d_con_inativos"));
+    }
+
+    QStringList pdfs() const {
+        return QDir(pdf.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
+    }
+
+    ViewRegistry views;
+    Transaction sqlca;
+    QTemporaryDir pdf;
+    HostSettings settings;
+    std::unique_ptr<DesktopHost> host;
+    DataView view{views};
+};
+
+TEST_F(DesktopHostTest, OpenWithParmLeavesWhatTheWindowReturned) {
+    MessageObject message;
+    s_parms parm;
+    parm.long_arg[1] = 41;
+    host->OpenWithParm(QStringLiteral("W_SEL_ESP_ECO"), parm, message);
+    ASSERT_TRUE(message.PowerObjectParm.isValid());
+    EXPECT_EQ(static_cast<qint32>(message.PowerObjectParm.get().long_arg[1]), 42);
+
+    host->OpenWithParm(QStringLiteral("w_sel_esp_nada"), parm, message);
+    EXPECT_FALSE(message.PowerObjectParm.isValid());
+    EXPECT_THROW(host->OpenWithParm(QStringLiteral("w_sel_esp_outra"), parm, message),
+                 NullObjectError);
+}
+
+TEST_F(DesktopHostTest, MessageBoxReturnsTheButtonPressed) {
+    QString shownText;
+    ModalAnswers answers({[&](QWidget *w) {
+        auto *box = qobject_cast<QMessageBox *>(w);
+        shownText = box->text();
+        box->buttons().at(1)->click();
+    }});
+    EXPECT_EQ(host->MessageBox(QStringLiteral("Atenção"),
+                               QStringLiteral("Confirma a Impressão do relatório ?"),
+                               Icon::Question, Buttons::OKCancel, 1),
+              2);
+    EXPECT_EQ(shownText, QStringLiteral("Confirma a Impressão do relatório ?"));
+}
+
+TEST_F(DesktopHostTest, PromptGivesTheTextOrNull) {
+    ModalAnswers answers({[](QWidget *w) {
+                              auto *prompt = qobject_cast<PromptDialog *>(w);
+                              QTest::keyClicks(prompt->edit(), QStringLiteral("12x34"));
+                              prompt->accept();
+                          },
+                          [](QWidget *w) { qobject_cast<QDialog *>(w)->reject(); }});
+    EXPECT_EQ(host->f_arg_valor(QStringLiteral("Matrícula"), QStringLiteral("S"),
+                                QStringLiteral("########"), QString()),
+              QStringLiteral("1234"));
+    EXPECT_TRUE(host->f_arg_valor(QStringLiteral("Matrícula"), QStringLiteral("S"),
+                                  QStringLiteral("########"), QString())
+                    .isNull());
+}
+
+TEST_F(DesktopHostTest, RuntimeErrorsAreToldInAMessageBox) {
+    QString shown;
+    ModalAnswers answers({[&](QWidget *w) {
+        auto *box = qobject_cast<QMessageBox *>(w);
+        shown = box->text();
+        box->accept();
+    }});
+    host->reportRuntimeError(QStringLiteral("w_con_inativos.ue_recupera_dados"),
+                             NullObjectError(QStringLiteral("dw_1")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("w_con_inativos.ue_recupera_dados")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("dw_1")));
+}
+
+TEST_F(DesktopHostTest, PrintsToThePdfFolder) {
+    EXPECT_EQ(host->Print(view, true), 1);
+    EXPECT_EQ(host->PrintRecord(view, true), 1);  // a PDF folder takes the record at once
+    EXPECT_EQ(pdfs(), (QStringList{QStringLiteral("d_con_inativos-1.pdf"),
+                                   QStringLiteral("d_con_inativos-2.pdf")}));
+}
+
+TEST_F(DesktopHostTest, JobsGatherViewsAndCancelledJobsPrintNothing) {
+    const long cancelled = host->PrintOpen(QStringLiteral("descartado"));
+    ASSERT_GT(cancelled, 0);
+    EXPECT_EQ(host->PrintDataWindow(cancelled, view), 1);
+    EXPECT_EQ(host->PrintCancel(cancelled), 1);
+    EXPECT_EQ(host->PrintClose(cancelled), -1);
+
+    const long job = host->PrintOpen(QStringLiteral("fichas"));
+    EXPECT_NE(job, cancelled);
+    EXPECT_EQ(host->PrintDataWindow(job, view), 1);
+    EXPECT_EQ(host->PrintDataWindow(job, view), 1);
+    EXPECT_EQ(host->PrintClose(job), 1);
+    EXPECT_EQ(host->PrintDataWindow(job, view), -1);
+    ASSERT_EQ(pdfs(), QStringList{QStringLiteral("fichas-1.pdf")});
+
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    QProcess process;
+    process.start(pdftotext, {QDir(pdf.path()).filePath(pdfs().first()), QStringLiteral("-")});
+    ASSERT_TRUE(process.waitForFinished());
+    const QString text = QString::fromUtf8(process.readAllStandardOutput());
+    EXPECT_EQ(text.count(QStringLiteral("Consulta Inativos com Responsabilidade")), 2);
+}
+
+TEST_F(DesktopHostTest, AFailedPrintIsToldAndGivesMinusOne) {
+    HostSettings missing;
+    missing.pdfFolder = pdf.filePath(QStringLiteral("não-existe"));
+    DesktopHost other(views, sqlca, missing, {});
+    QString shown;
+    ModalAnswers answers({[&](QWidget *w) {
+        auto *box = qobject_cast<QMessageBox *>(w);
+        shown = box->text();
+        box->accept();
+    }});
+    EXPECT_EQ(other.Print(view, false), -1);
+    EXPECT_TRUE(shown.contains(QStringLiteral("não-existe"))) << shown.toStdString();
+}
+
+struct RangeCase {
+    int pages, from, to;
+    QList<int> kept;  // page numbers
+};
+
+void PrintTo(const RangeCase &c, std::ostream *os) {
+    *os << c.pages << " pages, " << c.from << " to " << c.to;
+}
+
+class PageRangeTest : public ::testing::TestWithParam<RangeCase> {};
+
+TEST_P(PageRangeTest, KeepsThePagesAsked) {
+    PageModel document;
+    for (int p = 1; p <= GetParam().pages; ++p) {
+        Page page;
+        page.items.push_back(PageItem::textLine(0, QRect(0, 0, 10, 10), 0, QString::number(p)));
+        document.pages.push_back(page);
+    }
+    const PageModel selected = pageRange(document, GetParam().from, GetParam().to);
+    QList<int> kept;
+    for (const Page &page : selected.pages)
+        kept.append(page.items.front().text.toInt());
+    EXPECT_EQ(kept, GetParam().kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ranges, PageRangeTest,
+                         ::testing::Values(RangeCase{5, 2, 3, {2, 3}}, RangeCase{5, 4, 9, {4, 5}},
+                                           RangeCase{5, 0, 1, {1}}, RangeCase{3, 3, 1, {3}},
+                                           RangeCase{0, 1, 1, {}}));
+
+}  // namespace
+}  // namespace fv

@@ -1,0 +1,74 @@
+#include "platform/host/desktop/menu_binder.h"
+#include "desktop/qt_application.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+namespace fv {
+namespace {
+
+const QString kPrintReport = QStringLiteral("m_funcoes1.m_imprimerelatrio");
+
+class MenuBinderTest : public ::testing::Test {
+  protected:
+    std::shared_ptr<Menu> menu = makeSheetMenu(QStringLiteral("m_sheet_impr_relatorio_responsab"));
+    QMenuBar bar;
+    QToolBar toolbar;
+    MenuBinder binder{*menu, &bar, &toolbar};
+};
+
+TEST_F(MenuBinderTest, ShowsTheMenuTreeAndTheButtons) {
+    QStringList titles;
+    for (QAction *a : bar.actions())
+        titles.append(a->text());
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("&Arquivo"), QStringLiteral("F&unções")}));
+    ASSERT_NE(binder.submenu(QStringLiteral("m_arq")), nullptr);
+    EXPECT_EQ(binder.action(kPrintReport)->text(), QStringLiteral("Imprimir &Relatório"));
+    ASSERT_NE(binder.button(kPrintReport), nullptr);
+    EXPECT_EQ(binder.button(kPrintReport)->text(), QStringLiteral("Imprimir Relatório"));
+    EXPECT_EQ(binder.button(QStringLiteral("m_arq.m_sair")), nullptr);  // no button
+    EXPECT_EQ(toolbar.actions().size(), 5);
+}
+
+TEST_F(MenuBinderTest, FollowsVisibleAndToolbarItemVisibleLive) {
+    menu->item(kPrintReport).setVisible(false);
+    EXPECT_FALSE(binder.action(kPrintReport)->isVisible());
+    EXPECT_TRUE(binder.button(kPrintReport)->isVisible());
+    menu->item(QStringLiteral("M_ARQ.M_EXC")).setToolbarItemVisible(false);
+    EXPECT_FALSE(binder.button(QStringLiteral("m_arq.m_exc"))->isVisible());
+    EXPECT_TRUE(binder.action(QStringLiteral("m_arq.m_exc"))->isVisible());
+    menu->item(kPrintReport).setVisible(true);
+    EXPECT_TRUE(binder.action(kPrintReport)->isVisible());
+}
+
+TEST_F(MenuBinderTest, ChoosingGoesThroughTheModel) {
+    QSignalSpy triggered(menu.get(), &Menu::triggered);
+    QSignalSpy chosen(&binder, &MenuBinder::chosen);
+    binder.action(kPrintReport)->trigger();
+    binder.button(kPrintReport)->trigger();
+    ASSERT_EQ(triggered.size(), 2);
+    EXPECT_EQ(triggered.at(0).at(0).value<MenuCommand>(), MenuCommand::PrintReport);
+    EXPECT_EQ(chosen.size(), 2);
+
+    // A hidden entry chosen anyway (a shortcut) does nothing; its visible button still works.
+    menu->item(kPrintReport).setVisible(false);
+    binder.action(kPrintReport)->trigger();
+    EXPECT_EQ(triggered.size(), 2);
+    binder.button(kPrintReport)->trigger();
+    EXPECT_EQ(triggered.size(), 3);
+}
+
+TEST_F(MenuBinderTest, AFreedMenuEmptiesBarAndToolbar) {
+    menu.reset();
+    EXPECT_TRUE(bar.actions().isEmpty());
+    EXPECT_TRUE(toolbar.actions().isEmpty());
+    EXPECT_EQ(binder.action(kPrintReport), nullptr);
+}
+
+}  // namespace
+}  // namespace fv

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QApplication>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace fv {
+
+// The widgets under test need an application object; this header makes one for the program.
+class QtApplicationEnvironment : public ::testing::Environment {
+  public:
+    void SetUp() override {
+        static int argc = 1;
+        static char name[] = "ferrovane_desktop_test";
+        static char *argv[] = {name, nullptr};
+        m_app = std::make_unique<QApplication>(argc, argv);
+    }
+    void TearDown() override { m_app.reset(); }
+
+  private:
+    std::unique_ptr<QApplication> m_app;
+};
+
+inline ::testing::Environment *const kQtApplication =
+    ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
+
+// Answers the modal dialogs that the code under test opens with exec(): each step runs, in
+// order, on the next modal widget that comes up (the user's part of the dialog).
+class ModalAnswers {
+  public:
+    using Step = std::function<void(QWidget *)>;
+
+    explicit ModalAnswers(QList<Step> steps) : m_steps(std::move(steps)) {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
+        m_timer.start();
+    }
+
+    // Steps not run: dialogs that never came.
+    qsizetype pending() const { return m_steps.size(); }
+
+  private:
+    void poll() {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || modal == m_answered || m_steps.isEmpty())
+            return;
+        m_answered = modal;
+        m_steps.takeFirst()(modal);
+    }
+
+    QList<Step> m_steps;
+    QPointer<QWidget> m_answered;
+    QTimer m_timer;
+};
+
+}  // namespace fv

@@ -1,0 +1,167 @@
+#include "desktop/qt_application.h"
+#include "platform/host/desktop/demo_connection.h"
+#include "platform/host/desktop/settings_dialog.h"
+#include "platform/host/desktop/settings_store.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace fv {
+namespace {
+
+TEST(SettingsStoreTest, KeepsConnectionAndHostSettings) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("ferrovane.ini"));
+    ConnectionSettings connection;
+    connection.backend = ConnectionSettings::Backend::PostgreSQL;
+    connection.host = QStringLiteral("db.interno");
+    connection.port = 6543;
+    connection.database = QStringLiteral("ferrovane");
+    connection.user = QStringLiteral("leitor");
+    HostSettings host;
+    host.bitmapFolder = QStringLiteral("/srv/imagens");
+    host.printerName = QStringLiteral("Auditoria");
+    host.pdfFolder = QStringLiteral("/srv/pdf");
+    host.organisation = {QStringLiteral("Rua A, 1"), QStringLiteral("Centro"),
+                         QStringLiteral("Corvessa"), QStringLiteral("20000-000"),
+                         QStringLiteral("(21) 2222-0000")};
+    {
+        SettingsStore store(file);
+        EXPECT_FALSE(store.connection());
+        store.setConnection(connection);
+        store.setHost(host);
+        ASSERT_TRUE(store.sync());
+    }
+    const SettingsStore store(file);
+    const std::optional<ConnectionSettings> read = store.connection();
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->backend, connection.backend);
+    EXPECT_EQ(read->host, connection.host);
+    EXPECT_EQ(read->port, connection.port);
+    EXPECT_EQ(read->database, connection.database);
+    EXPECT_EQ(read->user, connection.user);
+    const HostSettings readHost = store.host();
+    EXPECT_EQ(readHost.bitmapFolder, host.bitmapFolder);
+    EXPECT_EQ(readHost.printerName, host.printerName);
+    EXPECT_EQ(readHost.pdfFolder, host.pdfFolder);
+    EXPECT_EQ(readHost.organisation.endereco, host.organisation.endereco);
+    EXPECT_EQ(readHost.organisation.bairro, host.organisation.bairro);
+    EXPECT_EQ(readHost.organisation.municipio, host.organisation.municipio);
+    EXPECT_EQ(readHost.organisation.cep, host.organisation.cep);
+    EXPECT_EQ(readHost.organisation.telefone, host.organisation.telefone);
+}
+
+TEST(SettingsStoreTest, UnknownBackendIsNoConnection) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("ferrovane.ini"));
+    {
+        QFile ini(file);
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[connection]\nbackend=oracle\nhost=x\n");
+    }
+    EXPECT_FALSE(SettingsStore(file).connection());
+}
+
+struct ConnectionCase {
+    const char *name;
+    ConnectionSettings connection;
+    const char *problem;  // empty: complete
+};
+
+void PrintTo(const ConnectionCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
+ConnectionSettings settings(ConnectionSettings::Backend backend, const char *file, const char *host,
+                            const char *database, const char *user, const char *odbc) {
+    ConnectionSettings c;
+    c.backend = backend;
+    c.file = QString::fromUtf8(file);
+    c.host = QString::fromUtf8(host);
+    c.database = QString::fromUtf8(database);
+    c.user = QString::fromUtf8(user);
+    c.odbc = QString::fromUtf8(odbc);
+    return c;
+}
+
+class CheckConnectionTest : public ::testing::TestWithParam<ConnectionCase> {};
+
+TEST_P(CheckConnectionTest, SaysWhatIsMissing) {
+    const QString problem = checkConnection(GetParam().connection);
+    const QString expected = QString::fromUtf8(GetParam().problem);
+    if (expected.isEmpty())
+        EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
+    else
+        EXPECT_TRUE(problem.contains(expected)) << problem.toStdString();
+}
+
+using B = ConnectionSettings::Backend;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CheckConnectionTest,
+    ::testing::Values(
+        ConnectionCase{"SqliteFile", settings(B::SQLite, "/d/demo.db", "", "", "", ""), ""},
+        ConnectionCase{"SqliteNoFile", settings(B::SQLite, " ", "", "", "", ""), "arquivo"},
+        ConnectionCase{"PgComplete", settings(B::PostgreSQL, "", "h", "db", "u", ""), ""},
+        ConnectionCase{"PgNoHost", settings(B::PostgreSQL, "", "", "db", "u", ""), "servidor"},
+        ConnectionCase{"PgNoDatabase", settings(B::PostgreSQL, "", "h", "", "u", ""), "banco"},
+        ConnectionCase{"PgNoUser", settings(B::PostgreSQL, "", "h", "db", "", ""), "usuário"},
+        ConnectionCase{"OdbcComplete",
+                       settings(B::ODBC, "", "", "", "u", "DRIVER={FreeTDS};SERVER=s;"), ""},
+        ConnectionCase{"OdbcWithPassword",
+                       settings(B::ODBC, "", "", "", "u", "DRIVER={FreeTDS};SERVER=s;PWD=x;"),
+                       "ODBC"},
+        ConnectionCase{"OdbcNoUser", settings(B::ODBC, "", "", "", "", "DRIVER={FreeTDS};"),
+                       "usuário"}),
+    [](const ::testing::TestParamInfo<ConnectionCase> &p) { return std::string(p.param.name); });
+
+TEST(SettingsDialogTest, RefusesAnIncompleteConnectionAndGivesWhatWasTyped) {
+    ConnectionSettings start;
+    start.file = QStringLiteral("/srv/demo.db");
+    SettingsDialog dialog(start, HostSettings{});
+    dialog.backendBox()->setCurrentIndex(
+        dialog.backendBox()->findData(static_cast<int>(B::PostgreSQL)));
+    dialog.hostEdit()->setText(QStringLiteral("db.interno"));
+    dialog.accept();
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_FALSE(dialog.problemLabel()->text().isEmpty());
+
+    dialog.databaseEdit()->setText(QStringLiteral("ferrovane"));
+    dialog.userEdit()->setText(QStringLiteral("leitor"));
+    dialog.pdfFolderEdit()->setText(QStringLiteral("/srv/pdf"));
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    const ConnectionSettings c = dialog.connection();
+    EXPECT_EQ(c.backend, B::PostgreSQL);
+    EXPECT_EQ(c.host, QStringLiteral("db.interno"));
+    EXPECT_EQ(c.database, QStringLiteral("ferrovane"));
+    EXPECT_EQ(c.user, QStringLiteral("leitor"));
+    EXPECT_EQ(dialog.host().pdfFolder, QStringLiteral("/srv/pdf"));
+    EXPECT_TRUE(dialog.host().printerName.isEmpty());
+}
+
+TEST(DemoConnectionTest, CreatesTheDemoDatabaseOnceInTheDataFolder) {
+    QTemporaryDir dir;
+    const QByteArray saved = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", dir.path().toUtf8());
+    QString error;
+    const std::optional<ConnectionSettings> first = demoConnection(&error);
+    ASSERT_TRUE(first) << error.toStdString();
+    EXPECT_EQ(first->backend, B::SQLite);
+    EXPECT_TRUE(first->file.startsWith(dir.path()));
+    ASSERT_TRUE(QFileInfo::exists(first->file));
+    const QDateTime written = QFileInfo(first->file).lastModified();
+    const std::optional<ConnectionSettings> again = demoConnection(&error);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->file, first->file);
+    EXPECT_EQ(QFileInfo(again->file).lastModified(), written);
+    qputenv("XDG_DATA_HOME", saved);
+}
+
+}  // namespace
+}  // namespace fv
