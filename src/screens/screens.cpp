@@ -1,6 +1,7 @@
 #include "screens/screens.h"
 
 #include "screens/w_con_inativos.h"
+#include "screens/w_con_responsabilidades.h"
 
 #include <functional>
 #include <utility>
@@ -19,6 +20,7 @@ using Maker = std::unique_ptr<w_sheet_man_universal> (*)(HostContext &);
 // One line per screen.
 const std::pair<const char *, Maker> kScreens[] = {
     {"w_con_inativos", &make<w_con_inativos>},
+    {"w_con_responsabilidades", &make<w_con_responsabilidades>},
 };
 
 }  // namespace

@@ -1,0 +1,254 @@
+#include "reports/print_flow.h"
+
+#include "platform/dataview/model/dataview.h"
+#include "platform/host/host_context.h"
+#include "reports/irpf_block.h"
+
+#include <optional>
+#include <stdexcept>
+
+namespace fv {
+
+namespace {
+
+const QString kLotacao = QStringLiteral("vw_servd_cod_org_lotacao");
+const QString kCargo = QStringLiteral("vw_servd_cod_cargo");
+
+QList<PrintFlowRow> buildTable() {
+    using V = ReportValue;
+    return {
+        {.className = QStringLiteral("w_con_historico_responsab"),
+         .question =
+             QStringLiteral("Confirma a Impressão do relatório da matrícula selecionada ? "),
+         .rows = PrintedRows::Current,
+         .keyRead = KeyRead::AfterQuestion,
+         .registrationColumn = QStringLiteral("n_num_matr_servidor"),
+         .appointmentDateColumn = QStringLiteral("dat_nomea"),
+         .referenceDate = ReferenceDate::Today,
+         .retrieveValues = {V::Registration, V::Type, V::AppointmentDate, V::ReferenceDate, V::Unit,
+                            V::Profile},
+         .children = {{QStringLiteral("idwc_cod_org2"), kLotacao},
+                      {QStringLiteral("idwc_cod_cargo"), kCargo}}},
+        {.className = QStringLiteral("w_con_responsabilidades"),
+         .question =
+             QStringLiteral("Confirma a Impressão do relatório com a matrícula selecionada ? "),
+         .rows = PrintedRows::Current,
+         .keyRead = KeyRead::BeforeQuestion,
+         .registrationColumn = QStringLiteral("responsabilidade_num_matr_servidor"),
+         .appointmentDateColumn = QStringLiteral("responsabilidade_dat_nomea"),
+         .referenceDate = ReferenceDate::Criteria,
+         .retrieveValues = {V::Registration, V::Type, V::Unit, V::AppointmentDate,
+                            V::ReferenceDate},
+         .children = {{QStringLiteral("idwc_cod_org2"), kLotacao},
+                      {QStringLiteral("idwc_cod_cargo"), kCargo}}},
+        {.className = QStringLiteral("w_con_tipo_responsab"),
+         .question = QStringLiteral(
+             "Confirma a Impressão do Relatório com todas as matrículas descritas ? "),
+         .rows = PrintedRows::All,
+         .keyRead = KeyRead::AfterQuestion,
+         .registrationColumn = QStringLiteral("num_matr_servidor"),
+         .appointmentDateColumn = QStringLiteral("responsabilidade_dat_nomea"),
+         .unitColumn = QStringLiteral("cod_org"),
+         .referenceDate = ReferenceDate::Criteria,
+         .retrieveValues = {V::Registration, V::Type, V::Unit, V::AppointmentDate, V::ReferenceDate,
+                            V::Profile},
+         .children = {{QStringLiteral("idwc_cod_org_lotacao"), kLotacao},
+                      {QStringLiteral("idwc_cod_cargo"), kCargo}}},
+    };
+}
+
+const PrintFlowRow &rowOf(const QString &className) {
+    const PrintFlowRow *row = findPrintFlowRow(className);
+    if (!row)
+        throw std::invalid_argument("no print flow row for " + className.toStdString());
+    return *row;
+}
+
+// One print job of the all-rows path: cancelled, so that nothing of it prints, unless closed.
+class OpenPrintJob {
+  public:
+    OpenPrintJob(HostServices &services, const QString &name)
+        : m_services(services), m_job(services.PrintOpen(name)) {}
+    ~OpenPrintJob() {
+        if (m_open)
+            m_services.PrintCancel(m_job);
+    }
+    OpenPrintJob(const OpenPrintJob &) = delete;
+    OpenPrintJob &operator=(const OpenPrintJob &) = delete;
+
+    void add(const DataView &view) { m_services.PrintDataWindow(m_job, view); }
+    void close() {
+        m_open = false;
+        m_services.PrintClose(m_job);
+    }
+
+  private:
+    HostServices &m_services;
+    long m_job;
+    bool m_open = true;
+};
+
+}  // namespace
+
+const QList<PrintFlowRow> &printFlowTable() {
+    static const QList<PrintFlowRow> table = buildTable();
+    return table;
+}
+
+const PrintFlowRow *findPrintFlowRow(const QString &className) {
+    for (const PrintFlowRow &row : printFlowTable()) {
+        if (row.className.compare(className, Qt::CaseInsensitive) == 0)
+            return &row;
+    }
+    return nullptr;
+}
+
+// One run of the event, over the screen's controls.
+class IndividualReportPrint::Run {
+  public:
+    Run(IndividualReportPrint &print, HostContext &context, u_dwi &dw_1, u_dwi &dw_2,
+        u_irpf &iu_irpf, const PrintCriteria &criteria)
+        : m_row(print.m_row),
+          m_children(print.m_children),
+          m_context(context),
+          m_dw_1(dw_1),
+          m_dw_2(dw_2),
+          m_irpf(iu_irpf),
+          m_criteria(criteria) {}
+
+    void currentRow() {
+        if (m_dw_1.GetRow() < 1)
+            return;
+        prepareChildren();
+        std::optional<Key> key;
+        if (m_row.keyRead == KeyRead::BeforeQuestion)
+            key = readKey(m_dw_1.GetRow());
+        if (!confirmed())
+            return;
+        if (!key)
+            key = readKey(m_dw_1.GetRow());
+        if (!retrieveAndMark(*key))
+            return;
+        m_dw_2.SetRedraw(true);
+        m_dw_2.Print(true);
+    }
+
+    void allRows() {
+        if (m_dw_1.RowCount() < 1)
+            return;
+        prepareChildren();
+        if (!confirmed())
+            return;
+        const long ll_linhas = m_dw_1.RowCount();
+        OpenPrintJob ll_print(m_context.services(), m_dw_2.DataObject());
+        for (long row = 1; row <= ll_linhas; ++row) {
+            if (!retrieveAndMark(readKey(row)))
+                return;
+            ll_print.add(m_dw_2.model());
+        }
+        ll_print.close();
+    }
+
+  private:
+    void prepareChildren() {
+        m_prepared.clear();
+        for (qsizetype i = 0; i < m_row.children.size(); ++i) {
+            DataWindowChild &child = m_children.at(static_cast<std::size_t>(i));
+            if (m_dw_2.GetChild(m_row.children.at(i).column, child) != 1)
+                continue;
+            child.SetTransObject(m_context.sqlca());
+            child.InsertRow(0);
+            m_prepared.push_back(&child);
+        }
+    }
+
+    bool confirmed() {
+        return m_context.services().MessageBox(QStringLiteral("Atenção"), m_row.question,
+                                               Icon::Exclamation, Buttons::OKCancel, 2) == 1;
+    }
+
+    Key readKey(long row) const {
+        return {m_dw_1.GetItemString(row, m_row.registrationColumn),
+                m_dw_1.GetItemDateTime(row, m_row.appointmentDateColumn),
+                m_row.unitColumn.isEmpty() ? m_criteria.unit
+                                           : m_dw_1.GetItemString(row, m_row.unitColumn)};
+    }
+
+    // The children, then the report, for the key; then the IRPF block.
+    bool retrieveAndMark(const Key &key) {
+        for (DataWindowChild *child : m_prepared) {
+            child->Retrieve(key.registration);
+            // An empty row first; on an empty lookup it is the only row.
+            child->InsertRow(child->RowCount() > 0 ? 1 : 0);
+        }
+        m_dw_2.SetTransObject(m_context.sqlca());
+        m_dw_2.retrieve(retrieveValues(key));
+        return markIrpfStatement(m_irpf, m_dw_2, key.registration, m_context.message());
+    }
+
+    QList<Value> retrieveValues(const Key &key) const {
+        QList<Value> values;
+        for (const ReportValue value : m_row.retrieveValues) {
+            switch (value) {
+                case ReportValue::Registration:
+                    values.append(scriptValue(key.registration));
+                    break;
+                case ReportValue::Type:
+                    values.append(scriptValue(qint64{m_criteria.type}));
+                    break;
+                case ReportValue::Unit:
+                    values.append(scriptValue(key.unit));
+                    break;
+                case ReportValue::AppointmentDate:
+                    values.append(scriptValue(key.appointed));
+                    break;
+                case ReportValue::ReferenceDate:
+                    values.append(scriptValue(referenceDate()));
+                    break;
+                case ReportValue::Profile:
+                    values.append(scriptValue(m_criteria.profile));
+                    break;
+            }
+        }
+        return values;
+    }
+
+    QDateTime referenceDate() const {
+        if (m_row.referenceDate == ReferenceDate::Today)
+            return QDateTime(m_context.services().Today(), QTime(0, 0), Qt::UTC);
+        return m_criteria.referenceDate;
+    }
+
+    const PrintFlowRow &m_row;
+    std::vector<DataWindowChild> &m_children;
+    HostContext &m_context;
+    u_dwi &m_dw_1;
+    u_dwi &m_dw_2;
+    u_irpf &m_irpf;
+    const PrintCriteria &m_criteria;
+    std::vector<DataWindowChild *> m_prepared;
+};
+
+IndividualReportPrint::IndividualReportPrint(const QString &className) : m_row(rowOf(className)) {
+    for (const ReportChild &child : m_row.children)
+        m_children.emplace_back(child.variable);
+}
+
+const DataWindowChild *IndividualReportPrint::child(const QString &variable) const {
+    for (qsizetype i = 0; i < m_row.children.size(); ++i) {
+        if (m_row.children.at(i).variable == variable)
+            return &m_children.at(static_cast<std::size_t>(i));
+    }
+    return nullptr;
+}
+
+void IndividualReportPrint::ue_imprime_relatorio(HostContext &context, u_dwi &dw_1, u_dwi &dw_2,
+                                                 u_irpf &iu_irpf, const PrintCriteria &criteria) {
+    Run run(*this, context, dw_1, dw_2, iu_irpf, criteria);
+    if (m_row.rows == PrintedRows::All)
+        run.allRows();
+    else
+        run.currentRow();
+}
+
+}  // namespace fv

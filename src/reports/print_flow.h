@@ -1,0 +1,95 @@
+#pragma once
+
+#include "platform/host/u_dwi.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <vector>
+
+namespace fv {
+
+class HostContext;
+class u_irpf;
+
+// What a list screen puts into the individual report print flow.
+
+enum class PrintedRows { Current, All };               // the current row of dw_1, or every row
+enum class KeyRead { BeforeQuestion, AfterQuestion };  // when the key is read from dw_1
+enum class ReferenceDate { Today, Criteria };          // the date printed after "posição em"
+// The values passed to the report's Retrieve, in the order the screen passes them.
+enum class ReportValue { Registration, Type, Unit, AppointmentDate, ReferenceDate, Profile };
+
+// A child data view variable of the screen and the report column whose drop-down it binds.
+struct ReportChild {
+    QString variable;  // idwc_cod_org2, idwc_cod_cargo, ...
+    QString column;    // vw_servd_cod_org_lotacao, vw_servd_cod_cargo
+};
+
+struct PrintFlowRow {
+    QString className = {};
+    QString question = {};  // asked under "Atenção" with OK and Cancel, Cancel the default
+    PrintedRows rows = PrintedRows::Current;
+    KeyRead keyRead = KeyRead::AfterQuestion;
+    QString registrationColumn = {};     // of dw_1
+    QString appointmentDateColumn = {};  // of dw_1
+    QString unitColumn = {};             // of dw_1, read per row; empty: the unit of the criteria
+    ReferenceDate referenceDate = ReferenceDate::Criteria;
+    QList<ReportValue> retrieveValues = {};
+    QList<ReportChild> children = {};  // prepared and filled in this order
+};
+
+// The three screens that print individual reports.
+const QList<PrintFlowRow> &printFlowTable();
+// The row of a screen class (case-insensitive); nullptr when none.
+const PrintFlowRow *findPrintFlowRow(const QString &className);
+
+// The screen's criteria the flow reads; profile and unit only where the row passes them.
+struct PrintCriteria {
+    qint16 type = 0;
+    QString unit;
+    QString profile;
+    QDateTime referenceDate;  // ReferenceDate::Criteria; invalid is NULL
+};
+
+// The print flow of one screen (its event ue_imprime_relatorio), with the screen's child data
+// view variables, which keep what the last run bound them to:
+//
+// 1. with no current row (single-row screens) or no row (all rows): end, nothing done;
+// 2. prepare each child of the report: GetChild, SetTransObject(sqlca), InsertRow(0); a column
+//    without a drop-down child takes no further part;
+// 3. read the key now when the row says so; ask the question; anything but OK ends here;
+// 4. per printed row: read the key (after the question), fill the children (Retrieve with the
+//    registration number, then an empty row first), retrieve dw_2 with the row's values, mark
+//    the IRPF block, and print: dw_2's Print(true), or one job for all rows (PrintOpen,
+//    PrintDataWindow per row, PrintClose).
+//
+// An unrecognised IRPF status ends the event with result 1; on the all-rows path the open job
+// is then cancelled so that nothing of it prints. A runtime error that ends the event cancels
+// the open job too.
+class IndividualReportPrint {
+  public:
+    // className must have a row in the print flow table (std::invalid_argument otherwise).
+    explicit IndividualReportPrint(const QString &className);
+
+    const PrintFlowRow &row() const { return m_row; }
+    // A child variable by name (idwc_cod_org2, ...); nullptr when the screen has none.
+    const DataWindowChild *child(const QString &variable) const;
+
+    void ue_imprime_relatorio(HostContext &context, u_dwi &dw_1, u_dwi &dw_2, u_irpf &iu_irpf,
+                              const PrintCriteria &criteria);
+
+  private:
+    struct Key {
+        QString registration;
+        QDateTime appointed;
+        QString unit;
+    };
+    class Run;
+
+    const PrintFlowRow &m_row;
+    std::vector<DataWindowChild> m_children;  // in the row's order
+};
+
+}  // namespace fv
