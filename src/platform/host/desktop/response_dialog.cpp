@@ -1,5 +1,7 @@
 #include "platform/host/desktop/response_dialog.h"
 
+#include "platform/host/desktop/w_sel_esp_con_responsab_dialog.h"
+
 namespace fv {
 
 void ResponseDialogRegistry::add(ResponseDialogEntry entry) {
@@ -22,6 +24,7 @@ QList<ResponseWindow> ResponseDialogRegistry::windows() const {
 ResponseDialogRegistry shippedResponseDialogs() {
     ResponseDialogRegistry registry;
     // One registry.add({<window>, <factory>}) per response window of the host.
+    registry.add({selEspConResponsabWindow(), &makeSelEspConResponsabDialog});
     return registry;
 }
 
