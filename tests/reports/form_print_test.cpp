@@ -1,0 +1,107 @@
+#include "platform/dataview/layout/report_layout.h"
+#include "platform/dataview/model/dataview.h"
+#include "report_fixture.h"
+
+namespace fv {
+namespace {
+
+// The registration form as the responsibilities-at-date screen prints it, for the servant on a
+// row of its list (type 30, unit 020000000000, "T", 2020-01-01).
+class FormPrint : public ReportFixture {
+  protected:
+    void SetUp() override {
+        ReportFixture::SetUp();
+        dw_1 = control(QStringLiteral("dw_1"), QStringLiteral("d_con_responsabilidades"));
+        dw_2 = control(QStringLiteral("dw_2"), QStringLiteral("d_con_indiv_respons_responsab"));
+        irpf = std::make_unique<ScriptedIrpf>(db->sqlca());
+        ASSERT_EQ(dw_1->Retrieve(30, criteria.unit, criteria.referenceDate, QStringLiteral("T")),
+                  3);
+    }
+
+    // Prints the form of the servant with the status; the pages of the report as printed.
+    PageModel printed(const char *matr, const QString &status) {
+        for (long row = 1; row <= dw_1->RowCount(); ++row) {
+            if (dw_1->GetItemString(row, QStringLiteral("responsabilidade_num_matr_servidor")) ==
+                QLatin1String(matr))
+                dw_1->model().setRow(row);
+        }
+        irpf->answers.insert(QLatin1String(matr), status);
+        test->script().messageBoxes = {1};
+        print(flow, *dw_1, *dw_2, *irpf, criteria);
+        return layoutReport(dw_2->model(), LayoutContext{});
+    }
+
+    IndividualReportPrint flow{QStringLiteral("w_con_responsabilidades")};
+    PrintCriteria criteria{30, QStringLiteral("020000000000"), QString(),
+                           QDateTime(QDate(2020, 1, 1), QTime(0, 0), Qt::UTC)};
+    std::shared_ptr<u_dwi> dw_1, dw_2;
+    std::unique_ptr<ScriptedIrpf> irpf;
+};
+
+TEST_F(FormPrint, AServantWithoutACommissionedPositionStillPrintsOnePage) {
+    const PageModel pages = printed("00000201", QStringLiteral("S"));
+    ASSERT_EQ(pages.pages.size(), 1u);
+    const QStringList texts = pageTexts(pages, 0);
+    EXPECT_TRUE(texts.contains(QStringLiteral("ANA LUCIA FERREIRA")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("1 de 1")));
+    for (const char *blank :
+         {"vw_hisocucc_num_matr_ocup", "vw_hisocucc_dat_nomea_cargo_cc_fg",
+          "vw_hisocucc_dat_exonera_cargo_cc_fg", "vw_hisocucc_num_port_nomea_cargo_cc_fg",
+          "vw_hisocucc_num_port_exonera_cargo_cc_fg", "vw_hisocucc_dat_doval_nomea_cc_fg"})
+        EXPECT_EQ(dw_2->model().displayText(1, QLatin1String(blank)), QString()) << blank;
+    EXPECT_TRUE(texts.contains(QStringLiteral("Cargo em Comissão:  ")));
+}
+
+TEST_F(FormPrint, TwoPositionsInForcePrintTwoPagesCountedOneAndTwoOfTwo) {
+    const PageModel pages = printed("00000202", QStringLiteral("N"));
+    ASSERT_EQ(pages.pages.size(), 2u);
+    const QStringList first = pageTexts(pages, 0);
+    const QStringList second = pageTexts(pages, 1);
+    EXPECT_TRUE(first.contains(QStringLiteral("1 de 2")));
+    EXPECT_TRUE(second.contains(QStringLiteral("2 de 2")));
+    // One page per position in force, by its appointment date; the position left is not there.
+    const QStringList appointed{QStringLiteral("04/01/2016"), QStringLiteral("01/03/2017")};
+    EXPECT_NE(first.contains(appointed.at(0)), first.contains(appointed.at(1)));
+    EXPECT_NE(second.contains(appointed.at(0)), second.contains(appointed.at(1)));
+    EXPECT_NE(first.contains(appointed.at(0)), second.contains(appointed.at(0)));
+    for (const QStringList &page : {first, second})
+        EXPECT_FALSE(page.contains(QStringLiteral("02/01/2012")));
+    for (const QStringList &page : {first, second})
+        EXPECT_EQ(page.count(QStringLiteral("X")), 1);  // the mark of "N" on both pages
+}
+
+TEST_F(FormPrint, AServantWithoutAMunicipalityRowGetsNoFormOnlyTheHeader) {
+    const PageModel pages = printed("00000203", QStringLiteral("I"));
+    EXPECT_EQ(dw_2->RowCount(), 0);
+    ASSERT_EQ(pages.pages.size(), 1u);
+    const QStringList texts = pageTexts(pages, 0);
+    EXPECT_TRUE(texts.contains(QStringLiteral("Governo do Estado do Corvessa")));
+    EXPECT_FALSE(texts.contains(QStringLiteral("1 - Qualificação")));
+    EXPECT_FALSE(texts.contains(QStringLiteral("CARLA SEM MUNICIPIO")));
+    ASSERT_EQ(test->prints().size(), 1);
+    EXPECT_EQ(test->prints().at(0).pages, 1);
+}
+
+TEST_F(FormPrint, TheThreeMarksAreEmptyBeforeTheBlockRuns) {
+    // An unrecognised status stops the flow after the retrieval, before any mark is set.
+    const PageModel pages = printed("00000201", QStringLiteral("?"));
+    EXPECT_TRUE(test->prints().isEmpty());
+    ASSERT_EQ(pages.pages.size(), 1u);
+    const QStringList texts = pageTexts(pages, 0);
+    EXPECT_EQ(texts.count(QStringLiteral("( ")), 3);
+    EXPECT_FALSE(texts.contains(QStringLiteral("X")));
+    EXPECT_TRUE(texts.contains(QStringLiteral(") Servidor isento de apresentação do IRPF")));
+}
+
+TEST_F(FormPrint, TitleDateAndRebuiltProcessNumber) {
+    const PageModel pages = printed("00000201", QStringLiteral("S"));
+    const QStringList texts = pageTexts(pages, 0);
+    const qsizetype title = texts.indexOf(
+        QStringLiteral("Cadastro do Responsável por Prestação / Tomada de Contas - posição em "));
+    ASSERT_GE(title, 0);
+    EXPECT_TRUE(texts.contains(QStringLiteral("01/01/2020")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("E-26/008/00123/2015")));
+}
+
+}  // namespace
+}  // namespace fv

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/dataview/layout/page_model.h"
+#include "platform/dataview/model/compiled_view.h"
+#include "platform/host/testing/gui_application.h"
+#include "platform/host/testing/sqlite_fixture.h"
+#include "platform/host/testing/test_host.h"
+#include "platform/host/u_dwi.h"
+#include "platform/host/u_irpf.h"
+#include "reports/print_flow.h"
+
+#include <QHash>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+namespace fv {
+
+// A status object that answers from a table (a missing number gives a null status) and keeps
+// the numbers it was asked about, in order.
+class ScriptedIrpf : public u_irpf {
+  public:
+    explicit ScriptedIrpf(Transaction &sqlca) : u_irpf(sqlca) {}
+    QString uf_verifica_cargo_e_irpf_n(const QString &as_num_matr) override;
+
+    QHash<QString, QString> answers;
+    std::optional<QString> failFor;  // this number raises a runtime error
+    QStringList asked;
+};
+
+// The shipped views over the rows of fixtures/reports.sql, a test host on them and loose
+// controls, for the print flow and the IRPF block without a screen around them.
+class ReportFixture : public ::testing::Test {
+  protected:
+    void SetUp() override;
+
+    // A control of the window "w_teste" holding the view.
+    std::shared_ptr<u_dwi> control(const QString &name, const QString &dataObject);
+    // ue_imprime_relatorio of the flow, fired as the host fires it; the event's result.
+    long print(IndividualReportPrint &flow, u_dwi &dw_1, u_dwi &dw_2, u_irpf &irpf,
+               const PrintCriteria &criteria);
+    // The texts of one laid-out page, in the order of the items.
+    static QStringList pageTexts(const PageModel &model, std::size_t page);
+
+    ViewRegistry views;
+    std::unique_ptr<SqliteFixture> db;
+    std::unique_ptr<TestHost> test;
+};
+
+}  // namespace fv
