@@ -1,0 +1,208 @@
+#include "desktop/qt_application.h"
+#include "foundation/screen_table.h"
+#include "platform/dataview/render/dataview_widget.h"
+#include "platform/dataview/render/print_preview.h"
+#include "platform/db/demo_data.h"
+#include "platform/host/desktop/login_dialog.h"
+#include "platform/host/desktop/main_frame.h"
+#include "platform/host/desktop/menu_binder.h"
+#include "platform/host/desktop/settings_store.h"
+#include "platform/host/desktop/sheet_window.h"
+#include "platform/host/u_dwi.h"
+#include "platform/host/w_sheet_man_universal.h"
+#include "screens/screens.h"
+#include "views/shipped_views.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace fv {
+namespace {
+
+// The frame over a generated demo database, with the settings in an INI file of its own.
+class FrameTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        s_dir = std::make_unique<QTemporaryDir>();
+        QString error;
+        ASSERT_TRUE(generateDemoDatabase(demoDb(), 1, false, &error)) << error.toStdString();
+    }
+    static void TearDownTestSuite() { s_dir.reset(); }
+    static QString demoDb() { return s_dir->filePath(QStringLiteral("demo.sqlite")); }
+
+    void SetUp() override {
+        QString error;
+        ASSERT_TRUE(loadShippedViews(views, &error)) << error.toStdString();
+        ConnectionSettings connection;
+        connection.file = demoDb();
+        store.setConnection(connection);
+        HostSettings host;
+        host.pdfFolder = dir.filePath(QStringLiteral("pdf"));
+        QDir().mkpath(host.pdfFolder);
+        store.setHost(host);
+    }
+
+    std::unique_ptr<MainFrame> makeFrame() {
+        auto frame = std::make_unique<MainFrame>(
+            views, store, ResponseDialogRegistry{},
+            DesktopScreens{&createScreen, screenMenuEntries(screenClassNames())});
+        frame->show();
+        return frame;
+    }
+
+    static void flush() {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    QTemporaryDir dir;
+    SettingsStore store{dir.filePath(QStringLiteral("ferrovane.ini"))};
+    ViewRegistry views;
+    static inline std::unique_ptr<QTemporaryDir> s_dir;
+};
+
+TEST_F(FrameTest, OpensTheScreenFromTheMenuAndFillsTheList) {
+    const std::unique_ptr<MainFrame> frame = makeFrame();
+    ASSERT_TRUE(frame->connectDatabase());
+
+    QAction *open = frame->frameMenu()->action(QStringLiteral("m_consultas.w_con_inativos"));
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->text(), QStringLiteral("Consulta de Inativos com Responsabilidade"));
+    open->trigger();
+
+    w_sheet_man_universal *sheet = frame->session().sheets().active();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->ClassName(), QStringLiteral("w_con_inativos"));
+    SheetWindow *window = frame->sheetWindow(sheet);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Consulta de Inativos com Responsabilidade"));
+    EXPECT_EQ(frame->mdiArea()->subWindowList().size(), 1);
+
+    DataViewWidget *list = window->controlWidget(QStringLiteral("dw_1"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_GT(list->dataView().rowCount(), 0);
+    EXPECT_EQ(list->dataView().dataObject(), QStringLiteral("d_con_inativos"));
+    EXPECT_EQ(list->geometry(), pbuToPixels(46, 29, 3498, 1401));
+    DataViewWidget *report = window->controlWidget(QStringLiteral("dw_2"));
+    ASSERT_NE(report, nullptr);
+    EXPECT_FALSE(report->isVisible());
+
+    // Menus after ue_ajusta_menu: the frame's delete and save entries and the sheet's buttons
+    // are gone; the print-report command stays on this screen.
+    MenuBinder *frameMenu = frame->frameMenu();
+    EXPECT_FALSE(frameMenu->action(QStringLiteral("m_arq.m_exc"))->isVisible());
+    EXPECT_FALSE(frameMenu->action(QStringLiteral("m_arq.m_gra"))->isVisible());
+    MenuBinder *sheetMenu = window->menuBinder();
+    ASSERT_NE(sheetMenu, nullptr);
+    EXPECT_FALSE(sheetMenu->button(QStringLiteral("m_arq.m_exc"))->isVisible());
+    EXPECT_FALSE(sheetMenu->button(QStringLiteral("m_arq.m_gra"))->isVisible());
+    EXPECT_TRUE(sheetMenu->action(QStringLiteral("m_funcoes1.m_imprimerelatrio"))->isVisible());
+    sheet->MenuID()->item(QStringLiteral("m_funcoes1.m_imprimerelatrio")).setVisible(false);
+    EXPECT_FALSE(sheetMenu->action(QStringLiteral("m_funcoes1.m_imprimerelatrio"))->isVisible());
+}
+
+TEST_F(FrameTest, PrintsPreviewsAndClosesTheSheet) {
+    const std::unique_ptr<MainFrame> frame = makeFrame();
+    ASSERT_TRUE(frame->connectDatabase());
+    frame->frameMenu()->action(QStringLiteral("m_consultas.w_con_inativos"))->trigger();
+    w_sheet_man_universal *sheet = frame->session().sheets().active();
+    ASSERT_NE(sheet, nullptr);
+
+    frame->frameMenu()->action(QStringLiteral("m_arq.m_imp"))->trigger();
+    const QDir pdf(store.host().pdfFolder);
+    EXPECT_EQ(pdf.entryList({QStringLiteral("*.pdf")}, QDir::Files),
+              QStringList{QStringLiteral("d_con_inativos-1.pdf")});
+
+    frame->previewActiveSheet();
+    const QList<PrintPreview *> previews = frame->findChildren<PrintPreview *>();
+    ASSERT_EQ(previews.size(), 1);
+    EXPECT_GT(previews.first()->pageCount(), 1);
+
+    // Closed from its own menu: destroy runs and the sub-window goes.
+    frame->sheetWindow(sheet)->menuBinder()->action(QStringLiteral("m_arq.m_fechar"))->trigger();
+    flush();
+    EXPECT_TRUE(frame->session().sheets().sheets().empty());
+    EXPECT_TRUE(frame->mdiArea()->subWindowList().isEmpty());
+}
+
+TEST_F(FrameTest, ALostDatabaseIsToldAndOfferedAgain) {
+    const std::unique_ptr<MainFrame> frame = makeFrame();
+    ASSERT_TRUE(frame->connectDatabase());
+    frame->session().sqlca().disconnect();
+
+    QStringList shown;
+    auto answer = [&](int button) {
+        return [&shown, button](QWidget *w) {
+            auto *box = qobject_cast<QMessageBox *>(w);
+            ASSERT_NE(box, nullptr);
+            shown.append(box->text());
+            box->buttons().at(button - 1)->click();
+        };
+    };
+    // The screen's own message, then the frame's question: connect again? Yes.
+    ModalAnswers answers({answer(1), answer(1)});
+    frame->frameMenu()->action(QStringLiteral("m_consultas.w_con_inativos"))->trigger();
+    flush();
+    EXPECT_EQ(answers.pending(), 0);
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0], QStringLiteral("Nenhum registro foi encontrado"));
+    EXPECT_TRUE(shown[1].contains(QStringLiteral("não responde"))) << shown[1].toStdString();
+    EXPECT_TRUE(frame->session().sqlca().isConnected());
+}
+
+TEST_F(FrameTest, TheLoginPasswordIsNeverStored) {
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
+        GTEST_SKIP() << "the PostgreSQL driver is not installed";
+    ConnectionSettings server;
+    server.backend = ConnectionSettings::Backend::PostgreSQL;
+    server.host = QStringLiteral("127.0.0.1");
+    server.port = 1;  // nothing listens there: the connection is refused at once
+    server.database = QStringLiteral("ferrovane");
+    server.user = QStringLiteral("leitor");
+    store.setConnection(server);
+    const QString password = QStringLiteral("Senha-Secreta-9731");
+
+    const std::unique_ptr<MainFrame> frame = makeFrame();
+    QString failure;
+    ModalAnswers answers({[&](QWidget *w) {
+                              auto *login = qobject_cast<LoginDialog *>(w);
+                              ASSERT_NE(login, nullptr);
+                              login->userEdit()->setText(QStringLiteral("auditor"));
+                              QTest::keyClicks(login->passwordEdit(), password);
+                              login->accept();
+                          },
+                          [&](QWidget *w) {
+                              auto *box = qobject_cast<QMessageBox *>(w);
+                              ASSERT_NE(box, nullptr);
+                              failure = box->text();
+                              box->buttons().at(1)->click();  // Não: keep running unconnected
+                          }});
+    EXPECT_FALSE(frame->connectDatabase());
+    EXPECT_EQ(answers.pending(), 0);
+    EXPECT_TRUE(failure.contains(QStringLiteral("127.0.0.1"))) << failure.toStdString();
+    EXPECT_FALSE(failure.contains(password));
+    EXPECT_FALSE(frame->session().sqlca().isConnected());
+
+    ASSERT_TRUE(store.sync());
+    QFile file(store.fileName());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString saved = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(saved.contains(QStringLiteral("auditor")));
+    EXPECT_FALSE(saved.contains(password));
+    EXPECT_FALSE(saved.contains(QStringLiteral("password"), Qt::CaseInsensitive));
+}
+
+}  // namespace
+}  // namespace fv

@@ -51,7 +51,7 @@ MainFrame::MainFrame(const ViewRegistry &views, SettingsStore &store,
     m_mdi = new QMdiArea(this);
     setCentralWidget(m_mdi);
     connect(m_mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *window) {
-        if (w_sheet_man_universal *sheet = sheetOf(window))
+        if (w_sheet_man_universal *sheet = sheetOf(window); sheet && sheet != m_opening)
             m_session->sheets().activate(sheet);
     });
 
@@ -122,17 +122,22 @@ void MainFrame::showSheet(w_sheet_man_universal *sheet) {
     const QRect place = pbuToPixels(sheet->window.x, sheet->window.y, 0, 0);
     window->move(place.topLeft());
     m_windows.insert(sheet, window);
+    m_opening = sheet;
     window->show();
     if (!sheet->window.resizable)
         window->setFixedSize(window->sizeHint());
 }
 
 void MainFrame::sheetActivated(w_sheet_man_universal *sheet) {
+    if (sheet == m_opening)
+        m_opening = nullptr;
     if (QMdiSubWindow *window = m_windows.value(sheet))
         m_mdi->setActiveSubWindow(window);
 }
 
 void MainFrame::sheetClosing(w_sheet_man_universal *sheet) {
+    if (sheet == m_opening)
+        m_opening = nullptr;
     const QPointer<QMdiSubWindow> window = m_windows.take(sheet);
     if (!window)
         return;

@@ -71,6 +71,8 @@ class MainFrame : public QMainWindow {
     std::unique_ptr<DesktopSession> m_session;
     std::unique_ptr<MenuBinder> m_frameMenu;
     QHash<const w_sheet_man_universal *, QPointer<QMdiSubWindow>> m_windows;
+    // The sheet being opened: shown already, active for the host only when its opening is done.
+    const w_sheet_man_universal *m_opening = nullptr;
 };
 
 }  // namespace fv

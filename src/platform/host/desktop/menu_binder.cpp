@@ -39,18 +39,22 @@ void MenuBinder::addEntry(QMenu *parent, const MenuItem &item, const QString &pa
         if (!parent)
             m_owned.append(action);
         connect(action, &QAction::triggered, this, [this, path] {
+            const QPointer<MenuBinder> self(this);
             if (m_menu)
                 m_menu->click(path);
-            Q_EMIT chosen(path);
+            if (self)
+                Q_EMIT chosen(path);
         });
         m_actions.insert(key, action);
         if (m_toolbar && !item.toolbarText.isEmpty()) {
             QAction *button = m_toolbar->addAction(item.toolbarText);
             m_owned.append(button);
             connect(button, &QAction::triggered, this, [this, path] {
+                const QPointer<MenuBinder> self(this);
                 if (m_menu)
                     m_menu->clickToolbarButton(path);
-                Q_EMIT chosen(path);
+                if (self)
+                    Q_EMIT chosen(path);
             });
             m_buttons.insert(key, button);
         }

@@ -55,10 +55,14 @@ SheetWindow::~SheetWindow() {
 }
 
 void SheetWindow::bindMenu() {
-    m_binder.reset();
+    if (m_binder) {
+        m_binder->disconnect(this);
+        m_binder->deleteLater();
+        m_binder = nullptr;
+    }
     if (Menu *menu = m_sheet.MenuID()) {
-        m_binder = std::make_unique<MenuBinder>(*menu, m_menuBar, m_toolBar);
-        connect(m_binder.get(), &MenuBinder::chosen, this, &SheetWindow::interacted);
+        m_binder = new MenuBinder(*menu, m_menuBar, m_toolBar, this);
+        connect(m_binder, &MenuBinder::chosen, this, &SheetWindow::interacted);
     }
     m_toolBar->setVisible(m_binder != nullptr);
 }

@@ -35,7 +35,7 @@ class SheetWindow : public QWidget {
     w_sheet_man_universal &sheet() const { return m_sheet; }
     QMenuBar *menuBar() const { return m_menuBar; }
     QToolBar *toolBar() const { return m_toolBar; }
-    MenuBinder *menuBinder() const { return m_binder.get(); }
+    MenuBinder *menuBinder() const { return m_binder; }
     // The list widget of a control (dw_1, dw_2); nullptr when the sheet has none of that name.
     DataViewWidget *controlWidget(const QString &name) const;
 
@@ -60,7 +60,7 @@ class SheetWindow : public QWidget {
     QMenuBar *m_menuBar = nullptr;
     QToolBar *m_toolBar = nullptr;
     QWidget *m_canvas = nullptr;
-    std::unique_ptr<MenuBinder> m_binder;
+    QPointer<MenuBinder> m_binder;  // a child; the menu may change inside one of its commands
     std::vector<Shown> m_shown;
 };
 
