@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPrintDialog>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -177,6 +178,18 @@ TEST_F(DesktopHostTest, AFailedPrintIsToldAndGivesMinusOne) {
     }});
     EXPECT_EQ(other.Print(view, false), -1);
     EXPECT_TRUE(shown.contains(QStringLiteral("não-existe"))) << shown.toStdString();
+}
+
+TEST_F(DesktopHostTest, RecordPrintToAPrinterAsksThroughThePrintDialog) {
+    DesktopHost printer(views, sqlca, HostSettings{}, {});
+    bool printDialog = false;
+    ModalAnswers answers({[&](QWidget *w) {
+        printDialog = qobject_cast<QPrintDialog *>(w) != nullptr;
+        qobject_cast<QDialog *>(w)->reject();
+    }});
+    EXPECT_EQ(printer.PrintRecord(view, true), -1);  // the user cancelled there
+    EXPECT_TRUE(printDialog);
+    EXPECT_EQ(answers.pending(), 0);
 }
 
 struct RangeCase {

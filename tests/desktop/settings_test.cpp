@@ -160,6 +160,15 @@ TEST(DemoConnectionTest, CreatesTheDemoDatabaseOnceInTheDataFolder) {
     ASSERT_TRUE(again);
     EXPECT_EQ(again->file, first->file);
     EXPECT_EQ(QFileInfo(again->file).lastModified(), written);
+    EXPECT_TRUE(isDemoConnection(*again));
+    ConnectionSettings other = *again;
+    other.file = dir.filePath(QStringLiteral("outro.db"));
+    EXPECT_FALSE(isDemoConnection(other));
+
+    // Removed since: made anew.
+    ASSERT_TRUE(QFile::remove(first->file));
+    ASSERT_TRUE(demoConnection(&error)) << error.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(first->file));
     qputenv("XDG_DATA_HOME", saved);
 }
 

@@ -65,6 +65,7 @@ class RunOptions {
     RunOptions() {
         m_parser.setApplicationDescription(QString::fromUtf8(kDescription));
         m_parser.addHelpOption();
+        addCommandName(m_parser, QStringLiteral("run"));
         m_connection.addTo(m_parser);
         m_parser.addOptions({m_script, m_today, m_messageBox, m_dialog, m_prompt, m_printDialog,
                              m_do, m_pdfDir, m_bitmaps, m_record});
@@ -228,7 +229,7 @@ bool writeRecord(const QJsonObject &record, const QString &file, QString *error)
 }
 
 int run(RunOptions &options) {
-    const QStringList positional = options.parser().positionalArguments();
+    const QStringList positional = options.parser().positionalArguments().mid(1);
     if (positional.size() != 1)
         throw Failure{2, QStringLiteral("give one screen (%1)")
                              .arg(screenClassNames().join(QStringLiteral(", ")))};
@@ -303,7 +304,7 @@ int run(RunOptions &options) {
 
 int runCommand(const QStringList &arguments) {
     RunOptions options;
-    options.parser().process(arguments);
+    processCommand(options.parser(), arguments, QStringLiteral("run"));
     try {
         return run(options);
     } catch (const Failure &failure) {

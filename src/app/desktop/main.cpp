@@ -27,8 +27,10 @@ int main(int argc, char *argv[]) {
         return 1;
     }
 
+    // A first start, or a demo database since removed: the demo database, created anew.
     fv::SettingsStore store;
-    if (!store.connection()) {
+    if (const std::optional<fv::ConnectionSettings> stored = store.connection();
+        !stored || fv::isDemoConnection(*stored)) {
         if (const std::optional<fv::ConnectionSettings> demo = fv::demoConnection(&error)) {
             store.setConnection(*demo);
             store.sync();

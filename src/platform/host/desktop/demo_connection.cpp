@@ -8,15 +8,26 @@
 
 namespace fv {
 
+QString demoDatabaseFile() {
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+        .filePath(QStringLiteral("ferrovane-demo.db"));
+}
+
+bool isDemoConnection(const ConnectionSettings &connection) {
+    return connection.backend == ConnectionSettings::Backend::SQLite &&
+           QFileInfo(connection.file).absoluteFilePath() ==
+               QFileInfo(demoDatabaseFile()).absoluteFilePath();
+}
+
 std::optional<ConnectionSettings> demoConnection(QString *error) {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    if (folder.isEmpty() || !QDir().mkpath(folder)) {
+    ConnectionSettings c;
+    c.backend = ConnectionSettings::Backend::SQLite;
+    c.file = demoDatabaseFile();
+    const QString folder = QFileInfo(c.file).absolutePath();
+    if (!QDir().mkpath(folder)) {
         *error = QStringLiteral("Não foi possível criar a pasta de dados \"%1\".").arg(folder);
         return std::nullopt;
     }
-    ConnectionSettings c;
-    c.backend = ConnectionSettings::Backend::SQLite;
-    c.file = QDir(folder).filePath(QStringLiteral("ferrovane-demo.db"));
     QString failure;
     if (!QFileInfo::exists(c.file) && !generateDemoDatabase(c.file, 1, false, &failure)) {
         *error = QStringLiteral("Não foi possível criar o banco de demonstração \"%1\": %2")
