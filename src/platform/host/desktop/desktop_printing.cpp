@@ -2,7 +2,6 @@
 
 #include "platform/dataview/layout/report_layout.h"
 #include "platform/dataview/render/page_output.h"
-#include "platform/runtime_error.h"
 
 #include <QMessageBox>
 #include <QPainter>
@@ -93,11 +92,7 @@ int DesktopPrinting::finish(PrintJob &job, const QString &title, bool showCancel
 
 int DesktopPrinting::print(const DataView &view, bool showCancelDialog) {
     PrintJob job(printTargetOf(m_settings), view.dataObject(), layoutContext());
-    try {
-        job.add(view);
-    } catch (const RuntimeError &error) {
-        return failed(error.message());
-    }
+    job.add(view);
     return finish(job, view.dataObject(), showCancelDialog);
 }
 
@@ -124,12 +119,7 @@ int DesktopPrinting::printThroughDialog(const DataView &view) {
     chosen.setMinimumMargins(QMarginsF());
     chosen.setMargins(QMarginsF());
     context.defaultPageLayout = chosen;
-    PageModel document;
-    try {
-        document = layoutReport(view, context);
-    } catch (const RuntimeError &error) {
-        return failed(error.message());
-    }
+    PageModel document = layoutReport(view, context);
     if (printer.printRange() == QPrinter::PageRange)
         document = pageRange(document, printer.fromPage(), printer.toPage());
     printer.setPageLayout(document.pageLayout);

@@ -22,7 +22,8 @@ PageModel pageRange(const PageModel &document, int from, int to);
 // Printing on the desktop: jobs to the print target of the settings, the runtime's cancel dialog
 // (a progress dialog with "Cancelar") while pages are sent, the print dialog for record prints
 // to a printer, and a message box saying what failed. Results follow the platform: 1 printed,
-// -1 failed or cancelled.
+// -1 failed or cancelled. A view that cannot be laid out (no data object) is a RuntimeError,
+// which ends the running event.
 class DesktopPrinting {
   public:
     DesktopPrinting(HostSettings settings, QWidget *parent);
