@@ -1,0 +1,106 @@
+// ferrovane-cli end to end: the responsibilities-at-date list of the demo database and the
+// registration form of its first servant, printed to PDF and read back with pdftotext.
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace fv {
+namespace {
+
+int runCli(const QStringList &arguments, const QTemporaryDir &dir, QString *err) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(dir.path());
+    process.start(QStringLiteral(FERROVANE_CLI), arguments);
+    if (!process.waitForFinished(120000))
+        return -1;
+    *err = QString::fromUtf8(process.readAllStandardError());
+    return process.exitCode();
+}
+
+QString pdfText(const QString &pdftotext, const QString &file) {
+    QProcess process;
+    process.start(pdftotext, {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    process.waitForFinished();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QList<QJsonObject> prints(const QString &recordFile) {
+    QFile in(recordFile);
+    if (!in.open(QIODevice::ReadOnly))
+        return {};
+    QList<QJsonObject> found;
+    const QJsonObject record = QJsonDocument::fromJson(in.readAll()).object();
+    for (const QJsonValue &e : record.value(QStringLiteral("entries")).toArray()) {
+        if (e[QStringLiteral("type")].toString() == QLatin1String("print"))
+            found.append(e.toObject());
+    }
+    return found;
+}
+
+TEST(CliPrintReport, AtDateListAndFormOfItsFirstServantToPdf) {
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    QTemporaryDir dir;
+    QString err;
+    ASSERT_EQ(runCli({QStringLiteral("demo-db"), QStringLiteral("demo.sqlite")}, dir, &err), 0)
+        << err.toStdString();
+    // Type 7 in unit 030200000000 on 2022-01-01: 00005101 (process 00123/QAVI/2015) first.
+    ASSERT_EQ(
+        runCli({QStringLiteral("run"), QStringLiteral("w_con_responsabilidades"),
+                QStringLiteral("--sqlite"), QStringLiteral("demo.sqlite"),
+                QStringLiteral("--today"), QStringLiteral("2024-06-14"), QStringLiteral("--dialog"),
+                QStringLiteral("w_sel_esp_con_responsab={\"long_arg\":[7],\"string_arg\":"
+                               "[\"030200000000\",\"T\"],\"datetime_arg\":[\"2022-01-01\"]}"),
+                QStringLiteral("--message-box"), QStringLiteral("1"), QStringLiteral("--do"),
+                QStringLiteral("print-record"), QStringLiteral("--do"),
+                QStringLiteral("print-report"), QStringLiteral("--pdf-dir"), QStringLiteral("out"),
+                QStringLiteral("--record"), QStringLiteral("run.json")},
+               dir, &err),
+        0)
+        << err.toStdString();
+
+    const QList<QJsonObject> printed = prints(dir.filePath(QStringLiteral("run.json")));
+    ASSERT_EQ(printed.size(), 2);
+    EXPECT_EQ(printed.at(0)[QStringLiteral("title")].toString(),
+              QStringLiteral("d_con_responsabilidades"));
+    EXPECT_EQ(printed.at(1)[QStringLiteral("title")].toString(),
+              QStringLiteral("d_con_indiv_respons_responsab"));
+    for (const QJsonObject &print : printed)
+        ASSERT_EQ(print[QStringLiteral("outcome")].toString(), QStringLiteral("printed"));
+
+    const QString list =
+        pdfText(pdftotext, dir.filePath(printed.at(0)[QStringLiteral("file")].toString()));
+    EXPECT_TRUE(list.contains(QStringLiteral("Consulta de Responsabilidade - 01/01/2022")));
+    EXPECT_TRUE(list.contains(QStringLiteral("00005101    MARCELO QUEIROZ FALCÃO")));
+    EXPECT_TRUE(list.contains(QStringLiteral("Em gestão")));
+
+    const QString form =
+        pdfText(pdftotext, dir.filePath(printed.at(1)[QStringLiteral("file")].toString()));
+    EXPECT_TRUE(form.contains(QStringLiteral(
+        "Cadastro do Responsável por Prestação / Tomada de Contas - posição em 01/01/2022")));
+    EXPECT_TRUE(form.contains(QStringLiteral("MARCELO QUEIROZ FALCÃO")));
+    EXPECT_TRUE(form.contains(QStringLiteral("E-26/008/00123/2015")));
+    // A position and no IRPF history on record: the statement of a declaration not delivered.
+    const QRegularExpression mark(QStringLiteral("\\(\\s*X\\s*\\)\\s*O servidor (\\S+)"));
+    const QRegularExpressionMatch marked = mark.match(form);
+    ASSERT_TRUE(marked.hasMatch()) << form.toStdString();
+    EXPECT_EQ(marked.captured(1), QStringLiteral("não"));
+    EXPECT_EQ(form.count(mark), 1);
+    EXPECT_EQ(form.count(QRegularExpression(QStringLiteral("\\(\\s*\\)"))), 2);
+}
+
+}  // namespace
+}  // namespace fv
