@@ -65,6 +65,7 @@ MainFrame::MainFrame(const ViewRegistry &views, SettingsStore &store,
 }
 
 MainFrame::~MainFrame() {
+    m_mdi->disconnect(this);  // the MDI area outlives this part of the frame
     m_frameMenu.reset();
     m_session.reset();
 }
