@@ -974,6 +974,18 @@ TEST_F(FormRetrieval, TwoPositionsInForceGiveTwoRows) {
     }
 }
 
+// The lookup keyed by the occupant shows the position held now, the latest appointed first,
+// filled by the engine itself since no screen retrieves that child.
+TEST_F(FormRetrieval, CommissionedPositionShowsItsDescription) {
+    for (const QString &name : kReports) {
+        SCOPED_TRACE(name.toStdString());
+        const auto dw = retrieve(name, reportArguments(name, kBruno));
+        ASSERT_EQ(dw->rowCount(), 2);
+        for (long row = 1; row <= 2; ++row)
+            EXPECT_EQ(dw->displayText(row, u"vw_hisocucc_num_matr_ocup"_s), u"ASSESSOR TECNICO"_s);
+    }
+}
+
 // The test on the discharge date limits the join; it never removes the servant's row.
 TEST_F(FormRetrieval, PositionLeftIsNotJoined) {
     for (const QString &name : kKeyedViews) {
