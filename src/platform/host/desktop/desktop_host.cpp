@@ -17,11 +17,6 @@ DesktopHost::DesktopHost(const ViewRegistry &views, Transaction &sqlca,
 
 DesktopHost::~DesktopHost() = default;
 
-void DesktopHost::setParent(QWidget *parent) {
-    m_parent = parent;
-    m_printing.setParent(parent);
-}
-
 int DesktopHost::MessageBox(const QString &title, const QString &text, Icon icon, Buttons buttons,
                             int defaultButton) {
     const std::unique_ptr<QMessageBox> box =

@@ -21,8 +21,6 @@ class DesktopHost : public HostServices {
                 ResponseDialogRegistry dialogs, QWidget *parent = nullptr);
     ~DesktopHost() override;
 
-    void setParent(QWidget *parent);
-    const ResponseDialogRegistry &dialogs() const { return m_dialogs; }
     DesktopPrinting &printing() { return m_printing; }
 
     int MessageBox(const QString &title, const QString &text, Icon icon, Buttons buttons,

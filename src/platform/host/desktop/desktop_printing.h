@@ -29,8 +29,6 @@ class DesktopPrinting {
     DesktopPrinting(HostSettings settings, QWidget *parent);
     ~DesktopPrinting();
 
-    void setParent(QWidget *parent) { m_parent = parent; }
-
     int print(const DataView &view, bool showCancelDialog);
     // Through the print dialog (printer, pages, copies) when withPrintDialog and the target is a
     // printer; a PDF folder takes the record straight away.

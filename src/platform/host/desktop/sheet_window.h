@@ -33,8 +33,6 @@ class SheetWindow : public QWidget {
     ~SheetWindow() override;
 
     w_sheet_man_universal &sheet() const { return m_sheet; }
-    QMenuBar *menuBar() const { return m_menuBar; }
-    QToolBar *toolBar() const { return m_toolBar; }
     MenuBinder *menuBinder() const { return m_binder; }
     // The list widget of a control (dw_1, dw_2); nullptr when the sheet has none of that name.
     DataViewWidget *controlWidget(const QString &name) const;
