@@ -47,6 +47,17 @@ TEST_F(UDwiTest, SettingTheViewPutsTheOrganisationAddressIntoTheTextsItHas) {
     EXPECT_NO_THROW(control->DataObject(QStringLiteral("d_host_plain")));  // has none of them
 }
 
+TEST_F(UDwiTest, AnAddressTextLeftEmptyInTheSettingsKeepsTheViewsOwnText) {
+    HostSettings partial = settings();
+    partial.organisation.cep.clear();
+    TestHost other{views, db.sqlca(), SheetFactory{}, partial};
+    u_dwi dw(other.context(), QStringLiteral("w_teste"), QStringLiteral("dw_1"));
+    dw.DataObject(QStringLiteral("d_host_list"));
+    EXPECT_EQ(QString(dw.Object(QStringLiteral("t_org_cep")).Text), QStringLiteral("00000-000"));
+    EXPECT_EQ(QString(dw.Object(QStringLiteral("t_org_endereco")).Text),
+              QStringLiteral("Rua da Reitoria, 100"));
+}
+
 TEST_F(UDwiTest, RetrieveBindsTheScriptValuesByPosition) {
     const qint16 tipo = 1;
     EXPECT_EQ(control->Retrieve(QStringLiteral("T"), tipo), 2);

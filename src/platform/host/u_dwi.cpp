@@ -89,9 +89,10 @@ void u_dwi::fillOrganisationTexts() {
         {QStringLiteral("t_org_cep"), address.cep},
         {QStringLiteral("t_org_telefone"), address.telefone},
     }};
+    // An address text left empty in the settings keeps the view's own text.
     for (const auto &[objectName, text] : texts) {
         const CompiledObject *object = m_view->view()->object(objectName);
-        if (object && object->def->type == ViewObject::Type::Text)
+        if (!text.isEmpty() && object && object->def->type == ViewObject::Type::Text)
             m_view->setObjectText(objectName, text);
     }
 }
