@@ -1,4 +1,5 @@
 #include "app/cli/commands.h"
+#include "platform/host/workstation_locale.h"
 
 #include <QGuiApplication>
 #include <QTextStream>
@@ -31,6 +32,7 @@ int main(int argc, char *argv[]) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("ferrovane-cli"));
+    fv::useWorkstationLocale();
     QStringList args = QGuiApplication::arguments();
     QTextStream err(stderr);
     if (args.size() < 2)

@@ -6,6 +6,7 @@
 #include "platform/host/desktop/main_frame.h"
 #include "platform/host/desktop/response_dialog.h"
 #include "platform/host/desktop/settings_store.h"
+#include "platform/host/workstation_locale.h"
 #include "screens/screens.h"
 #include "views/shipped_views.h"
 
@@ -16,6 +17,7 @@ int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Ferrovane"));
     QApplication::setApplicationName(QStringLiteral("Ferrovane"));
+    fv::useWorkstationLocale();
 
     fv::ViewRegistry views;
     QString error;
