@@ -287,6 +287,10 @@ int main(int argc, char **argv) {
         std::printf("bench_layout: a case failed\n");
         return 1;
     }
+    // The limits of the absolute figures are 1.5 times the floor's, measured in this run.
+    std::printf("layout.pdf_seconds: %.3f (target <= %.3f)\n", engine.seconds, 1.5 * floor.seconds);
+    std::printf("layout.pdf_peak_memory_mb: %.1f (target <= %.1f)\n", engine.peakKb / 1024.0,
+                1.5 * floor.peakKb / 1024.0);
     std::printf("layout.pdf_time_ratio: %.2f (target <= 1.5)\n", engine.seconds / floor.seconds);
     std::printf("layout.pdf_peak_memory_ratio: %.2f (target <= 1.5)\n",
                 static_cast<double>(engine.peakKb) / static_cast<double>(floor.peakKb));
