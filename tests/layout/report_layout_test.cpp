@@ -164,8 +164,20 @@ TEST_F(GroupedLayout, HeaderShowsFirstRowOfEachPage) {
     fill(40);
     const PageModel model = layout();
     const QStringList expected = {nome(1), nome(14), nome(27)};
-    for (int p = 0; p < 3; ++p)
-        EXPECT_EQ(textsAt(model.pages[p], 21000), QStringList{expected[p]});
+    for (int p = 0; p < 3; ++p) {
+        EXPECT_EQ(textsAt(model.pages[p], 21000), QStringList{expected[p]});  // a row column
+        EXPECT_EQ(textsAt(model.pages[p], 15000),
+                  QStringList{QStringLiteral("RESPONSÁVEL: ") + expected[p]});  // an expression
+    }
+}
+
+TEST_F(GroupedLayout, GroupHeaderExpressionShowsTheFirstRowOfItsGroup) {
+    fill(40);
+    const PageModel model = layout();
+    QStringList shown;
+    for (const Page &page : model.pages)
+        shown << textsAt(page, 4000);
+    EXPECT_EQ(shown, (QStringList{"A: " + nome(1), "B: " + nome(15)}));
 }
 
 TEST_F(GroupedLayout, PageCounterOnEveryPage) {
@@ -207,6 +219,7 @@ TEST_F(GroupedLayout, EmptyReportHasHeaderAndFooterAndBlankEcho) {
     EXPECT_TRUE(findText(page, QStringLiteral("NUVIS")));
     EXPECT_TRUE(findText(page, QStringLiteral("Página 1 de 1")));
     EXPECT_TRUE(textsAt(page, 21000).isEmpty());  // the row column in the header
+    EXPECT_TRUE(textsAt(page, 15000).isEmpty());  // the row expression in the header
     EXPECT_TRUE(textsAt(page, 2000).isEmpty());
     EXPECT_EQ(countText(page, QStringLiteral("fim do grupo")), 0);
 }

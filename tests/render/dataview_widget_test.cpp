@@ -336,6 +336,30 @@ TEST_F(DataViewWidgetTest, HeaderAndFooterStayInPlaceAndShowTheFirstRowInSight) 
     EXPECT_EQ(footer, bandImage(view.footer, 21, footer.size()));
 }
 
+TEST_F(DataViewWidgetTest, HorizontalScrollBarShiftsTheBandsAcross) {
+    fill(10);
+    auto widget = showWidget();
+    widget->resize(200, 300);
+    QApplication::processEvents();
+    const int width = widget->viewport()->width();
+    QScrollBar *horizontal = widget->horizontalScrollBar();
+    // The objects end at x 7500: the list is wider than the viewport.
+    EXPECT_EQ(horizontal->maximum(), qRound(7500 * kPixelsPerCm1000) - width);
+    const QRect row2 = widget->rowRect(2);
+
+    constexpr int kShift = 60;
+    horizontal->setValue(kShift);
+
+    const QImage image = paint(*widget).convertToFormat(QImage::Format_RGB32);
+    const QImage header = image.copy(0, 0, width, kHeaderPixels);
+    const QSize wide(width + kShift, kHeaderPixels);
+    EXPECT_EQ(header,
+              bandImage(m_view.view()->header, 1, wide).copy(kShift, 0, width, kHeaderPixels));
+    EXPECT_NE(header, bandImage(m_view.view()->header, 1, header.size()));
+    EXPECT_EQ(widget->rowRect(2), row2);  // rows keep their place down the list
+    EXPECT_EQ(widget->rowAt(row2.center()), 2);
+}
+
 TEST_F(DataViewWidgetTest, RedrawOffDefersTheListUntilRedrawIsOn) {
     fill(5);
     auto widget = showWidget();

@@ -107,6 +107,24 @@ TEST_F(PrintJobTest, PdfReadsBackInReadingOrder) {
     EXPECT_TRUE(pdfText(file, 3).contains(QStringLiteral("Página 3 de 3")));
 }
 
+TEST_F(PrintJobTest, PdfEmbedsTheFontsItUses) {
+    ASSERT_TRUE(printView(*m_list, pdfTarget(), LayoutContext()).isEmpty());
+    const QString fonts =
+        poppler(QStringLiteral("pdffonts"), {m_folder.filePath(QStringLiteral("t_grouped-1.pdf"))});
+    // Two heading lines, then one line per font: name, type, encoding, emb, sub, uni, object.
+    const QStringList lines = fonts.split(u'\n', Qt::SkipEmptyParts).mid(2);
+    QStringList names;
+    for (const QString &line : lines) {
+        const QStringList fields = line.split(u' ', Qt::SkipEmptyParts);
+        ASSERT_GE(fields.size(), 7) << line.toStdString();
+        EXPECT_EQ(fields[fields.size() - 5], QStringLiteral("yes")) << line.toStdString();
+        names << fields[0];
+    }
+    names.sort();
+    // Arial and MS Sans Serif, regular and bold, print in Liberation Sans.
+    EXPECT_EQ(names, (QStringList{"LiberationSans", "LiberationSans-Bold"}));
+}
+
 TEST_F(PrintJobTest, JobGathersViewsEachFromANewPage) {
     PrintJob job(pdfTarget(), QStringLiteral("Relatórios"), LayoutContext());
     job.add(*m_list);
