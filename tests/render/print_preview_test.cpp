@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QToolButton>
 
@@ -84,6 +85,24 @@ TEST(PrintPreview, NoPagesShowsAnEmptySheet) {
     preview.nextPage();
     EXPECT_EQ(preview.currentPage(), 0);
     EXPECT_EQ(pageLabel(preview), QStringLiteral("Página 0 de 0"));
+}
+
+QStringList g_warnings;
+
+TEST(PrintPreview, NoPagesRaisesNoSizeWarning) {
+    g_warnings.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
+            if (type == QtWarningMsg)
+                g_warnings << text;
+        });
+    {
+        PrintPreview preview({});
+        EXPECT_EQ(preview.findChild<QScrollArea *>()->widget()->maximumSize(), QSize(0, 0));
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(g_warnings.filter(QStringLiteral("size")).isEmpty())
+        << g_warnings.join(u'\n').toStdString();
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ class PreviewPage : public QWidget {
         m_scale = zoom * logicalDpiX() / 2540.0;
         const QSize size = document ? QSize(qRound(document->paperWidth * m_scale),
                                             qRound(document->paperHeight * m_scale))
-                                    : QSize();
+                                    : QSize(0, 0);
         setFixedSize(size);
         QWidget::update();
     }
