@@ -217,6 +217,18 @@ TEST_F(DataViewTest, DropDownChildrenAreFilledOnParentRetrieve) {
     EXPECT_EQ(dw.getChild(QStringLiteral("nada")), nullptr);
 }
 
+TEST_F(DataViewTest, AnEmptyChildIsFilledThroughTheParentsCurrentTransaction) {
+    Transaction unconnected;
+    dw.setTransObject(&unconnected);
+    dw.setDataObject(QStringLiteral("t_list"));
+    DataView *child = dw.getChild(QStringLiteral("cod_org"));
+    ASSERT_NE(child, nullptr);
+    dw.setTransObject(&db.transaction());
+    ASSERT_EQ(dw.retrieve(), 7) << dw.lastError().toStdString();
+    EXPECT_EQ(child->transObject(), &db.transaction());
+    EXPECT_EQ(child->rowCount(), 2) << child->lastError().toStdString();
+}
+
 TEST_F(DataViewTest, AChildHoldingRowsIsNotRefetched) {
     dw.setDataObject(QStringLiteral("t_form"));
     EXPECT_EQ(dw.getChild(QStringLiteral("cod_org")), nullptr);  // an object without drop-down

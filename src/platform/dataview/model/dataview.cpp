@@ -89,8 +89,7 @@ void DataView::fillDropDownChildren() {
         DataView &child = *childFor(*object).view;
         if (child.rowCount() > 0)
             continue;
-        if (!child.transObject())
-            child.setTransObject(m_transaction);
+        child.setTransObject(m_transaction);
         child.retrieve();
     }
 }
