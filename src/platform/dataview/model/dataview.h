@@ -36,7 +36,6 @@ class DataView : public QObject {
     void setDataObject(const QString &viewName);
     QString dataObject() const;
     const CompiledView *view() const { return m_view; }
-    const ViewRegistry &registry() const { return m_registry; }
 
     void setTransObject(Transaction *transaction);  // SetTransObject
     Transaction *transObject() const { return m_transaction; }
