@@ -76,6 +76,12 @@ INSTANTIATE_TEST_SUITE_P(
                       Refused{"DRIVER=Free}TDS", "stray brace"},
                       Refused{"SERVER=h;PORT=1", "DRIVER is missing"},
                       Refused{"DRIVER={FreeTDS};SERVER=a;server=b", "SERVER given twice"},
-                      Refused{"DRIVER={PostgreSQL Unicode};ReadOnly=0", "ReadOnly must be 1"}));
+                      Refused{"DRIVER={PostgreSQL Unicode};ReadOnly=0", "ReadOnly must be 1"},
+                      Refused{"DRIVER={FreeTDS};SERVER=h;PORT=14x3", "PORT must be a number"},
+                      Refused{"DRIVER={FreeTDS};SERVER=h;PORT=70000", "not '70000'"},
+                      Refused{"DRIVER={FreeTDS};SERVER=h;PORT=+1433", "PORT must be a number"},
+                      Refused{"DRIVER={FreeTDS};SERVER=h;TDS_Version=7.5",
+                              "TDS_Version must be one of 4.2, 5.0, 7.0, 7.1, 7.2, 7.3, 7.4, "
+                              "8.0, auto, not '7.5'"}));
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/db/odbc_connection_string.h"
 
+#include <QStringList>
+
 #include <array>
 
 namespace fv {
@@ -47,6 +49,26 @@ QString braced(const QString &value) {
 QString pair(const QString &key, const QString &value, bool forceBraces = false) {
     return key + QLatin1Char('=') + (forceBraces || needsBraces(value) ? braced(value) : value) +
            QLatin1Char(';');
+}
+
+// Keywords whose values form a closed set: FreeTDS takes an unknown value at connect and then
+// fails on the first statement, so those values are checked here.
+QString valueProblem(const QString &key, const QString &value) {
+    if (key == QLatin1String("PORT")) {
+        bool ok = false;
+        const int port = value.toInt(&ok);
+        if (!ok || port < 1 || port > 65535 || !value.front().isDigit())
+            return QStringLiteral("PORT must be a number from 1 to 65535, not '%1'").arg(value);
+    } else if (key == QLatin1String("TDS_Version")) {
+        static const QStringList versions = {
+            QStringLiteral("4.2"), QStringLiteral("5.0"), QStringLiteral("7.0"),
+            QStringLiteral("7.1"), QStringLiteral("7.2"), QStringLiteral("7.3"),
+            QStringLiteral("7.4"), QStringLiteral("8.0"), QStringLiteral("auto")};
+        if (!versions.contains(value, Qt::CaseInsensitive))
+            return QStringLiteral("TDS_Version must be one of %1, not '%2'")
+                .arg(versions.join(QStringLiteral(", ")), value);
+    }
+    return QString();
 }
 
 bool isTrue(const QString &v) {
@@ -126,6 +148,8 @@ std::optional<OdbcConnectionString> OdbcConnectionString::parse(const QString &t
             if (a.key == key)
                 return fail(QStringLiteral("keyword %1 given twice").arg(key));
         }
+        if (const QString problem = valueProblem(key, value); !problem.isEmpty())
+            return fail(problem);
         result.m_attributes.append({key, value});
     }
 

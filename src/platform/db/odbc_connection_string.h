@@ -19,7 +19,8 @@ class OdbcConnectionString {
     };
 
     // Parses "KEY=value;KEY={braced value};...". Refuses unknown keywords, UID/PWD, malformed
-    // pairs and, for psqlODBC, a ReadOnly other than 1.
+    // pairs, a PORT or TDS_Version outside its values and, for psqlODBC, a ReadOnly other
+    // than 1.
     static std::optional<OdbcConnectionString> parse(const QString &text, QString *error);
 
     // The string to hand to the driver manager, with UID and PWD appended when given.
