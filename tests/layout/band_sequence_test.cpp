@@ -19,19 +19,22 @@ std::string describe(const std::vector<BandSlot> &slots) {
             out += ' ';
         switch (s.kind) {
             case BandSlot::Kind::GroupHeader:
-                out += "H" + std::to_string(s.level);
+                out += 'H';
+                out += std::to_string(s.level);
                 break;
             case BandSlot::Kind::Detail:
                 out += "D";
                 break;
             case BandSlot::Kind::GroupTrailer:
-                out += "T" + std::to_string(s.level);
+                out += 'T';
+                out += std::to_string(s.level);
                 break;
             case BandSlot::Kind::Summary:
                 out += "S";
                 break;
         }
-        out += ":" + std::to_string(s.row);
+        out += ':';
+        out += std::to_string(s.row);
     }
     return out;
 }

@@ -72,6 +72,26 @@ TEST_F(RowBufferTest, SortsStablyBySeveralKeysNullBeingTheSmallestValue) {
     }
 }
 
+// Names sort as the office reads them: accents and case do not move a name out of its letter;
+// between names equal but for them the character codes decide, so the order is total.
+TEST_F(RowBufferTest, SortsTextsByLetterIgnoringAccentsAndCase) {
+    QString error;
+    ASSERT_TRUE(buffer.append({{s("z"), s("ZULMIRA"), Value(), Value()},
+                               {s("e"), s("ÉRICA"), Value(), Value()},
+                               {s("a2"), s("ÂNGELA"), Value(), Value()},
+                               {s("a1"), s("ANA"), Value(), Value()},
+                               {s("c"), s("CÉSAR"), Value(), Value()},
+                               {s("c2"), s("CESAR"), Value(), Value()},
+                               {s("o"), s("otávio"), Value(), Value()},
+                               {s("n"), Value(), Value(), Value()}},
+                              &error))
+        << error.toStdString();
+    buffer.sortStable({{1, false}});
+    EXPECT_EQ(tags(), (std::vector<QString>{"n", "a1", "a2", "c2", "c", "e", "o", "z"}));
+    // Group breaks still tell the two CESARs apart.
+    EXPECT_NE(buffer.compare(3, 4, 1), 0);
+}
+
 TEST_F(RowBufferTest, ComparesCellsAsValuesCompare) {
     QString error;
     ASSERT_TRUE(buffer.append({{s("Ab"), Value(), d(2015, 1, 1), n(-3)},

@@ -17,6 +17,38 @@ QStringView rightTrimmed(const QString &s) {
     return QStringView(s).first(n);
 }
 
+// The letter a Latin-1 character sorts as: upper case without its accent, so that names sort
+// as the office reads them (ÂNGELA among the A's, not after Z).
+char16_t sortLetter(char16_t c) {
+    static constexpr char16_t kLatin1[64] = {
+        u'A', u'A', u'A', u'A', u'A', u'A', u'Æ', u'C', u'E', u'E', u'E', u'E', u'I',
+        u'I', u'I', u'I', u'Ð', u'N', u'O', u'O', u'O', u'O', u'O', u'×', u'Ø', u'U',
+        u'U', u'U', u'U', u'Y', u'Þ', u'ß', u'A', u'A', u'A', u'A', u'A', u'A', u'Æ',
+        u'C', u'E', u'E', u'E', u'E', u'I', u'I', u'I', u'I', u'Ð', u'N', u'O', u'O',
+        u'O', u'O', u'O', u'÷', u'Ø', u'U', u'U', u'U', u'U', u'Y', u'Þ', u'Y'};
+    if (c >= u'a' && c <= u'z')
+        return static_cast<char16_t>(c - u'a' + u'A');
+    if (c >= 0xC0 && c <= 0xFF)
+        return kLatin1[c - 0xC0];
+    return c;
+}
+
+// Text order of the sort: by letters ignoring case and accents, then, between texts equal in
+// that, by character code, so the order stays total and stable.
+int compareForSort(std::u16string_view x, std::u16string_view y) {
+    const std::size_t n = std::min(x.size(), y.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const char16_t a = sortLetter(x[i]);
+        const char16_t b = sortLetter(y[i]);
+        if (a != b)
+            return a < b ? -1 : 1;
+    }
+    if (x.size() != y.size())
+        return x.size() < y.size() ? -1 : 1;
+    const int c = x.compare(y);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
 Value::Kind valueKind(ColumnType::Kind kind) {
     switch (kind) {
         case ColumnType::Kind::Char:
@@ -225,6 +257,15 @@ int RowBuffer::compareCells(const Column &column, std::uint32_t a, std::uint32_t
     return threeWay(c, 0);
 }
 
+int RowBuffer::sortOrder(const Column &column, std::uint32_t a, std::uint32_t b) const {
+    if (column.kind != ColumnType::Kind::Char || column.nulls[a] || column.nulls[b])
+        return compareCells(column, a, b);
+    const Slice x = column.texts[a];
+    const Slice y = column.texts[b];
+    return compareForSort(std::u16string_view(m_pool.data() + x.offset, x.length),
+                          std::u16string_view(m_pool.data() + y.offset, y.length));
+}
+
 int RowBuffer::compare(std::size_t rowA, std::size_t rowB, int column) const {
     return compareCells(m_columns[column], m_order[rowA], m_order[rowB]);
 }
@@ -242,7 +283,7 @@ void RowBuffer::sortStable(const QList<CompiledSortKey> &keys) {
         resolved.push_back({&m_columns[k.column], k.descending});
     std::stable_sort(m_order.begin(), m_order.end(), [&](std::uint32_t a, std::uint32_t b) {
         for (const Key &k : resolved) {
-            const int c = compareCells(*k.column, a, b);
+            const int c = sortOrder(*k.column, a, b);
             if (c != 0)
                 return k.descending ? c > 0 : c < 0;
         }

@@ -66,6 +66,7 @@ class RowBuffer {
     void pushCell(Column &column, const Value &value);
     Slice store(const QString &text);
     int compareCells(const Column &column, std::uint32_t a, std::uint32_t b) const;
+    int sortOrder(const Column &column, std::uint32_t a, std::uint32_t b) const;
     Value cell(const Column &column, std::uint32_t physical) const;
 
     std::vector<Column> m_columns;
