@@ -24,7 +24,8 @@ namespace fv {
 //
 // Order of rows: after a retrieval the rows are sorted by the view's sort keys, stably (rows
 // with equal keys keep the order the database returned them in), on the stored values. NULL is
-// the smallest value: it sorts first in an ascending key and last in a descending one.
+// the smallest value: it sorts first in an ascending key and last in a descending one. Texts
+// sort by letter ignoring case and accents, then by character code.
 class DataView : public QObject {
     Q_OBJECT
   public:
