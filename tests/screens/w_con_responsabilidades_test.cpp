@@ -1,5 +1,6 @@
 #include "screens/w_con_responsabilidades.h"
 
+#include "platform/dataview/layout/report_layout.h"
 #include "platform/dataview/model/dataview.h"
 #include "platform/host/dialogs/w_sel_esp_con_responsab.h"
 #include "platform/host/testing/gui_application.h"
@@ -112,6 +113,20 @@ class ResponsabilidadesTest : public ::testing::Test {
                 rows.append(row);
         }
         return rows;
+    }
+
+    // The texts of the list laid out as printed, all pages.
+    static QStringList printedTexts(u_dwi &list, std::size_t *pages) {
+        const PageModel model = layoutReport(list.model(), LayoutContext{});
+        *pages = model.pages.size();
+        QStringList texts;
+        for (const Page &page : model.pages) {
+            for (const PageItem &item : page.items) {
+                if (item.kind == PageItem::Kind::Text)
+                    texts.append(item.text);
+            }
+        }
+        return texts;
     }
 
     long selectionResult() const {
@@ -259,6 +274,36 @@ TEST_F(ResponsabilidadesTest, ZeroRowsSayNothingWasFoundAndHighlightNothing) {
     EXPECT_EQ(box.icon, Icon::Information);
     EXPECT_EQ(screen.dw_1->RowCount(), 0);
     EXPECT_EQ(screen.dw_1->il_linha_corrente, 0);
+}
+
+TEST_F(ResponsabilidadesTest, ThePrintedListEchoesTheSelectionAndIsBlankWithoutRows) {
+    const QStringList headings{QStringLiteral("Consulta de Responsabilidade"),
+                               QStringLiteral("RESPONSABILIDADE:"),
+                               QStringLiteral("PERFIL:"),
+                               QStringLiteral("UNIDADE:"),
+                               QStringLiteral("Matrícula"),
+                               QStringLiteral("Dat. Exoner."),
+                               QStringLiteral("NUVIS"),
+                               QStringLiteral("Página  1 de 1")};
+    const QStringList echo{QStringLiteral("ALMOXARIFADO"), QStringLiteral("TITULAR"),
+                           QStringLiteral("DRH - DEPARTAMENTO DE RECURSOS HUMANOS")};
+    std::size_t pages = 0;
+    const QStringList listed =
+        printedTexts(*open(selection(1, "030100000000", "T", kDate)).dw_1, &pages);
+    EXPECT_EQ(pages, 1u);
+    for (const QString &text : headings + echo)
+        EXPECT_TRUE(listed.contains(text)) << text.toStdString();
+    EXPECT_TRUE(listed.contains(QStringLiteral("01/01/2020")));
+    EXPECT_TRUE(listed.contains(QStringLiteral("Em gestão")));
+
+    const QStringList empty =
+        printedTexts(*open(selection(1, "030100000000", "T", QDate(2000, 1, 1))).dw_1, &pages);
+    EXPECT_EQ(pages, 1u);
+    for (const QString &text : headings)
+        EXPECT_TRUE(empty.contains(text)) << text.toStdString();
+    for (const QString &text : echo + QStringList{QStringLiteral("Em gestão")})
+        EXPECT_FALSE(empty.contains(text)) << text.toStdString();
+    EXPECT_TRUE(empty.contains(QStringLiteral("01/01/2000")));  // the title's reference date
 }
 
 TEST_F(ResponsabilidadesTest, ThePrintReportCommandPrintsTheHighlightedServantsForm) {
