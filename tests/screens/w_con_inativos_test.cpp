@@ -216,31 +216,64 @@ TEST_F(InativosTest, ThePrintReportCommandDoesNothingHere) {
     EXPECT_TRUE(test->messageBoxes().isEmpty());
 }
 
-TEST_F(InativosTest, ThePrintRecordCommandPrintsTheListAsItsReport) {
-    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (pdftotext.isEmpty())
-        GTEST_SKIP() << "pdftotext is not installed";
+// The text of the PDF that the print-record command wrote, laid out as printed; empty when
+// pdftotext is missing or the print failed (the test then says why).
+QString printedText(const PrintEntry &print) {
+    EXPECT_EQ(print.outcome, PrintEntry::Outcome::Printed) << print.error.toStdString();
+    QProcess process;
+    process.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")),
+                  {QStringLiteral("-layout"), print.file, QStringLiteral("-")});
+    EXPECT_TRUE(process.waitForFinished());
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+class InativosPrintTest : public InativosTest {
+  protected:
+    void SetUp() override {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            GTEST_SKIP() << "pdftotext is not installed";
+        ASSERT_TRUE(folder.isValid());
+        settings.pdfFolder = folder.path();
+    }
+
     QTemporaryDir folder;
     HostSettings settings;
-    settings.pdfFolder = folder.path();
+};
+
+TEST_F(InativosPrintTest, ThePrintRecordCommandPrintsTheListAsItsReport) {
     open(inactiveHolders(), settings);
     w_con_inativos &screen = sheet();
     test->context().m_mdi_ancestral().click(QStringLiteral("m_arq.m_imp"));
     ASSERT_EQ(test->prints().size(), 1);
     const PrintEntry print = test->prints().at(0);
     EXPECT_FALSE(print.printDialog);
-    ASSERT_EQ(print.outcome, PrintEntry::Outcome::Printed) << print.error.toStdString();
-
-    QProcess process;
-    process.start(pdftotext, {QStringLiteral("-layout"), print.file, QStringLiteral("-")});
-    ASSERT_TRUE(process.waitForFinished());
-    const QString text = QString::fromUtf8(process.readAllStandardOutput());
+    const QString text = printedText(print);
     for (const QString &expected :
          {QStringLiteral("Consulta Inativos com Responsabilidade"), QStringLiteral("ANA LIMA"),
           QStringLiteral("ELISA PRADO"), QStringLiteral("Página 1 de 1")})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("BRUNO REIS")));
     EXPECT_EQ(screen.dw_1->RowCount(), 3);
+}
+
+TEST_F(InativosPrintTest, AnEmptyListPrintsItsHeadingsAndNoEntry) {
+    open(activeHoldersOnly(), settings);
+    w_con_inativos &screen = sheet();
+    ASSERT_EQ(screen.dw_1->RowCount(), 0);
+    test->context().m_mdi_ancestral().click(QStringLiteral("m_arq.m_imp"));
+    ASSERT_EQ(test->prints().size(), 1);
+    EXPECT_EQ(test->prints().at(0).pages, 1);
+    const QString text = printedText(test->prints().at(0));
+    for (const QString &expected :
+         {QStringLiteral("Universidade do Estado do Corvessa"), QStringLiteral("Davevadev Odezaro"),
+          QStringLiteral("Consulta Inativos com Responsabilidade"), QStringLiteral("Responsável"),
+          QStringLiteral("Unidade"), QStringLiteral("Responsabilidade"),
+          QStringLiteral("Dat.Nomeação"), QStringLiteral("Inicio Inatividade"),
+          QStringLiteral("Página 1 de 1")})
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString();
+    for (const QString &absent : {QStringLiteral("CARLA DIAS"), QStringLiteral("00000030"),
+                                  QStringLiteral("TITULAR"), QStringLiteral("Almoxarifado")})
+        EXPECT_FALSE(text.contains(absent)) << absent.toStdString();
 }
 
 }  // namespace
