@@ -95,6 +95,25 @@ TEST_F(SelEspConResponsabDialogTest, TheSearchNarrowsTheUnitsAndKeepsTheChosenOn
     EXPECT_FALSE(d->unitList()->currentItem());
 }
 
+TEST_F(SelEspConResponsabDialogTest, UnitNamesAreShownWhole) {
+    SqliteFixture named(QStringList{QStringLiteral(
+        "INSERT INTO ORGAO VALUES ('030200000000', 'DAA', 'ADMINISTRAÇÃO ACADÊMICA', 'DAA - "
+        "DEPARTAMENTO DE ADMINISTRAÇÃO ACADÊMICA E REGISTRO GERAL', ''), ('030100000000', "
+        "'DRH', 'RECURSOS HUMANOS', 'DRH - DEPARTAMENTO DE RECURSOS HUMANOS', '')")});
+    ASSERT_TRUE(named.error().isEmpty()) << named.error().toStdString();
+    w_sel_esp_con_responsab_dialog d(s_parms{}, DialogEnvironment{views, named.sqlca(), kToday});
+    d.show();
+    const QListWidget &units = *d.unitList();
+    ASSERT_EQ(units.count(), 2);
+    for (int i = 0; i < units.count(); ++i) {
+        const QListWidgetItem &item = *units.item(i);
+        EXPECT_LE(
+            units.visualItemRect(&item).left() + units.fontMetrics().horizontalAdvance(item.text()),
+            units.viewport()->width())
+            << item.text().toStdString();
+    }
+}
+
 TEST_F(SelEspConResponsabDialogTest, OkWithAFieldMissingSaysWhichAndStaysOpen) {
     const auto d = dialog();
     d->typeBox()->setCurrentIndex(0);

@@ -5,13 +5,17 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace fv {
 
@@ -46,6 +50,7 @@ w_sel_esp_con_responsab_dialog::w_sel_esp_con_responsab_dialog(const s_parms &pa
     connect(m_unitSearch, &QLineEdit::textChanged, this,
             [this](const QString &text) { showUnits(text); });
     showUnits(QString());
+    fitUnitNames();
 
     m_titular = new QRadioButton(QStringLiteral("Titular"), this);
     m_substituto = new QRadioButton(QStringLiteral("Substituto"), this);
@@ -72,6 +77,18 @@ w_sel_esp_con_responsab_dialog::w_sel_esp_con_responsab_dialog(const s_parms &pa
 
 QString w_sel_esp_con_responsab_dialog::lookupError() const {
     return m_error->text();
+}
+
+// The unit list wide enough for the longest name (up to 80 average characters), so that names
+// are read whole.
+void w_sel_esp_con_responsab_dialog::fitUnitNames() {
+    const QFontMetrics metrics = m_units->fontMetrics();
+    int widest = 0;
+    for (const w_sel_esp_con_responsab::UnitChoice &unit : m_model.units())
+        widest = std::max(widest, metrics.horizontalAdvance(unit.name));
+    widest = std::min(widest, 80 * metrics.averageCharWidth());
+    m_units->setMinimumWidth(widest + 2 * m_units->frameWidth() + 4 * metrics.averageCharWidth() +
+                             m_units->verticalScrollBar()->sizeHint().width());
 }
 
 // The units found for the search, the chosen one kept current while it stays in the list.

@@ -35,6 +35,7 @@ class w_sel_esp_con_responsab_dialog : public ResponseDialog {
     void accept() override;
 
   private:
+    void fitUnitNames();
     void showUnits(const QString &search);
     void takeChoices();
 
