@@ -282,6 +282,21 @@ TEST_F(ListViewsTest, AtDateShowsEmGestaoDischargePublicationAndTheSelection) {
     EXPECT_EQ(str(dw->displayText(1, QStringLiteral("data_param"))), "01/01/2020");
 }
 
+TEST_F(ListViewsTest, AtDateDeclaresItsKeyAndSortsByRegistrationThenLatestAppointment) {
+    const ViewDefinition &d =
+        s_registry->find(QStringLiteral("d_con_responsabilidades"))->definition;
+    EXPECT_EQ(d.updateTable, QStringLiteral("dbo.RESPONSABILIDADE"));
+    EXPECT_EQ(d.keyColumns, QStringList({QStringLiteral("responsabilidade_cod_respons"),
+                                         QStringLiteral("responsabilidade_num_matr_servidor"),
+                                         QStringLiteral("responsabilidade_cod_org"),
+                                         QStringLiteral("responsabilidade_dat_nomea")}));
+    ASSERT_EQ(d.sort.size(), 2);
+    EXPECT_EQ(d.sort.at(0).column, QStringLiteral("responsabilidade_num_matr_servidor"));
+    EXPECT_FALSE(d.sort.at(0).descending);
+    EXPECT_EQ(d.sort.at(1).column, QStringLiteral("responsabilidade_dat_nomea"));
+    EXPECT_TRUE(d.sort.at(1).descending);
+}
+
 // --- responsibility type over a period ----------------------------------------------------
 
 TEST_F(ListViewsTest, TypeViewListsClosedAppointmentsWithinThePeriodGroupedByUnit) {
