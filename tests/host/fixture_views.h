@@ -9,7 +9,8 @@
 namespace fv {
 
 // The small views beside the host tests: d_host_list (two arguments, a drop-down on
-// cod_respons, the texts t_org_endereco, t_org_cep, t_marca), dddw_host_tipo, d_host_plain.
+// cod_respons, the texts t_org_endereco, t_org_cep, t_marca), dddw_host_tipo, d_host_plain,
+// d_host_ausente (a table the database lacks).
 inline void loadFixtureViews(ViewRegistry &views) {
     QString error;
     ASSERT_TRUE(

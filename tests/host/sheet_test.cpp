@@ -1,6 +1,8 @@
 #include "platform/host/sheet_manager.h"
 
 #include "fixture_views.h"
+#include "platform/db/transaction.h"
+#include "platform/host/database_connection.h"
 #include "platform/host/runtime_errors.h"
 #include "platform/host/testing/gui_application.h"
 #include "platform/host/testing/sqlite_fixture.h"
@@ -180,6 +182,27 @@ TEST_F(SheetTest, TheGlobalSheetMenuIsTheLastCreatedStillAlive) {
     EXPECT_EQ(&test.context().m_sheet_impr_relatorio_responsab(), first->MenuID());
     first->destroyMenu();
     EXPECT_THROW(test.context().m_sheet_impr_relatorio_responsab(), NullObjectError);
+}
+
+TEST_F(SheetTest, ALostDatabaseIsToldOnlyWhenAListFailedAndTheDatabaseNoLongerAnswers) {
+    auto *sheet = static_cast<w_teste *>(test.open(QStringLiteral("w_teste")));
+    ASSERT_TRUE(sheet);
+    EXPECT_GT(sheet->dw_1->Retrieve(), 0);
+    EXPECT_EQ(lostDatabase(db.sqlca(), test.sheets()), QString());
+
+    sheet->dw_1->DataObject(QStringLiteral("d_host_ausente"));
+    sheet->dw_1->SetTransObject(db.sqlca());
+    EXPECT_EQ(sheet->dw_1->Retrieve(), -1);
+    EXPECT_EQ(lostDatabase(db.sqlca(), test.sheets()), QString());  // refused, not lost
+
+    sheet->dw_1->DataObject(QStringLiteral("d_host_plain"));
+    sheet->dw_1->SetTransObject(db.sqlca());
+    db.sqlca().disconnect();
+    EXPECT_EQ(sheet->dw_1->Retrieve(), -1);
+    const QString lost = lostDatabase(db.sqlca(), test.sheets());
+    EXPECT_TRUE(lost.startsWith(QStringLiteral("O banco de dados não responde.")))
+        << lost.toStdString();
+    EXPECT_TRUE(lost.contains(QStringLiteral("Não há conexão"))) << lost.toStdString();
 }
 
 TEST_F(SheetTest, PrintingTheRecordWithoutARegisteredControlIsANullObjectReference) {

@@ -286,6 +286,8 @@ int run(RunOptions &options) {
         }
         done.append(command.toString());
     }
+    if (const QString lost = lostDatabase(sqlca, sheets); !lost.isEmpty() && !stopped)
+        stopped = Failure{1, lost};
     record.insert(QStringLiteral("commands"), QJsonArray::fromStringList(done));
     record.insert(QStringLiteral("title"), sheet->Title());
     record.insert(QStringLiteral("dw_1"),

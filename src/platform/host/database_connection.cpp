@@ -1,6 +1,8 @@
 #include "platform/host/database_connection.h"
 
+#include "platform/dataview/model/dataview.h"
 #include "platform/db/transaction.h"
+#include "platform/host/sheet_manager.h"
 
 namespace fv {
 
@@ -14,6 +16,21 @@ QString connectSqlca(Transaction &sqlca, const ConnectionSettings &settings,
     if (!password.isEmpty())
         message.replace(password, QStringLiteral("********"));
     return message;
+}
+
+QString lostDatabase(Transaction &sqlca, const SheetManager &sheets) {
+    bool failed = false;
+    for (const w_sheet_man_universal *sheet : sheets.sheets()) {
+        for (const std::shared_ptr<u_dwi> &control : sheet->Control())
+            failed = failed || !control->model().lastError().isEmpty();
+    }
+    DbError error;
+    if (!failed || (sqlca.isConnected() && sqlca.execRaw(QStringLiteral("SELECT 1"), &error)))
+        return {};
+    const QString what = sqlca.isConnected()
+                             ? error.toString()
+                             : QStringLiteral("Não há conexão com o banco de dados.");
+    return QStringLiteral("O banco de dados não responde.\n%1").arg(what);
 }
 
 }  // namespace fv

@@ -245,22 +245,11 @@ void MainFrame::editSettings() {
 }
 
 void MainFrame::checkDatabase() {
-    bool failed = false;
-    for (const w_sheet_man_universal *sheet : m_session->sheets().sheets()) {
-        for (const std::shared_ptr<u_dwi> &control : sheet->Control())
-            failed = failed || !control->model().lastError().isEmpty();
-    }
-    Transaction &sqlca = m_session->sqlca();
-    DbError error;
-    if (!failed || (sqlca.isConnected() && sqlca.execRaw(QStringLiteral("SELECT 1"), &error)))
+    const QString lost = lostDatabase(m_session->sqlca(), m_session->sheets());
+    if (lost.isEmpty())
         return;
-    const QString what = sqlca.isConnected()
-                             ? error.toString()
-                             : QStringLiteral("Não há conexão com o banco de dados.");
     const std::unique_ptr<QMessageBox> box = makeMessageBox(
-        QStringLiteral("Banco de dados"),
-        QStringLiteral("O banco de dados não responde.\n%1\n\nDeseja conectar novamente?")
-            .arg(what),
+        QStringLiteral("Banco de dados"), lost + QStringLiteral("\n\nDeseja conectar novamente?"),
         Icon::StopSign, Buttons::YesNo, 1, this);
     box->exec();
     if (pressedButton(*box) == 1)
