@@ -119,7 +119,8 @@ class RunOptions {
                             QStringLiteral("command")};
     QCommandLineOption m_pdfDir{QStringLiteral("pdf-dir"),
                                 QStringLiteral("Write every print as a PDF file into DIR "
-                                               "(created when missing)."),
+                                               "(created when missing); without it, prints "
+                                               "are only recorded."),
                                 QStringLiteral("dir")};
     QCommandLineOption m_bitmaps{QStringLiteral("bitmaps"),
                                  QStringLiteral("Folder of the reports' bitmaps (default: the "
