@@ -265,6 +265,16 @@ INSTANTIATE_TEST_SUITE_P(
                "cannot read the script"}),
     [](const ::testing::TestParamInfo<BadRun> &p) { return std::string(p.param.name); });
 
+TEST_F(CliTest, TheProgramsHelpDocumentsEveryCommandsOptionsWithExamples) {
+    const CliRun run = cli({QStringLiteral("--help")});
+    EXPECT_EQ(run.status, 0);
+    for (const char *text :
+         {"demo-db path", "--scale", "--force", "ferrovane-cli demo-db demo.sqlite", "query view",
+          "ferrovane-cli query --sqlite", "run screen", "--do", "--record",
+          "ferrovane-cli run w_con_inativos"})
+        EXPECT_TRUE(run.out.contains(QLatin1String(text))) << text;
+}
+
 TEST_F(CliTest, HelpDocumentsEveryOption) {
     const CliRun run = cli({QStringLiteral("run"), QStringLiteral("--help")});
     EXPECT_EQ(run.status, 0);

@@ -19,4 +19,9 @@ int demoDbCommand(const QStringList &arguments);
 int queryCommand(const QStringList &arguments);
 int runCommand(const QStringList &arguments);
 
+// The help of each command: its options, with examples.
+QString demoDbHelp();
+QString queryHelp();
+QString runHelp();
+
 }  // namespace fv::cli

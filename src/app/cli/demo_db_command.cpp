@@ -7,22 +7,40 @@
 
 namespace fv::cli {
 
-int demoDbCommand(const QStringList &arguments) {
+namespace {
+
+struct DemoDbOptions {
+    DemoDbOptions() {
+        parser.setApplicationDescription(
+            QStringLiteral("Creates the demo SQLite database: the same options always give the "
+                           "same content.\n\nExample:\n"
+                           "  ferrovane-cli demo-db demo.sqlite --scale 10 --force"));
+        parser.addHelpOption();
+        addCommandName(parser, QStringLiteral("demo-db"));
+        parser.addPositionalArgument(QStringLiteral("path"), QStringLiteral("The file to create."));
+        parser.addOptions({scale, force});
+    }
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Creates the demo SQLite database: the same options always give the "
-                       "same content."));
-    parser.addHelpOption();
-    addCommandName(parser, QStringLiteral("demo-db"));
-    parser.addPositionalArgument(QStringLiteral("path"), QStringLiteral("The file to create."));
-    const QCommandLineOption scale(
+    const QCommandLineOption scale{
         QStringLiteral("scale"),
         QStringLiteral("Multiple of the default size (about 2,000 servants and 8,000 "
                        "appointments per unit of scale)."),
-        QStringLiteral("n"), QStringLiteral("1"));
-    const QCommandLineOption force(QStringLiteral("force"),
-                                   QStringLiteral("Replace the file if it exists."));
-    parser.addOptions({scale, force});
+        QStringLiteral("n"), QStringLiteral("1")};
+    const QCommandLineOption force{QStringLiteral("force"),
+                                   QStringLiteral("Replace the file if it exists.")};
+};
+
+}  // namespace
+
+QString demoDbHelp() {
+    return DemoDbOptions().parser.helpText();
+}
+
+int demoDbCommand(const QStringList &arguments) {
+    DemoDbOptions options;
+    QCommandLineParser &parser = options.parser;
+    const QCommandLineOption &scale = options.scale;
+    const QCommandLineOption &force = options.force;
     processCommand(parser, arguments, QStringLiteral("demo-db"));
 
     QTextStream err(stderr);

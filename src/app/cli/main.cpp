@@ -8,10 +8,16 @@
 
 namespace {
 
-constexpr std::pair<const char *, fv::cli::Command> kCommands[] = {
-    {"demo-db", &fv::cli::demoDbCommand},
-    {"query", &fv::cli::queryCommand},
-    {"run", &fv::cli::runCommand},
+struct CommandEntry {
+    const char *name;
+    fv::cli::Command run;
+    QString (*help)();
+};
+
+constexpr CommandEntry kCommands[] = {
+    {"demo-db", &fv::cli::demoDbCommand, &fv::cli::demoDbHelp},
+    {"query", &fv::cli::queryCommand, &fv::cli::queryHelp},
+    {"run", &fv::cli::runCommand, &fv::cli::runHelp},
 };
 
 int usage(QTextStream &out) {
@@ -38,13 +44,15 @@ int main(int argc, char *argv[]) {
     if (args.size() < 2)
         return usage(err);
     const QString name = args.takeAt(1);
-    for (const auto &[command, run] : kCommands) {
-        if (name == QLatin1String(command))
-            return run(args);
+    for (const CommandEntry &command : kCommands) {
+        if (name == QLatin1String(command.name))
+            return command.run(args);
     }
     if (name == QLatin1String("--help") || name == QLatin1String("-h")) {
         QTextStream out(stdout);
         usage(out);
+        for (const CommandEntry &command : kCommands)
+            out << "\n" << command.help();
         return 0;
     }
     err << "ferrovane-cli: unknown command '" << name << "'\n";

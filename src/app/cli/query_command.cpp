@@ -9,19 +9,38 @@
 
 namespace fv::cli {
 
-int queryCommand(const QStringList &arguments) {
+namespace {
+
+struct QueryOptions {
+    QueryOptions() {
+        parser.setApplicationDescription(
+            QStringLiteral("Retrieves a data view and prints its rows, tab-separated, in the "
+                           "view's sort order. Values are given in the order of the view's "
+                           "arguments; datetimes as YYYY-MM-DD[ HH:MM:SS].\n\nExample:\n"
+                           "  ferrovane-cli query --sqlite demo.sqlite d_con_responsabilidades 1 "
+                           "030100000000 2020-01-01 T"));
+        parser.addHelpOption();
+        addCommandName(parser, QStringLiteral("query"));
+        connection.addTo(parser);
+        parser.addPositionalArgument(QStringLiteral("view"), QStringLiteral("Data view name."));
+        parser.addPositionalArgument(QStringLiteral("values"),
+                                     QStringLiteral("Retrieval arguments."),
+                                     QStringLiteral("[value...]"));
+    }
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Retrieves a data view and prints its rows, tab-separated, in the "
-                       "view's sort order. Values are given in the order of the view's "
-                       "arguments; datetimes as YYYY-MM-DD[ HH:MM:SS]."));
-    parser.addHelpOption();
-    addCommandName(parser, QStringLiteral("query"));
     const ConnectionOptions connection;
-    connection.addTo(parser);
-    parser.addPositionalArgument(QStringLiteral("view"), QStringLiteral("Data view name."));
-    parser.addPositionalArgument(QStringLiteral("values"), QStringLiteral("Retrieval arguments."),
-                                 QStringLiteral("[value...]"));
+};
+
+}  // namespace
+
+QString queryHelp() {
+    return QueryOptions().parser.helpText();
+}
+
+int queryCommand(const QStringList &arguments) {
+    QueryOptions options;
+    QCommandLineParser &parser = options.parser;
+    const ConnectionOptions &connection = options.connection;
     processCommand(parser, arguments, QStringLiteral("query"));
 
     QTextStream out(stdout);

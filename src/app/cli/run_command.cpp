@@ -305,6 +305,11 @@ int run(RunOptions &options) {
 
 }  // namespace
 
+QString runHelp() {
+    RunOptions options;
+    return options.parser().helpText();
+}
+
 int runCommand(const QStringList &arguments) {
     RunOptions options;
     processCommand(options.parser(), arguments, QStringLiteral("run"));
