@@ -7,24 +7,6 @@
 
 namespace fv::cli {
 
-namespace {
-
-QJsonValue valueToJson(const Value &v) {
-    switch (v.kind()) {
-        case Value::Kind::Null:
-            return QJsonValue(QJsonValue::Null);
-        case Value::Kind::String:
-            return v.asString();
-        case Value::Kind::Integer:
-            return static_cast<double>(v.asInteger());
-        case Value::Kind::DateTime:
-            return dateTimeToJson(v.asDateTime());
-    }
-    return {};
-}
-
-}  // namespace
-
 QJsonObject listToJson(const DataView &view) {
     QJsonObject list{{QStringLiteral("view"), view.dataObject()},
                      {QStringLiteral("rowCount"), static_cast<double>(view.rowCount())},

@@ -128,4 +128,18 @@ std::optional<s_parms> parmsFromJson(const QJsonObject &json, QString *error) {
     return record;
 }
 
+QJsonValue valueToJson(const Value &v) {
+    switch (v.kind()) {
+        case Value::Kind::Null:
+            return QJsonValue(QJsonValue::Null);
+        case Value::Kind::String:
+            return v.asString();
+        case Value::Kind::Integer:
+            return static_cast<double>(v.asInteger());
+        case Value::Kind::DateTime:
+            return dateTimeToJson(v.asDateTime());
+    }
+    return {};
+}
+
 }  // namespace fv

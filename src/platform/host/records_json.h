@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/value.h"
 #include "platform/host/records.h"
 
 #include <QJsonObject>
@@ -23,5 +24,8 @@ QJsonValue dateTimeToJson(const QDateTime &dt);
 // Accepts "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm:ss" and "yyyy-MM-dd"; null gives an invalid
 // date-time. nullopt when the text is none of those.
 std::optional<QDateTime> dateTimeFromJson(const QJsonValue &json);
+
+// A cell value: null, a text, a number, or a date-time as dateTimeToJson writes it.
+QJsonValue valueToJson(const Value &v);
 
 }  // namespace fv

@@ -12,20 +12,6 @@ namespace fv {
 
 namespace {
 
-QJsonValue valueToJson(const Value &v) {
-    switch (v.kind()) {
-        case Value::Kind::Null:
-            return QJsonValue(QJsonValue::Null);
-        case Value::Kind::String:
-            return v.asString();
-        case Value::Kind::Integer:
-            return static_cast<double>(v.asInteger());
-        case Value::Kind::DateTime:
-            return dateTimeToJson(v.asDateTime());
-    }
-    return {};
-}
-
 QJsonValue textToJson(const QString &s) {
     return s.isNull() ? QJsonValue(QJsonValue::Null) : QJsonValue(s);
 }
