@@ -1,5 +1,7 @@
 #include "platform/host/desktop/login_dialog.h"
 
+#include "platform/host/desktop/dialog_buttons.h"
+
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -18,11 +20,7 @@ LoginDialog::LoginDialog(const ConnectionSettings &connection, QWidget *parent) 
     m_password = new QLineEdit(this);
     m_password->setEchoMode(QLineEdit::Password);
     form->addRow(QStringLiteral("Senha:"), m_password);
-    auto *buttons = new QDialogButtonBox(this);
-    buttons->addButton(QStringLiteral("Conectar"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox *buttons = acceptCancelButtons(this, QStringLiteral("Conectar"));
     form->addRow(buttons);
     (connection.user.isEmpty() ? m_user : m_password)->setFocus();
 }

@@ -1,5 +1,7 @@
 #include "platform/host/desktop/prompt_dialog.h"
 
+#include "platform/host/desktop/dialog_buttons.h"
+
 #include "platform/host/edit_mask.h"
 
 #include <QDialogButtonBox>
@@ -29,11 +31,7 @@ PromptDialog::PromptDialog(const QString &title, const QString &editMask,
     if (editMask.isEmpty() || editMaskAccepts(editMask, initialText))
         m_edit->setText(initialText);
     layout->addWidget(m_edit);
-    auto *buttons = new QDialogButtonBox(this);
-    buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox *buttons = acceptCancelButtons(this);
     layout->addWidget(buttons);
 }
 

@@ -1,5 +1,7 @@
 #include "platform/host/desktop/settings_dialog.h"
 
+#include "platform/host/desktop/dialog_buttons.h"
+
 #include "platform/db/odbc_connection_string.h"
 
 #include <QComboBox>
@@ -81,11 +83,7 @@ SettingsDialog::SettingsDialog(const ConnectionSettings &connection, const HostS
     m_problem->setWordWrap(true);
     m_problem->setStyleSheet(QStringLiteral("color: #a00000"));
     layout->addWidget(m_problem);
-    auto *buttons = new QDialogButtonBox(this);
-    buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &SettingsDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox *buttons = acceptCancelButtons(this);
     layout->addWidget(buttons);
     showBackend();
 }

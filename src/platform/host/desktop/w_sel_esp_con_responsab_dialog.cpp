@@ -1,5 +1,7 @@
 #include "platform/host/desktop/w_sel_esp_con_responsab_dialog.h"
 
+#include "platform/host/desktop/dialog_buttons.h"
+
 #include "platform/host/desktop/message_box.h"
 
 #include <QComboBox>
@@ -67,11 +69,7 @@ w_sel_esp_con_responsab_dialog::w_sel_esp_con_responsab_dialog(const s_parms &pa
     form->addRow(QStringLiteral("Data de referência:"), m_date);
     layout->addLayout(form);
 
-    auto *buttons = new QDialogButtonBox(this);
-    buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox *buttons = acceptCancelButtons(this);
     layout->addWidget(buttons);
 }
 
