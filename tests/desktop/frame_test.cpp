@@ -6,6 +6,7 @@
 #include "platform/host/desktop/login_dialog.h"
 #include "platform/host/desktop/main_frame.h"
 #include "platform/host/desktop/menu_binder.h"
+#include "platform/host/desktop/response_dialog.h"
 #include "platform/host/desktop/settings_store.h"
 #include "platform/host/desktop/sheet_window.h"
 #include "platform/host/u_dwi.h"
@@ -19,16 +20,36 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
 namespace fv {
 namespace {
+
+const QString kPrintReport = QStringLiteral("m_funcoes1.m_imprimerelatrio");
+
+QStringList shownTitles(const QMenuBar &bar) {
+    QStringList titles;
+    for (QAction *a : bar.actions()) {
+        if (a->isVisible())
+            titles.append(a->text());
+    }
+    return titles;
+}
+
+const QStringList kFrameTitles{QStringLiteral("&Arquivo"), QStringLiteral("&Consultas"),
+                               QStringLiteral("&Janela"), QStringLiteral("&Opções")};
+const QStringList kSheetTitles{QStringLiteral("&Arquivo"), QStringLiteral("F&unções"),
+                               QStringLiteral("&Consultas"), QStringLiteral("&Janela"),
+                               QStringLiteral("&Opções")};
 
 // The frame over a generated demo database, with the settings in an INI file of its own.
 class FrameTest : public ::testing::Test {
@@ -55,7 +76,7 @@ class FrameTest : public ::testing::Test {
 
     std::unique_ptr<MainFrame> makeFrame() {
         auto frame = std::make_unique<MainFrame>(
-            views, store, ResponseDialogRegistry{},
+            views, store, shippedResponseDialogs(),
             DesktopScreens{&createScreen, screenMenuEntries(screenClassNames())});
         frame->show();
         return frame;
@@ -100,17 +121,96 @@ TEST_F(FrameTest, OpensTheScreenFromTheMenuAndFillsTheList) {
     EXPECT_FALSE(report->isVisible());
 
     // Menus after ue_ajusta_menu: the frame's delete and save entries and the sheet's buttons
-    // are gone; the print-report command stays on this screen.
+    // are gone; the print-report command stays on this screen. The frame shows the sheet menu,
+    // with print preview in its Arquivo, and the sheet window no menu of its own.
     MenuBinder *frameMenu = frame->frameMenu();
     EXPECT_FALSE(frameMenu->action(QStringLiteral("m_arq.m_exc"))->isVisible());
     EXPECT_FALSE(frameMenu->action(QStringLiteral("m_arq.m_gra"))->isVisible());
-    MenuBinder *sheetMenu = window->menuBinder();
+    MenuBinder *sheetMenu = frame->sheetMenu();
     ASSERT_NE(sheetMenu, nullptr);
+    EXPECT_EQ(shownTitles(*frame->menuBar()), kSheetTitles);
+    EXPECT_TRUE(window->findChildren<QMenuBar *>().isEmpty());
+    EXPECT_TRUE(window->findChildren<QToolBar *>().isEmpty());
+    QStringList arquivo;
+    for (QAction *a : sheetMenu->submenu(QStringLiteral("m_arq"))->actions())
+        arquivo.append(a->text());
+    EXPECT_TRUE(arquivo.contains(QStringLiteral("&Visualizar impressão")));
     EXPECT_FALSE(sheetMenu->button(QStringLiteral("m_arq.m_exc"))->isVisible());
     EXPECT_FALSE(sheetMenu->button(QStringLiteral("m_arq.m_gra"))->isVisible());
-    EXPECT_TRUE(sheetMenu->action(QStringLiteral("m_funcoes1.m_imprimerelatrio"))->isVisible());
-    sheet->MenuID()->item(QStringLiteral("m_funcoes1.m_imprimerelatrio")).setVisible(false);
-    EXPECT_FALSE(sheetMenu->action(QStringLiteral("m_funcoes1.m_imprimerelatrio"))->isVisible());
+    EXPECT_TRUE(sheetMenu->action(kPrintReport)->isVisible());
+    sheet->MenuID()->item(kPrintReport).setVisible(false);
+    EXPECT_FALSE(sheetMenu->action(kPrintReport)->isVisible());
+}
+
+// The frame's menu bar and toolbar follow the active sheet: its menu and buttons, live, and the
+// frame menu alone when no sheet is left.
+TEST_F(FrameTest, TheMenuBarAndToolbarAreThoseOfTheActiveSheet) {
+    const std::unique_ptr<MainFrame> frame = makeFrame();
+    ASSERT_TRUE(frame->connectDatabase());
+    QToolBar *toolbar = frame->toolBar();
+    EXPECT_EQ(frame->sheetMenu(), nullptr);
+    EXPECT_FALSE(toolbar->isVisible());
+    EXPECT_EQ(shownTitles(*frame->menuBar()), kFrameTitles);
+
+    // w_con_responsabilidades: its selection cancelled, it opens empty. It hides the
+    // print-report entry but keeps the button.
+    {
+        ModalAnswers cancel({[](QWidget *w) {
+            auto *dialog = qobject_cast<ResponseDialog *>(w);
+            ASSERT_NE(dialog, nullptr);
+            dialog->reject();
+        }});
+        frame->frameMenu()
+            ->action(QStringLiteral("m_consultas.w_con_responsabilidades"))
+            ->trigger();
+        EXPECT_EQ(cancel.pending(), 0);
+    }
+    w_sheet_man_universal *responsabilidades = frame->session().sheets().active();
+    ASSERT_NE(responsabilidades, nullptr);
+    EXPECT_EQ(responsabilidades->ClassName(), QStringLiteral("w_con_responsabilidades"));
+    ASSERT_NE(frame->sheetMenu(), nullptr);
+    EXPECT_TRUE(toolbar->isVisible());
+    EXPECT_EQ(shownTitles(*frame->menuBar()), kSheetTitles);
+    EXPECT_FALSE(frame->frameMenu()->action(QStringLiteral("m_arq"))->isVisible());
+    QAction *printButton = frame->sheetMenu()->button(kPrintReport);
+    ASSERT_NE(printButton, nullptr);
+    EXPECT_TRUE(toolbar->actions().contains(printButton));
+    EXPECT_TRUE(printButton->isVisible());
+    EXPECT_EQ(printButton->text(), QStringLiteral("Imprimir Relatório"));
+    EXPECT_FALSE(frame->sheetMenu()->action(kPrintReport)->isVisible());
+    responsabilidades->MenuID()->item(kPrintReport).setToolbarItemVisible(false);
+    EXPECT_FALSE(printButton->isVisible());
+
+    // A second sheet: its own menu and buttons replace the first one's.
+    frame->frameMenu()->action(QStringLiteral("m_consultas.w_con_inativos"))->trigger();
+    w_sheet_man_universal *inativos = frame->session().sheets().active();
+    ASSERT_NE(inativos, responsabilidades);
+    ASSERT_NE(frame->sheetMenu(), nullptr);
+    EXPECT_EQ(toolbar->actions().size(), 5);
+    EXPECT_FALSE(toolbar->actions().contains(printButton));
+    EXPECT_TRUE(frame->sheetMenu()->button(kPrintReport)->isVisible());
+    EXPECT_EQ(shownTitles(*frame->menuBar()), kSheetTitles);
+
+    // Back to the first through its sub-window, as the user would.
+    frame->mdiArea()->setActiveSubWindow(
+        qobject_cast<QMdiSubWindow *>(frame->sheetWindow(responsabilidades)->parentWidget()));
+    ASSERT_EQ(frame->session().sheets().active(), responsabilidades);
+    EXPECT_FALSE(frame->sheetMenu()->button(kPrintReport)->isVisible());
+    EXPECT_EQ(toolbar->actions().size(), 5);
+
+    // Closed from the menu the frame shows: the other sheet's menu comes back, then none.
+    frame->sheetMenu()->action(QStringLiteral("m_arq.m_fechar"))->trigger();
+    flush();
+    ASSERT_EQ(frame->session().sheets().active(), inativos);
+    EXPECT_TRUE(frame->sheetMenu()->button(kPrintReport)->isVisible());
+    frame->sheetMenu()->action(QStringLiteral("m_arq.m_fechar"))->trigger();
+    flush();
+    EXPECT_TRUE(frame->session().sheets().sheets().empty());
+    EXPECT_EQ(frame->sheetMenu(), nullptr);
+    EXPECT_FALSE(toolbar->isVisible());
+    EXPECT_TRUE(toolbar->actions().isEmpty());
+    EXPECT_EQ(shownTitles(*frame->menuBar()), kFrameTitles);
+    EXPECT_TRUE(frame->frameMenu()->action(QStringLiteral("m_arq"))->isVisible());
 }
 
 TEST_F(FrameTest, PrintsPreviewsAndClosesTheSheet) {
@@ -120,7 +220,7 @@ TEST_F(FrameTest, PrintsPreviewsAndClosesTheSheet) {
     w_sheet_man_universal *sheet = frame->session().sheets().active();
     ASSERT_NE(sheet, nullptr);
 
-    frame->frameMenu()->action(QStringLiteral("m_arq.m_imp"))->trigger();
+    frame->sheetMenu()->action(QStringLiteral("m_arq.m_imp"))->trigger();
     const QDir pdf(store.host().pdfFolder);
     EXPECT_EQ(pdf.entryList({QStringLiteral("*.pdf")}, QDir::Files),
               QStringList{QStringLiteral("d_con_inativos-1.pdf")});
@@ -131,7 +231,7 @@ TEST_F(FrameTest, PrintsPreviewsAndClosesTheSheet) {
     EXPECT_GT(previews.first()->pageCount(), 1);
 
     // Closed from its own menu: destroy runs and the sub-window goes.
-    frame->sheetWindow(sheet)->menuBinder()->action(QStringLiteral("m_arq.m_fechar"))->trigger();
+    frame->sheetMenu()->action(QStringLiteral("m_arq.m_fechar"))->trigger();
     flush();
     EXPECT_TRUE(frame->session().sheets().sheets().empty());
     EXPECT_TRUE(frame->mdiArea()->subWindowList().isEmpty());

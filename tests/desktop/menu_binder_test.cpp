@@ -14,6 +14,15 @@ namespace {
 
 const QString kPrintReport = QStringLiteral("m_funcoes1.m_imprimerelatrio");
 
+QStringList shownTitles(const QMenuBar &bar) {
+    QStringList titles;
+    for (QAction *a : bar.actions()) {
+        if (a->isVisible())
+            titles.append(a->text());
+    }
+    return titles;
+}
+
 class MenuBinderTest : public ::testing::Test {
   protected:
     std::shared_ptr<Menu> menu = makeSheetMenu(QStringLiteral("m_sheet_impr_relatorio_responsab"));
@@ -23,10 +32,8 @@ class MenuBinderTest : public ::testing::Test {
 };
 
 TEST_F(MenuBinderTest, ShowsTheMenuTreeAndTheButtons) {
-    QStringList titles;
-    for (QAction *a : bar.actions())
-        titles.append(a->text());
-    EXPECT_EQ(titles, (QStringList{QStringLiteral("&Arquivo"), QStringLiteral("F&unções")}));
+    EXPECT_EQ(shownTitles(bar),
+              (QStringList{QStringLiteral("&Arquivo"), QStringLiteral("F&unções")}));
     ASSERT_NE(binder.submenu(QStringLiteral("m_arq")), nullptr);
     EXPECT_EQ(binder.action(kPrintReport)->text(), QStringLiteral("Imprimir &Relatório"));
     ASSERT_NE(binder.button(kPrintReport), nullptr);
@@ -68,6 +75,50 @@ TEST_F(MenuBinderTest, AFreedMenuEmptiesBarAndToolbar) {
     EXPECT_TRUE(bar.actions().isEmpty());
     EXPECT_TRUE(toolbar.actions().isEmpty());
     EXPECT_EQ(binder.action(kPrintReport), nullptr);
+}
+
+TEST_F(MenuBinderTest, ClearTakesEverythingOffAtOnce) {
+    binder.clear();
+    EXPECT_TRUE(bar.actions().isEmpty());
+    EXPECT_TRUE(toolbar.actions().isEmpty());
+    EXPECT_EQ(binder.button(kPrintReport), nullptr);
+    menu->item(kPrintReport).setVisible(false);  // the model goes on without the binder
+    EXPECT_TRUE(bar.actions().isEmpty());
+}
+
+// A sheet menu shown before the frame menu on one bar, in place of the frame's m_arq.
+TEST(MenuBinderSharedBar, TheSheetMenuGoesFirstAndReplacesItemsOfTheSameName) {
+    const std::unique_ptr<Menu> frameMenu =
+        make_m_mdi_ancestral({{QStringLiteral("w_con_inativos"), QStringLiteral("Inativos")}});
+    const std::shared_ptr<Menu> sheetMenu =
+        makeSheetMenu(QStringLiteral("m_sheet_impr_relatorio_responsab"));
+    QMenuBar bar;
+    QToolBar toolbar;
+    MenuBinder frame(*frameMenu, &bar, nullptr);
+    MenuBinder sheet(*sheetMenu, &bar, &toolbar, bar.actions().value(0));
+    frame.setReplaced({QStringLiteral("M_ARQ")});
+
+    EXPECT_EQ(shownTitles(bar),
+              (QStringList{QStringLiteral("&Arquivo"), QStringLiteral("F&unções"),
+                           QStringLiteral("&Consultas"), QStringLiteral("&Janela")}));
+    EXPECT_EQ(bar.actions().value(0), sheet.action(QStringLiteral("m_arq")));
+    EXPECT_FALSE(frame.action(QStringLiteral("m_arq"))->isVisible());
+    EXPECT_EQ(toolbar.actions().size(), 5);
+
+    // A replaced item stays off whatever the model says; its own entries still follow it.
+    frameMenu->item(QStringLiteral("m_arq")).setVisible(false);
+    frameMenu->item(QStringLiteral("m_arq")).setVisible(true);
+    EXPECT_FALSE(frame.action(QStringLiteral("m_arq"))->isVisible());
+    frameMenu->item(QStringLiteral("m_arq.m_exc")).setVisible(false);
+    EXPECT_FALSE(frame.action(QStringLiteral("m_arq.m_exc"))->isVisible());
+
+    sheet.clear();
+    frame.setReplaced({});
+    EXPECT_EQ(shownTitles(bar),
+              (QStringList{QStringLiteral("&Arquivo"), QStringLiteral("&Consultas"),
+                           QStringLiteral("&Janela")}));
+    EXPECT_EQ(bar.actions().value(0), frame.action(QStringLiteral("m_arq")));
+    EXPECT_TRUE(toolbar.actions().isEmpty());
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QStatusBar>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 namespace fv {
@@ -61,16 +62,21 @@ MainFrame::MainFrame(const ViewRegistry &views, SettingsStore &store,
     m_options->addAction(QStringLiteral("&Configurações..."), this, &MainFrame::editSettings);
     m_options->addAction(QStringLiteral("C&onectar ao banco de dados..."), this,
                          &MainFrame::connectDatabase);
+    m_toolBar = addToolBar(QStringLiteral("Barra de ferramentas"));
+    m_toolBar->setObjectName(QStringLiteral("toolbar"));
+    m_toolBar->hide();
     startSession();
 }
 
 MainFrame::~MainFrame() {
     m_mdi->disconnect(this);  // the MDI area outlives this part of the frame
+    dropSheetMenu();
     m_frameMenu.reset();
     m_session.reset();
 }
 
 void MainFrame::startSession() {
+    dropSheetMenu();
     m_frameMenu.reset();
     m_session.reset();
     m_session =
@@ -91,9 +97,45 @@ void MainFrame::bindFrameMenu() {
         std::make_unique<MenuBinder>(m_session->context().m_mdi_ancestral(), menuBar(), nullptr);
     connect(m_frameMenu.get(), &MenuBinder::chosen, this, &MainFrame::checkDatabase,
             Qt::QueuedConnection);
-    if (QMenu *arquivo = m_frameMenu->submenu(QStringLiteral("m_arq")))
-        arquivo->insertAction(m_frameMenu->action(QStringLiteral("m_arq.m_fechar")), m_preview);
+    addPreview(*m_frameMenu);
     menuBar()->addMenu(m_options);
+}
+
+MenuBinder *MainFrame::sheetMenu() const {
+    return m_sheetMenu;
+}
+
+void MainFrame::addPreview(const MenuBinder &menu) {
+    if (QMenu *arquivo = menu.submenu(QStringLiteral("m_arq")))
+        arquivo->insertAction(menu.action(QStringLiteral("m_arq.m_fechar")), m_preview);
+}
+
+void MainFrame::showSheetMenu(w_sheet_man_universal *sheet) {
+    dropSheetMenu();
+    QStringList replaced;
+    if (Menu *menu = sheet ? sheet->MenuID() : nullptr) {
+        m_menuSheet = sheet;
+        m_sheetMenu =
+            new MenuBinder(*menu, menuBar(), m_toolBar, menuBar()->actions().value(0), this);
+        connect(m_sheetMenu, &MenuBinder::chosen, this, &MainFrame::checkDatabase,
+                Qt::QueuedConnection);
+        addPreview(*m_sheetMenu);
+        for (const MenuItem &item : menu->items())
+            replaced.append(item.name);
+        m_toolBar->show();
+    }
+    m_frameMenu->setReplaced(replaced);
+}
+
+void MainFrame::dropSheetMenu() {
+    m_menuSheet = nullptr;
+    m_toolBar->hide();
+    if (!m_sheetMenu)
+        return;
+    m_sheetMenu->disconnect(this);
+    m_sheetMenu->clear();
+    m_sheetMenu->deleteLater();
+    m_sheetMenu = nullptr;
 }
 
 SheetWindow *MainFrame::sheetWindow(const w_sheet_man_universal *sheet) const {
@@ -117,6 +159,10 @@ void MainFrame::showSheet(w_sheet_man_universal *sheet) {
     auto *content = new SheetWindow(*sheet, std::move(listContext));
     connect(content, &SheetWindow::interacted, this, &MainFrame::checkDatabase,
             Qt::QueuedConnection);
+    connect(sheet, &w_sheet_man_universal::menuChanged, this, [this, sheet] {
+        if (sheet == m_menuSheet)
+            showSheetMenu(sheet);
+    });
     QMdiSubWindow *window = m_mdi->addSubWindow(content, subWindowFlags(sheet->window));
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     window->installEventFilter(this);
@@ -132,6 +178,7 @@ void MainFrame::showSheet(w_sheet_man_universal *sheet) {
 void MainFrame::sheetActivated(w_sheet_man_universal *sheet) {
     if (sheet == m_opening)
         m_opening = nullptr;
+    showSheetMenu(sheet);
     if (QMdiSubWindow *window = m_windows.value(sheet))
         m_mdi->setActiveSubWindow(window);
 }
@@ -139,6 +186,8 @@ void MainFrame::sheetActivated(w_sheet_man_universal *sheet) {
 void MainFrame::sheetClosing(w_sheet_man_universal *sheet) {
     if (sheet == m_opening)
         m_opening = nullptr;
+    if (sheet == m_menuSheet)
+        showSheetMenu(nullptr);
     const QPointer<QMdiSubWindow> window = m_windows.take(sheet);
     if (!window)
         return;

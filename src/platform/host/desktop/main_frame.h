@@ -11,6 +11,7 @@
 
 class QMdiArea;
 class QMdiSubWindow;
+class QToolBar;
 
 namespace fv {
 
@@ -20,7 +21,9 @@ class SheetWindow;
 
 // The frame: an MDI main window whose menu bar is the frame menu m_mdi_ancestral (with the
 // desktop's own "Opções" menu and print preview beside it) and whose sheets are the open query
-// screens, each a sub-window with its sheet menu and controls. It connects to the database of
+// screens, each a sub-window with its controls. While a sheet with a menu is active, its menu
+// takes the place of the frame menu's items of the same top-level names, and the frame's
+// toolbar shows its buttons; with none, the toolbar is hidden. It connects to the database of
 // the settings (asking the password of a server backend), tells what failed when the database
 // cannot be reached, at start or later, and offers the settings again; it keeps running
 // without a connection.
@@ -38,6 +41,9 @@ class MainFrame : public QMainWindow {
     DesktopSession &session() const { return *m_session; }
     QMdiArea *mdiArea() const { return m_mdi; }
     MenuBinder *frameMenu() const { return m_frameMenu.get(); }
+    // The active sheet's menu as the frame shows it; nullptr when no sheet with a menu is active.
+    MenuBinder *sheetMenu() const;
+    QToolBar *toolBar() const { return m_toolBar; }
     SheetWindow *sheetWindow(const w_sheet_man_universal *sheet) const;
 
   public Q_SLOTS:
@@ -54,6 +60,9 @@ class MainFrame : public QMainWindow {
   private:
     void startSession();
     void bindFrameMenu();
+    void showSheetMenu(w_sheet_man_universal *sheet);
+    void dropSheetMenu();
+    void addPreview(const MenuBinder &menu);
     void showSheet(w_sheet_man_universal *sheet);
     void sheetActivated(w_sheet_man_universal *sheet);
     void sheetClosing(w_sheet_man_universal *sheet);
@@ -68,8 +77,11 @@ class MainFrame : public QMainWindow {
     QMdiArea *m_mdi = nullptr;
     QMenu *m_options = nullptr;
     QAction *m_preview = nullptr;
+    QToolBar *m_toolBar = nullptr;
     std::unique_ptr<DesktopSession> m_session;
     std::unique_ptr<MenuBinder> m_frameMenu;
+    QPointer<MenuBinder> m_sheetMenu;  // a child; it may be replaced inside one of its commands
+    const w_sheet_man_universal *m_menuSheet = nullptr;  // the sheet whose menu is shown
     QHash<const w_sheet_man_universal *, QPointer<QMdiSubWindow>> m_windows;
     // The sheet being opened: shown already, active for the host only when its opening is done.
     const w_sheet_man_universal *m_opening = nullptr;

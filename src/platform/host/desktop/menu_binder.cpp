@@ -7,8 +7,9 @@
 
 namespace fv {
 
-MenuBinder::MenuBinder(Menu &menu, QMenuBar *bar, QToolBar *toolbar, QObject *parent)
-    : QObject(parent), m_menu(&menu), m_bar(bar), m_toolbar(toolbar) {
+MenuBinder::MenuBinder(Menu &menu, QMenuBar *bar, QToolBar *toolbar, QAction *before,
+                       QObject *parent)
+    : QObject(parent), m_menu(&menu), m_bar(bar), m_toolbar(toolbar), m_before(before) {
     build(nullptr, menu.items(), QString());
     connect(&menu, &Menu::itemChanged, this, &MenuBinder::refresh);
     connect(&menu, &QObject::destroyed, this, &MenuBinder::clear);
@@ -28,16 +29,20 @@ void MenuBinder::build(QMenu *parent, const QList<MenuItem> &items, const QStrin
 void MenuBinder::addEntry(QMenu *parent, const MenuItem &item, const QString &path) {
     const QString key = path.toLower();
     if (!item.items.isEmpty()) {
-        QMenu *menu = parent ? parent->addMenu(item.text) : m_bar->addMenu(item.text);
-        if (!parent)
+        QMenu *menu = parent ? parent->addMenu(item.text) : new QMenu(item.text, m_bar);
+        if (!parent) {
+            m_bar->insertMenu(m_before, menu);
             m_owned.append(menu);
+        }
         m_submenus.insert(key, menu);
         m_actions.insert(key, menu->menuAction());
         build(menu, item.items, path);
     } else {
-        QAction *action = parent ? parent->addAction(item.text) : m_bar->addAction(item.text);
-        if (!parent)
+        QAction *action = parent ? parent->addAction(item.text) : new QAction(item.text, m_bar);
+        if (!parent) {
+            m_bar->insertAction(m_before, action);
             m_owned.append(action);
+        }
         connect(action, &QAction::triggered, this, [this, path] {
             const QPointer<MenuBinder> self(this);
             if (m_menu)
@@ -68,9 +73,20 @@ void MenuBinder::refresh(const QString &path) {
     const QString key = path.toLower();
     const MenuItem &item = m_menu->at(path);
     if (QAction *action = m_actions.value(key))
-        action->setVisible(item.visible);
+        action->setVisible(item.visible && !m_replaced.contains(key));
     if (QAction *button = m_buttons.value(key))
         button->setVisible(item.toolbarItemVisible);
+}
+
+void MenuBinder::setReplaced(const QStringList &names) {
+    const QStringList before = m_replaced;
+    m_replaced.clear();
+    for (const QString &name : names)
+        m_replaced.append(name.toLower());
+    for (const QString &name : before + m_replaced) {
+        if (m_actions.contains(name))
+            refresh(name);
+    }
 }
 
 void MenuBinder::clear() {

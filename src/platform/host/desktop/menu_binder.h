@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 class QAction;
 class QMenu;
@@ -18,13 +19,23 @@ namespace fv {
 // keeps them in step with the model: an item's `visible` shows or hides its menu entry,
 // `toolbarItemVisible` its button. Choosing an entry or a button goes back to the model
 // (Menu::click, Menu::clickToolbarButton), which tells the host what to do. When the menu
-// object is freed, bar and toolbar are emptied.
+// object is freed, bar and toolbar are emptied. Several binders may share one bar: a sheet menu
+// shown before the frame menu, which leaves out the top-level items the sheet menu replaces.
 class MenuBinder : public QObject {
     Q_OBJECT
   public:
-    // toolbar may be null: no buttons.
-    MenuBinder(Menu &menu, QMenuBar *bar, QToolBar *toolbar, QObject *parent = nullptr);
+    // toolbar may be null: no buttons. The top-level entries go before the bar's entry `before`,
+    // or after the bar's entries when it is null.
+    MenuBinder(Menu &menu, QMenuBar *bar, QToolBar *toolbar, QAction *before = nullptr,
+               QObject *parent = nullptr);
     ~MenuBinder() override;
+
+    // Top-level items (by name) that another menu shows in their place: their entries stay off
+    // the bar whatever their visible says. Replaces the previous set.
+    void setReplaced(const QStringList &names);
+    // Takes the entries and buttons off the bar and toolbar at once; the binder shows nothing
+    // more. Safe inside the triggered signal of one of them.
+    void clear();
 
     // The menu entry and the toolbar button of an item by name path; nullptr when it has none.
     QAction *action(const QString &path) const;
@@ -40,11 +51,12 @@ class MenuBinder : public QObject {
     void build(QMenu *parent, const QList<MenuItem> &items, const QString &prefix);
     void addEntry(QMenu *parent, const MenuItem &item, const QString &path);
     void refresh(const QString &path);
-    void clear();
 
     QPointer<Menu> m_menu;
     QPointer<QMenuBar> m_bar;
     QPointer<QToolBar> m_toolbar;
+    QPointer<QAction> m_before;
+    QStringList m_replaced;               // top-level names in lower case
     QHash<QString, QAction *> m_actions;  // key: path in lower case
     QHash<QString, QAction *> m_buttons;
     QHash<QString, QMenu *> m_submenus;

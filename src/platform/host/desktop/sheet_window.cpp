@@ -2,12 +2,9 @@
 
 #include "platform/dataview/layout/units.h"
 #include "platform/dataview/render/dataview_widget.h"
-#include "platform/host/desktop/menu_binder.h"
 #include "platform/host/u_dwi.h"
 #include "platform/host/w_sheet_man_universal.h"
 
-#include <QMenuBar>
-#include <QToolBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -33,10 +30,6 @@ SheetWindow::SheetWindow(w_sheet_man_universal &sheet, LayoutContext listContext
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    m_menuBar = new QMenuBar(this);
-    layout->setMenuBar(m_menuBar);
-    m_toolBar = new QToolBar(this);
-    layout->addWidget(m_toolBar);
     m_canvas = new QWidget(this);
     const QRect size = pbuToPixels(0, 0, sheet.window.width, sheet.window.height);
     m_canvas->setMinimumSize(size.size());
@@ -44,27 +37,12 @@ SheetWindow::SheetWindow(w_sheet_man_universal &sheet, LayoutContext listContext
 
     setWindowTitle(sheet.Title());
     connect(&sheet, &w_sheet_man_universal::titleChanged, this, &QWidget::setWindowTitle);
-    connect(&sheet, &w_sheet_man_universal::menuChanged, this, &SheetWindow::bindMenu);
     connect(&sheet, &w_sheet_man_universal::controlsChanged, this, &SheetWindow::syncControls);
-    bindMenu();
     syncControls();
 }
 
 SheetWindow::~SheetWindow() {
     releaseControls();
-}
-
-void SheetWindow::bindMenu() {
-    if (m_binder) {
-        m_binder->disconnect(this);
-        m_binder->deleteLater();
-        m_binder = nullptr;
-    }
-    if (Menu *menu = m_sheet.MenuID()) {
-        m_binder = new MenuBinder(*menu, m_menuBar, m_toolBar, this);
-        connect(m_binder, &MenuBinder::chosen, this, &SheetWindow::interacted);
-    }
-    m_toolBar->setVisible(m_binder != nullptr);
 }
 
 DataViewWidget *SheetWindow::makeWidget(u_dwi &control) {
