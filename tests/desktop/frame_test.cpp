@@ -1,3 +1,4 @@
+#include "desktop/menu_bar_support.h"
 #include "desktop/qt_application.h"
 #include "foundation/screen_table.h"
 #include "platform/dataview/render/dataview_widget.h"
@@ -34,16 +35,8 @@
 namespace fv {
 namespace {
 
-const QString kPrintReport = QStringLiteral("m_funcoes1.m_imprimerelatrio");
-
-QStringList shownTitles(const QMenuBar &bar) {
-    QStringList titles;
-    for (QAction *a : bar.actions()) {
-        if (a->isVisible())
-            titles.append(a->text());
-    }
-    return titles;
-}
+using test::kPrintReport;
+using test::shownTitles;
 
 const QStringList kFrameTitles{QStringLiteral("&Arquivo"), QStringLiteral("&Consultas"),
                                QStringLiteral("&Janela"), QStringLiteral("&Opções")};

@@ -1,4 +1,5 @@
 #include "platform/host/desktop/menu_binder.h"
+#include "desktop/menu_bar_support.h"
 #include "desktop/qt_application.h"
 
 #include <QAction>
@@ -12,16 +13,8 @@
 namespace fv {
 namespace {
 
-const QString kPrintReport = QStringLiteral("m_funcoes1.m_imprimerelatrio");
-
-QStringList shownTitles(const QMenuBar &bar) {
-    QStringList titles;
-    for (QAction *a : bar.actions()) {
-        if (a->isVisible())
-            titles.append(a->text());
-    }
-    return titles;
-}
+using test::kPrintReport;
+using test::shownTitles;
 
 class MenuBinderTest : public ::testing::Test {
   protected:
