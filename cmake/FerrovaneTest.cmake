@@ -4,7 +4,7 @@
 function(fv_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} Qt6::Widgets GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     FERROVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     FERROVANE_BINARY_DIR="${CMAKE_BINARY_DIR}")

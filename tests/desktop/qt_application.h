@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/qt_application.h"
+
 #include <QApplication>
 #include <QPointer>
 #include <QTimer>
@@ -11,24 +13,6 @@
 #include <memory>
 
 namespace fv {
-
-// The widgets under test need an application object; this header makes one for the program.
-class QtApplicationEnvironment : public ::testing::Environment {
-  public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "ferrovane_desktop_test";
-        static char *argv[] = {name, nullptr};
-        m_app = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { m_app.reset(); }
-
-  private:
-    std::unique_ptr<QApplication> m_app;
-};
-
-inline ::testing::Environment *const kQtApplication =
-    ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
 
 // Answers the modal dialogs that the code under test opens with exec(): each step runs, in
 // order, on the next modal widget that comes up (the user's part of the dialog).

@@ -2,9 +2,9 @@
 #include "foundation/screen_table.h"
 #include "platform/dataview/model/dataview.h"
 #include "platform/host/menu.h"
-#include "platform/host/testing/gui_application.h"
 #include "platform/host/testing/sqlite_fixture.h"
 #include "platform/host/testing/test_host.h"
+#include "support/qt_application.h"
 #include "views/shipped_views.h"
 
 #include <gtest/gtest.h>

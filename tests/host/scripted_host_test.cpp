@@ -4,7 +4,7 @@
 #include "platform/dataview/model/dataview.h"
 #include "platform/host/records_json.h"
 #include "platform/host/runtime_errors.h"
-#include "platform/host/testing/gui_application.h"
+#include "support/qt_application.h"
 
 #include <QFileInfo>
 #include <QJsonArray>

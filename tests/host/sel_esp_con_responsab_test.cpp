@@ -1,8 +1,8 @@
 #include "platform/host/dialogs/w_sel_esp_con_responsab.h"
 
 #include "platform/host/scripted_host.h"
-#include "platform/host/testing/gui_application.h"
 #include "platform/host/testing/sqlite_fixture.h"
+#include "support/qt_application.h"
 #include "views/shipped_views.h"
 
 #include <gtest/gtest.h>

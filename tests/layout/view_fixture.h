@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/qt_application.h"
+
 #include "platform/dataview/model/compiled_view.h"
 #include "platform/dataview/model/dataview.h"
 
@@ -13,24 +15,6 @@
 #include <memory>
 
 namespace fv::test {
-
-// Fonts and widgets need an application object; one is made for the whole test program.
-class QtApplication : public ::testing::Environment {
-  public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "layout_test";
-        static char *argv[] = {name, nullptr};
-        m_app = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { m_app.reset(); }
-
-  private:
-    std::unique_ptr<QApplication> m_app;
-};
-
-inline ::testing::Environment *const kQtApplication =
-    ::testing::AddGlobalTestEnvironment(new QtApplication);
 
 inline QString fixturePath(const QString &file) {
     return QStringLiteral(FERROVANE_SOURCE_DIR "/tests/layout/fixtures/") + file;

@@ -1,4 +1,5 @@
 #include "platform/dataview/render/dataview_widget.h"
+#include "support/qt_application.h"
 
 #include <gtest/gtest.h>
 
@@ -16,23 +17,6 @@
 
 namespace fv {
 namespace {
-
-class QtApplication : public ::testing::Environment {
-  public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "dataview_widget_test";
-        static char *argv[] = {name, nullptr};
-        m_app = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { m_app.reset(); }
-
-  private:
-    std::unique_ptr<QApplication> m_app;
-};
-
-::testing::Environment *const kQtApplication =
-    ::testing::AddGlobalTestEnvironment(new QtApplication);
 
 // A list grouped by grp: group header 500, detail 500, no trailer, summary 500, header 1000,
 // footer 500 (cm1000). Its objects end at x 7500, so the list is narrower than the widget.

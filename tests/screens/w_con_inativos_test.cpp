@@ -1,10 +1,10 @@
 #include "screens/w_con_inativos.h"
 
 #include "platform/dataview/model/dataview.h"
-#include "platform/host/testing/gui_application.h"
 #include "platform/host/testing/sqlite_fixture.h"
 #include "platform/host/testing/test_host.h"
 #include "screens/screens.h"
+#include "support/qt_application.h"
 #include "views/shipped_views.h"
 
 #include <QProcess>

@@ -3,10 +3,10 @@
 #include "platform/dataview/layout/report_layout.h"
 #include "platform/dataview/model/dataview.h"
 #include "platform/host/dialogs/w_sel_esp_con_responsab.h"
-#include "platform/host/testing/gui_application.h"
 #include "platform/host/testing/sqlite_fixture.h"
 #include "platform/host/testing/test_host.h"
 #include "screens/screens.h"
+#include "support/qt_application.h"
 #include "views/shipped_views.h"
 
 #include <gtest/gtest.h>
