@@ -1,4 +1,5 @@
 #include "platform/db/demo_data.h"
+#include "support/pdf_text.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +16,9 @@
 
 namespace fv {
 namespace {
+
+using test::havePdfToText;
+using test::pdfText;
 
 struct CliRun {
     int status = -1;
@@ -64,18 +68,6 @@ class CliTest : public ::testing::Test {
                 found.append(e.toObject());
         }
         return found;
-    }
-
-    static QString pdfText(const QString &file) {
-        QProcess process;
-        process.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")),
-                      {QStringLiteral("-layout"), file, QStringLiteral("-")});
-        process.waitForFinished();
-        return QString::fromUtf8(process.readAllStandardOutput());
-    }
-
-    static bool havePdfToText() {
-        return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
     }
 
     QTemporaryDir m_dir;

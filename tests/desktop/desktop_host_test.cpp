@@ -4,6 +4,7 @@
 #include "platform/db/transaction.h"
 #include "platform/host/desktop/prompt_dialog.h"
 #include "platform/host/runtime_errors.h"
+#include "support/pdf_text.h"
 #include "views/shipped_views.h"
 
 #include <QDir>
@@ -156,13 +157,9 @@ TEST_F(DesktopHostTest, JobsGatherViewsAndCancelledJobsPrintNothing) {
     EXPECT_EQ(host->PrintDataWindow(job, view), -1);
     ASSERT_EQ(pdfs(), QStringList{QStringLiteral("fichas-1.pdf")});
 
-    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (pdftotext.isEmpty())
+    if (!test::havePdfToText())
         GTEST_SKIP() << "pdftotext is not installed";
-    QProcess process;
-    process.start(pdftotext, {QDir(pdf.path()).filePath(pdfs().first()), QStringLiteral("-")});
-    ASSERT_TRUE(process.waitForFinished());
-    const QString text = QString::fromUtf8(process.readAllStandardOutput());
+    const QString text = test::pdfText(QDir(pdf.path()).filePath(pdfs().first()));
     EXPECT_EQ(text.count(QStringLiteral("Consulta Inativos com Responsabilidade")), 2);
 }
 

@@ -2,6 +2,7 @@
 #include "platform/runtime_error.h"
 
 #include "layout/view_fixture.h"
+#include "support/pdf_text.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@ namespace fv {
 namespace {
 
 using test::fixtureRegistry;
+using test::pdfText;
 
 // Runs a poppler tool and gives its standard output.
 QString poppler(const QString &tool, const QStringList &arguments) {
@@ -23,13 +25,6 @@ QString poppler(const QString &tool, const QStringList &arguments) {
     EXPECT_TRUE(process.waitForFinished(30000)) << tool.toStdString();
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
     return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-QString pdfText(const QString &file, int page) {
-    const QString p = QString::number(page);
-    return poppler(QStringLiteral("pdftotext"),
-                   {QStringLiteral("-layout"), QStringLiteral("-f"), p, QStringLiteral("-l"), p,
-                    file, QStringLiteral("-")});
 }
 
 int pdfPages(const QString &file) {

@@ -1,5 +1,7 @@
 // ferrovane-cli end to end: the responsibilities-at-date list of the demo database and the
 // registration form of its first servant, printed to PDF and read back with pdftotext.
+#include "support/pdf_text.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -29,13 +31,6 @@ int runCli(const QStringList &arguments, const QTemporaryDir &dir, QString *err)
     return process.exitCode();
 }
 
-QString pdfText(const QString &pdftotext, const QString &file) {
-    QProcess process;
-    process.start(pdftotext, {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    process.waitForFinished();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 QList<QJsonObject> prints(const QString &recordFile) {
     QFile in(recordFile);
     if (!in.open(QIODevice::ReadOnly))
@@ -50,8 +45,7 @@ QList<QJsonObject> prints(const QString &recordFile) {
 }
 
 TEST(CliPrintReport, AtDateListAndFormOfItsFirstServantToPdf) {
-    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (pdftotext.isEmpty())
+    if (!test::havePdfToText())
         GTEST_SKIP() << "pdftotext is not installed";
     QTemporaryDir dir;
     QString err;
@@ -82,13 +76,13 @@ TEST(CliPrintReport, AtDateListAndFormOfItsFirstServantToPdf) {
         ASSERT_EQ(print[QStringLiteral("outcome")].toString(), QStringLiteral("printed"));
 
     const QString list =
-        pdfText(pdftotext, dir.filePath(printed.at(0)[QStringLiteral("file")].toString()));
+        test::pdfText(dir.filePath(printed.at(0)[QStringLiteral("file")].toString()));
     EXPECT_TRUE(list.contains(QStringLiteral("Consulta de Responsabilidade - 01/01/2022")));
     EXPECT_TRUE(list.contains(QStringLiteral("00005101    MARCELO QUEIROZ FALCÃO")));
     EXPECT_TRUE(list.contains(QStringLiteral("Em gestão")));
 
     const QString form =
-        pdfText(pdftotext, dir.filePath(printed.at(1)[QStringLiteral("file")].toString()));
+        test::pdfText(dir.filePath(printed.at(1)[QStringLiteral("file")].toString()));
     EXPECT_TRUE(form.contains(QStringLiteral(
         "Cadastro do Responsável por Prestação / Tomada de Contas - posição em 01/01/2022")));
     EXPECT_TRUE(form.contains(QStringLiteral("MARCELO QUEIROZ FALCÃO")));

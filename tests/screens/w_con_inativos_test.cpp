@@ -4,6 +4,7 @@
 #include "platform/host/testing/sqlite_fixture.h"
 #include "platform/host/testing/test_host.h"
 #include "screens/screens.h"
+#include "support/pdf_text.h"
 #include "support/qt_application.h"
 #include "views/shipped_views.h"
 
@@ -220,17 +221,13 @@ TEST_F(InativosTest, ThePrintReportCommandDoesNothingHere) {
 // pdftotext is missing or the print failed (the test then says why).
 QString printedText(const PrintEntry &print) {
     EXPECT_EQ(print.outcome, PrintEntry::Outcome::Printed) << print.error.toStdString();
-    QProcess process;
-    process.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")),
-                  {QStringLiteral("-layout"), print.file, QStringLiteral("-")});
-    EXPECT_TRUE(process.waitForFinished());
-    return QString::fromUtf8(process.readAllStandardOutput());
+    return test::pdfText(print.file);
 }
 
 class InativosPrintTest : public InativosTest {
   protected:
     void SetUp() override {
-        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        if (!test::havePdfToText())
             GTEST_SKIP() << "pdftotext is not installed";
         ASSERT_TRUE(folder.isValid());
         settings.pdfFolder = folder.path();
