@@ -7,17 +7,8 @@ namespace {
 
 // The registration form as the responsibilities-at-date screen prints it, for the servant on a
 // row of its list (type 30, unit 020000000000, "T", 2020-01-01).
-class FormPrint : public ReportFixture {
+class FormPrint : public AtDateListFixture {
   protected:
-    void SetUp() override {
-        ReportFixture::SetUp();
-        dw_1 = control(QStringLiteral("dw_1"), QStringLiteral("d_con_responsabilidades"));
-        dw_2 = control(QStringLiteral("dw_2"), QStringLiteral("d_con_indiv_respons_responsab"));
-        irpf = std::make_unique<ScriptedIrpf>(db->sqlca());
-        ASSERT_EQ(dw_1->Retrieve(30, criteria.unit, criteria.referenceDate, QStringLiteral("T")),
-                  3);
-    }
-
     // Prints the form of the servant with the status; the pages of the report as printed.
     PageModel printed(const char *matr, const QString &status) {
         for (long row = 1; row <= dw_1->RowCount(); ++row) {
@@ -30,12 +21,6 @@ class FormPrint : public ReportFixture {
         print(flow, *dw_1, *dw_2, *irpf, criteria);
         return layoutReport(dw_2->model(), LayoutContext{});
     }
-
-    IndividualReportPrint flow{QStringLiteral("w_con_responsabilidades")};
-    PrintCriteria criteria{30, QStringLiteral("020000000000"), QString(),
-                           QDateTime(QDate(2020, 1, 1), QTime(0, 0), Qt::UTC)};
-    std::shared_ptr<u_dwi> dw_1, dw_2;
-    std::unique_ptr<ScriptedIrpf> irpf;
 };
 
 TEST_F(FormPrint, AServantWithoutACommissionedPositionStillPrintsOnePage) {

@@ -22,19 +22,9 @@ QString text(const PrintedView &view, const char *object) {
     return QStringLiteral("<absent>");
 }
 
-// The single-row path with the values of the responsibilities-at-date screen: the list of type
-// 30, unit 020000000000, profile "T" on 2020-01-01 (00000201, 00000202, 00000203).
-class SingleRowFlow : public ReportFixture {
+// The single-row path with the values of the responsibilities-at-date screen.
+class SingleRowFlow : public AtDateListFixture {
   protected:
-    void SetUp() override {
-        ReportFixture::SetUp();
-        dw_1 = control(QStringLiteral("dw_1"), QStringLiteral("d_con_responsabilidades"));
-        dw_2 = control(QStringLiteral("dw_2"), QStringLiteral("d_con_indiv_respons_responsab"));
-        irpf = std::make_unique<ScriptedIrpf>(db->sqlca());
-        ASSERT_EQ(dw_1->Retrieve(30, criteria.unit, criteria.referenceDate, QStringLiteral("T")),
-                  3);
-    }
-
     long print(const QString &status) {
         irpf->answers.insert(
             dw_1->GetItemString(dw_1->GetRow(),
@@ -42,11 +32,6 @@ class SingleRowFlow : public ReportFixture {
             status);
         return ReportFixture::print(flow, *dw_1, *dw_2, *irpf, criteria);
     }
-
-    IndividualReportPrint flow{QStringLiteral("w_con_responsabilidades")};
-    PrintCriteria criteria{30, QStringLiteral("020000000000"), QString(), at(2020, 1, 1)};
-    std::shared_ptr<u_dwi> dw_1, dw_2;
-    std::unique_ptr<ScriptedIrpf> irpf;
 };
 
 TEST_F(SingleRowFlow, AsksUnderAttentionWithCancelAsTheDefault) {

@@ -50,4 +50,25 @@ class ReportFixture : public ::testing::Test {
     std::unique_ptr<TestHost> test;
 };
 
+// The responsibilities-at-date screen's part of the flow: its list of type 30, unit
+// 020000000000, profile "T" on 2020-01-01 (00000201, 00000202, 00000203), retrieved, and its
+// report control.
+class AtDateListFixture : public ReportFixture {
+  protected:
+    void SetUp() override {
+        ReportFixture::SetUp();
+        dw_1 = control(QStringLiteral("dw_1"), QStringLiteral("d_con_responsabilidades"));
+        dw_2 = control(QStringLiteral("dw_2"), QStringLiteral("d_con_indiv_respons_responsab"));
+        irpf = std::make_unique<ScriptedIrpf>(db->sqlca());
+        ASSERT_EQ(dw_1->Retrieve(30, criteria.unit, criteria.referenceDate, QStringLiteral("T")),
+                  3);
+    }
+
+    IndividualReportPrint flow{QStringLiteral("w_con_responsabilidades")};
+    PrintCriteria criteria{30, QStringLiteral("020000000000"), QString(),
+                           QDateTime(QDate(2020, 1, 1), QTime(0, 0), Qt::UTC)};
+    std::shared_ptr<u_dwi> dw_1, dw_2;
+    std::unique_ptr<ScriptedIrpf> irpf;
+};
+
 }  // namespace fv
