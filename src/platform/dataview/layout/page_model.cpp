@@ -15,14 +15,24 @@ std::uint16_t FontTable::id(const FontSpec &spec) {
     return static_cast<std::uint16_t>(m_fonts.size() - 1);
 }
 
-PageItem PageItem::textLine(std::uint16_t font, const QRect &box, int textX, QString text) {
+namespace {
+
+// An item covering a box: its corners are x, y and x2, y2.
+PageItem spanning(PageItem::Kind kind, const QRect &box) {
     PageItem item;
-    item.kind = Kind::Text;
-    item.font = font;
+    item.kind = kind;
     item.x = box.x();
     item.y = box.y();
     item.x2 = box.x() + box.width();
     item.y2 = box.y() + box.height();
+    return item;
+}
+
+}  // namespace
+
+PageItem PageItem::textLine(std::uint16_t font, const QRect &box, int textX, QString text) {
+    PageItem item = spanning(Kind::Text, box);
+    item.font = font;
     item.textX = textX;
     item.text = std::move(text);
     return item;
@@ -40,23 +50,13 @@ PageItem PageItem::lineItem(const QLine &line, int pen) {
 }
 
 PageItem PageItem::frame(const QRect &box, int pen) {
-    PageItem item;
-    item.kind = Kind::Rect;
-    item.x = box.x();
-    item.y = box.y();
-    item.x2 = box.x() + box.width();
-    item.y2 = box.y() + box.height();
+    PageItem item = spanning(Kind::Rect, box);
     item.pen = pen;
     return item;
 }
 
 PageItem PageItem::image(const QRect &box, QString path) {
-    PageItem item;
-    item.kind = Kind::Image;
-    item.x = box.x();
-    item.y = box.y();
-    item.x2 = box.x() + box.width();
-    item.y2 = box.y() + box.height();
+    PageItem item = spanning(Kind::Image, box);
     item.text = std::move(path);
     return item;
 }
