@@ -327,78 +327,70 @@ PageSetup readPage(Fields &root) {
     return page;
 }
 
-QList<ArgumentDecl> readArguments(Fields &root) {
-    QList<ArgumentDecl> arguments;
-    const QJsonArray array = root.array(QStringLiteral("arguments"));
+// Each element of the array field of root, read as an object with its own fields; an element
+// with a field its reader did not take is an error.
+template <class T, class Read>
+QList<T> readEach(Fields &root, const QString &field, Read read) {
+    QList<T> items;
+    const QJsonArray array = root.array(field);
     for (qsizetype i = 0; i < array.size(); ++i) {
-        Fields a(array.at(i), indexPath(QStringLiteral("arguments"), i));
-        ArgumentDecl decl;
-        decl.name = a.requiredString(QStringLiteral("name"));
-        a.required(QStringLiteral("type"));
-        decl.type = a.choice(QStringLiteral("type"),
-                             {{"number", ArgumentType::Number},
-                              {"string", ArgumentType::String},
-                              {"datetime", ArgumentType::DateTime}},
-                             ArgumentType::String);
-        a.finish();
-        arguments.append(decl);
+        Fields f(array.at(i), indexPath(field, i));
+        T item = read(f);
+        f.finish();
+        items.append(std::move(item));
     }
-    return arguments;
+    return items;
+}
+
+ArgumentDecl readArgument(Fields &a) {
+    ArgumentDecl decl;
+    decl.name = a.requiredString(QStringLiteral("name"));
+    a.required(QStringLiteral("type"));
+    decl.type = a.choice(QStringLiteral("type"),
+                         {{"number", ArgumentType::Number},
+                          {"string", ArgumentType::String},
+                          {"datetime", ArgumentType::DateTime}},
+                         ArgumentType::String);
+    return decl;
+}
+
+ResultColumn readColumn(Fields &c) {
+    ResultColumn col;
+    col.name = c.requiredString(QStringLiteral("name"));
+    col.dbName = c.string(QStringLiteral("dbname"));
+    const QString type = c.requiredString(QStringLiteral("type"));
+    const auto parsed = ColumnType::parse(type);
+    if (!parsed) {
+        fail(c.pathOf(QStringLiteral("type")),
+             QStringLiteral("\"%1\" is not a column type (char(n), long, datetime)").arg(type));
+    }
+    col.type = *parsed;
+    return col;
 }
 
 QList<ResultColumn> readColumns(Fields &root) {
-    QList<ResultColumn> columns;
-    const QJsonArray array = root.array(QStringLiteral("columns"));
-    if (array.isEmpty())
+    const QList<ResultColumn> columns =
+        readEach<ResultColumn>(root, QStringLiteral("columns"), readColumn);
+    if (columns.isEmpty())
         fail(QStringLiteral("columns"), QStringLiteral("a view needs at least one result column"));
-    for (qsizetype i = 0; i < array.size(); ++i) {
-        Fields c(array.at(i), indexPath(QStringLiteral("columns"), i));
-        ResultColumn col;
-        col.name = c.requiredString(QStringLiteral("name"));
-        col.dbName = c.string(QStringLiteral("dbname"));
-        const QString type = c.requiredString(QStringLiteral("type"));
-        const auto parsed = ColumnType::parse(type);
-        if (!parsed) {
-            fail(c.pathOf(QStringLiteral("type")),
-                 QStringLiteral("\"%1\" is not a column type (char(n), long, datetime)").arg(type));
-        }
-        col.type = *parsed;
-        c.finish();
-        columns.append(col);
-    }
     return columns;
 }
 
-QList<SortKey> readSort(Fields &root) {
-    QList<SortKey> keys;
-    const QJsonArray array = root.array(QStringLiteral("sort"));
-    for (qsizetype i = 0; i < array.size(); ++i) {
-        Fields s(array.at(i), indexPath(QStringLiteral("sort"), i));
-        SortKey key;
-        key.column = s.requiredString(QStringLiteral("column"));
-        key.descending = s.choice(QStringLiteral("order"), {{"asc", false}, {"desc", true}}, false);
-        s.finish();
-        keys.append(key);
-    }
-    return keys;
+SortKey readSortKey(Fields &s) {
+    SortKey key;
+    key.column = s.requiredString(QStringLiteral("column"));
+    key.descending = s.choice(QStringLiteral("order"), {{"asc", false}, {"desc", true}}, false);
+    return key;
 }
 
-QList<GroupLevel> readGroups(Fields &root) {
-    QList<GroupLevel> groups;
-    const QJsonArray array = root.array(QStringLiteral("groups"));
-    for (qsizetype i = 0; i < array.size(); ++i) {
-        Fields g(array.at(i), indexPath(QStringLiteral("groups"), i));
-        GroupLevel level;
-        level.by = stringList(g.array(QStringLiteral("by")), g.pathOf(QStringLiteral("by")));
-        if (level.by.isEmpty())
-            fail(g.pathOf(QStringLiteral("by")),
-                 QStringLiteral("a group needs at least one column"));
-        level.header = readBand(g, QStringLiteral("header"));
-        level.trailer = readBand(g, QStringLiteral("trailer"));
-        g.finish();
-        groups.append(level);
-    }
-    return groups;
+GroupLevel readGroup(Fields &g) {
+    GroupLevel level;
+    level.by = stringList(g.array(QStringLiteral("by")), g.pathOf(QStringLiteral("by")));
+    if (level.by.isEmpty())
+        fail(g.pathOf(QStringLiteral("by")), QStringLiteral("a group needs at least one column"));
+    level.header = readBand(g, QStringLiteral("header"));
+    level.trailer = readBand(g, QStringLiteral("trailer"));
+    return level;
 }
 
 void readUpdate(Fields &root, ViewDefinition &def) {
@@ -469,12 +461,12 @@ ViewDefinition readRoot(const QJsonValue &value) {
     def.units = root.choice(QStringLiteral("units"),
                             {{"cm1000", Units::Cm1000}, {"pbu", Units::PBU}}, Units::Cm1000);
     def.page = readPage(root);
-    def.arguments = readArguments(root);
+    def.arguments = readEach<ArgumentDecl>(root, QStringLiteral("arguments"), readArgument);
     def.sql = root.requiredString(QStringLiteral("sql"));
     def.columns = readColumns(root);
     readUpdate(root, def);
-    def.sort = readSort(root);
-    def.groups = readGroups(root);
+    def.sort = readEach<SortKey>(root, QStringLiteral("sort"), readSortKey);
+    def.groups = readEach<GroupLevel>(root, QStringLiteral("groups"), readGroup);
     def.header = readBand(root, QStringLiteral("header"));
     def.detail = readBand(root, QStringLiteral("detail"));
     def.footer = readBand(root, QStringLiteral("footer"));
