@@ -122,4 +122,36 @@ void QuerySheet::ue_imp_reg(quint32 wparam, long lparam) {
     w_sheet_man_universal::ue_imp_reg(wparam, lparam);
 }
 
+bool QuerySheet::selectWith(const QString &dialog, s_parms &istr_parm) {
+    OpenWithParm(dialog, istr_parm);
+    istr_parm = message().PowerObjectParm;
+    if (!istr_parm.cancelado)
+        return true;
+    message().ReturnValue = 1;
+    return false;
+}
+
+QString QuerySheet::askRegistrationNumber() {
+    QString ls_arg_str = f_arg_valor(QStringLiteral("Consulta da Matrícula"), QStringLiteral("S"),
+                                     QStringLiteral("########"), QStringLiteral(""));
+    if (ls_arg_str.isNull()) {
+        message().ReturnValue = 1;
+        return {};
+    }
+    return (QStringLiteral("00000000") + ls_arg_str).right(8);
+}
+
+void QuerySheet::keepCurrentRowHighlighted() {
+    dw_1->rowfocuschangedScript = [this](long) {
+        const long ll_linha = dw_1->GetRow();
+        if (ll_linha <= 0)
+            return;
+        dw_1->il_linha_corrente = ll_linha;
+        dw_1->SetRedraw(false);
+        dw_1->SelectRow(0, false);
+        dw_1->SelectRow(dw_1->il_linha_corrente, true);
+        dw_1->SetRedraw(true);
+    };
+}
+
 }  // namespace fv

@@ -31,6 +31,21 @@ class QuerySheet : public w_sheet_man_universal {
     void ue_registra() override;
     void ue_imp_reg(quint32 wparam, long lparam) override;
 
+  protected:
+    // What the screens' own events share.
+
+    // Opens the selection dialog with istr_parm and copies the record it returned into
+    // istr_parm. False when the user cancelled: the event then returns 1, and the screen keeps
+    // the criteria of its previous selection.
+    bool selectWith(const QString &dialog, s_parms &istr_parm);
+    // Asks the registration number in the prompt "Consulta da Matrícula" (up to eight digits) and
+    // pads it on the left with zeros to eight characters; an empty entry gives "00000000". A
+    // null QString when the prompt was cancelled: the event then returns 1.
+    QString askRegistrationNumber();
+    // Makes dw_1's rowfocuschanged keep the current row, and only it, highlighted, its number in
+    // il_linha_corrente; a change to no row (0) changes nothing.
+    void keepCurrentRowHighlighted();
+
   private:
     ObjectVar<u_dwi> &controlVariable(const QString &name);
 

@@ -7,17 +7,13 @@ w_con_responsabilidades::w_con_responsabilidades(HostContext &context)
 
 void w_con_responsabilidades::create() {
     QuerySheet::create();
-    dw_1->rowfocuschangedScript = [this](long currentrow) { dw_1_rowfocuschanged(currentrow); };
+    keepCurrentRowHighlighted();
 }
 
 void w_con_responsabilidades::ue_janela_selecao(quint32 wparam, long lparam) {
     QuerySheet::ue_janela_selecao(wparam, lparam);
-    OpenWithParm(iw_sel_esp_con_responsab, istr_parm);
-    istr_parm = message().PowerObjectParm;
-    if (istr_parm.cancelado) {
-        message().ReturnValue = 1;
+    if (!selectWith(iw_sel_esp_con_responsab, istr_parm))
         return;
-    }
     // The dialog refuses codes outside the 16-bit range.
     ii_cod_respons = static_cast<qint16>(istr_parm.long_arg[1]);
     is_cod_org = istr_parm.string_arg[1];
@@ -33,18 +29,6 @@ void w_con_responsabilidades::ue_recupera_dados(quint32 wparam, long lparam) {
         MessageBox(QStringLiteral("Atenção"), QStringLiteral("Nenhum registro foi encontrado"));
     else
         dw_1->SelectRow(1, true);
-}
-
-void w_con_responsabilidades::dw_1_rowfocuschanged(long currentrow) {
-    Q_UNUSED(currentrow);
-    const long ll_linha = dw_1->GetRow();
-    if (ll_linha <= 0)
-        return;
-    dw_1->il_linha_corrente = ll_linha;
-    dw_1->SetRedraw(false);
-    dw_1->SelectRow(0, false);
-    dw_1->SelectRow(dw_1->il_linha_corrente, true);
-    dw_1->SetRedraw(true);
 }
 
 void w_con_responsabilidades::ue_imprime_relatorio() {

@@ -30,9 +30,6 @@ class w_con_responsabilidades : public QuerySheet {
 
     IndividualReportPrint iu_relatorio{QStringLiteral("w_con_responsabilidades")};
     u_irpf iu_irpf;
-
-  private:
-    void dw_1_rowfocuschanged(long currentrow);
 };
 
 }  // namespace fv
