@@ -4,6 +4,8 @@
 #include "platform/host/host_context.h"
 #include "reports/irpf_block.h"
 
+#include <QStringList>
+
 #include <optional>
 #include <stdexcept>
 
@@ -119,7 +121,7 @@ class IndividualReportPrint::Run {
     void currentRow() {
         if (m_dw_1.GetRow() < 1)
             return;
-        prepareChildren();
+        m_children.prepare(m_dw_2, m_context.sqlca());
         std::optional<Key> key;
         if (m_row.keyRead == KeyRead::BeforeQuestion)
             key = readKey(m_dw_1.GetRow());
@@ -127,7 +129,12 @@ class IndividualReportPrint::Run {
             return;
         if (!key)
             key = readKey(m_dw_1.GetRow());
-        if (!retrieveAndMark(*key))
+        if (!retrieve(*key)) {
+            tellNotPrinted({key->registration});
+            m_context.message().ReturnValue = 1;
+            return;
+        }
+        if (!markIrpfStatement(m_irpf, m_dw_2, key->registration, m_context.message()))
             return;
         m_dw_2.SetRedraw(true);
         m_dw_2.Print(true);
@@ -136,32 +143,29 @@ class IndividualReportPrint::Run {
     void allRows() {
         if (m_dw_1.RowCount() < 1)
             return;
-        prepareChildren();
+        m_children.prepare(m_dw_2, m_context.sqlca());
         if (!confirmed())
             return;
         const long ll_linhas = m_dw_1.RowCount();
         OpenPrintJob ll_print(m_context.services(), m_dw_2.DataObject());
+        QStringList notPrinted;
         for (long row = 1; row <= ll_linhas; ++row) {
-            if (!retrieveAndMark(readKey(row)))
+            const Key key = readKey(row);
+            if (!retrieve(key)) {
+                notPrinted.append(key.registration);
+                continue;
+            }
+            if (!markIrpfStatement(m_irpf, m_dw_2, key.registration, m_context.message()))
                 return;
             ll_print.add(m_dw_2.model());
         }
-        ll_print.close();
+        if (notPrinted.size() < ll_linhas)
+            ll_print.close();
+        if (!notPrinted.isEmpty())
+            tellNotPrinted(notPrinted);
     }
 
   private:
-    void prepareChildren() {
-        m_prepared.clear();
-        for (qsizetype i = 0; i < m_row.children.size(); ++i) {
-            DataWindowChild &child = m_children.at(static_cast<std::size_t>(i));
-            if (m_dw_2.GetChild(m_row.children.at(i).column, child) != 1)
-                continue;
-            child.SetTransObject(m_context.sqlca());
-            child.InsertRow(0);
-            m_prepared.push_back(&child);
-        }
-    }
-
     bool confirmed() {
         return m_context.services().MessageBox(QStringLiteral("Atenção"), m_row.question,
                                                Icon::Exclamation, Buttons::OKCancel, 2) == 1;
@@ -174,16 +178,24 @@ class IndividualReportPrint::Run {
                                            : m_dw_1.GetItemString(row, m_row.unitColumn)};
     }
 
-    // The children, then the report, for the key; then the IRPF block.
-    bool retrieveAndMark(const Key &key) {
-        for (DataWindowChild *child : m_prepared) {
-            child->Retrieve(key.registration);
-            // An empty row first; on an empty lookup it is the only row.
-            child->InsertRow(child->RowCount() > 0 ? 1 : 0);
-        }
+    // The children, then the report, for the key; false when the report found no row.
+    bool retrieve(const Key &key) {
+        m_children.fill(key.registration);
         m_dw_2.SetTransObject(m_context.sqlca());
-        m_dw_2.retrieve(retrieveValues(key));
-        return markIrpfStatement(m_irpf, m_dw_2, key.registration, m_context.message());
+        return m_dw_2.retrieve(retrieveValues(key)) > 0;
+    }
+
+    void tellNotPrinted(const QStringList &registrations) {
+        const QString text =
+            registrations.size() == 1
+                ? QStringLiteral(
+                      "Nenhum registro foi encontrado para o relatório da matrícula "
+                      "%1; o relatório não foi impresso.")
+                : QStringLiteral(
+                      "Nenhum registro foi encontrado para os relatórios das "
+                      "matrículas %1; esses relatórios não foram impressos.");
+        m_context.services().MessageBox(QStringLiteral("Atenção"),
+                                        text.arg(registrations.join(QStringLiteral(", "))));
     }
 
     QList<Value> retrieveValues(const Key &key) const {
@@ -220,27 +232,16 @@ class IndividualReportPrint::Run {
     }
 
     const PrintFlowRow &m_row;
-    std::vector<DataWindowChild> &m_children;
+    DropDownChildren &m_children;
     HostContext &m_context;
     u_dwi &m_dw_1;
     u_dwi &m_dw_2;
     u_irpf &m_irpf;
     const PrintCriteria &m_criteria;
-    std::vector<DataWindowChild *> m_prepared;
 };
 
-IndividualReportPrint::IndividualReportPrint(const QString &className) : m_row(rowOf(className)) {
-    for (const ReportChild &child : m_row.children)
-        m_children.emplace_back(child.variable);
-}
-
-const DataWindowChild *IndividualReportPrint::child(const QString &variable) const {
-    for (qsizetype i = 0; i < m_row.children.size(); ++i) {
-        if (m_row.children.at(i).variable == variable)
-            return &m_children.at(static_cast<std::size_t>(i));
-    }
-    return nullptr;
-}
+IndividualReportPrint::IndividualReportPrint(const QString &className)
+    : m_row(rowOf(className)), m_children(m_row.children) {}
 
 void IndividualReportPrint::ue_imprime_relatorio(HostContext &context, u_dwi &dw_1, u_dwi &dw_2,
                                                  u_irpf &iu_irpf, const PrintCriteria &criteria) {

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "platform/host/u_dwi.h"
+#include "reports/drop_down_children.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QString>
-
-#include <vector>
 
 namespace fv {
 
@@ -21,12 +20,6 @@ enum class ReferenceDate { Today, Criteria };          // the date printed after
 // The values passed to the report's Retrieve, in the order the screen passes them.
 enum class ReportValue { Registration, Type, Unit, AppointmentDate, ReferenceDate, Profile };
 
-// A child data view variable of the screen and the report column whose drop-down it binds.
-struct ReportChild {
-    QString variable;  // idwc_cod_org2, idwc_cod_cargo, ...
-    QString column;    // vw_servd_cod_org_lotacao, vw_servd_cod_cargo
-};
-
 struct PrintFlowRow {
     QString className = {};
     QString question = {};  // asked under "Atenção" with OK and Cancel, Cancel the default
@@ -37,7 +30,7 @@ struct PrintFlowRow {
     QString unitColumn = {};             // of dw_1, read per row; empty: the unit of the criteria
     ReferenceDate referenceDate = ReferenceDate::Criteria;
     QList<ReportValue> retrieveValues = {};
-    QList<ReportChild> children = {};  // prepared and filled in this order
+    QList<ChildColumn> children = {};  // prepared and filled in this order
 };
 
 // The three screens that print individual reports.
@@ -65,6 +58,10 @@ struct PrintCriteria {
 //    the IRPF block, and print: dw_2's Print(true), or one job for all rows (PrintOpen,
 //    PrintDataWindow per row, PrintClose).
 //
+// A report that finds no row (a servant without the municipality of his address, say) would
+// print its header alone: it is not printed, and a message names the registration numbers left
+// out, and the single-row path ends with result 1; on the all-rows path the other rows print,
+// and a job left with no report is cancelled.
 // An unrecognised IRPF status ends the event with result 1; on the all-rows path the open job
 // is then cancelled so that nothing of it prints. A runtime error that ends the event cancels
 // the open job too.
@@ -75,7 +72,9 @@ class IndividualReportPrint {
 
     const PrintFlowRow &row() const { return m_row; }
     // A child variable by name (idwc_cod_org2, ...); nullptr when the screen has none.
-    const DataWindowChild *child(const QString &variable) const;
+    const DataWindowChild *child(const QString &variable) const {
+        return m_children.child(variable);
+    }
 
     void ue_imprime_relatorio(HostContext &context, u_dwi &dw_1, u_dwi &dw_2, u_irpf &iu_irpf,
                               const PrintCriteria &criteria);
@@ -89,7 +88,7 @@ class IndividualReportPrint {
     class Run;
 
     const PrintFlowRow &m_row;
-    std::vector<DataWindowChild> m_children;  // in the row's order
+    DropDownChildren m_children;
 };
 
 }  // namespace fv

@@ -55,16 +55,15 @@ TEST_F(FormPrint, TwoPositionsInForcePrintTwoPagesCountedOneAndTwoOfTwo) {
         EXPECT_EQ(page.count(QStringLiteral("X")), 1);  // the mark of "N" on both pages
 }
 
-TEST_F(FormPrint, AServantWithoutAMunicipalityRowGetsNoFormOnlyTheHeader) {
-    const PageModel pages = printed("00000203", QStringLiteral("I"));
+TEST_F(FormPrint, AServantWithoutAMunicipalityRowGetsNoFormAndTheUserIsTold) {
+    printed("00000203", QStringLiteral("I"));
     EXPECT_EQ(dw_2->RowCount(), 0);
-    ASSERT_EQ(pages.pages.size(), 1u);
-    const QStringList texts = pageTexts(pages, 0);
-    EXPECT_TRUE(texts.contains(QStringLiteral("Governo do Estado do Corvessa")));
-    EXPECT_FALSE(texts.contains(QStringLiteral("1 - Qualificação")));
-    EXPECT_FALSE(texts.contains(QStringLiteral("CARLA SEM MUNICIPIO")));
-    ASSERT_EQ(test->prints().size(), 1);
-    EXPECT_EQ(test->prints().at(0).pages, 1);
+    EXPECT_TRUE(test->prints().isEmpty());  // not a page with the header alone
+    EXPECT_TRUE(irpf->asked.isEmpty());
+    ASSERT_EQ(test->messageBoxes().size(), 2);
+    EXPECT_EQ(test->messageBoxes().at(1).text,
+              QStringLiteral("Nenhum registro foi encontrado para o relatório da matrícula "
+                             "00000203; o relatório não foi impresso."));
 }
 
 TEST_F(FormPrint, TheThreeMarksAreEmptyBeforeTheBlockRuns) {

@@ -55,7 +55,7 @@ TEST_F(SingleRowFlow, PrintsTheCurrentRowsReportWithItsStatusMarked) {
     } cases[] = {
         {1, "00000201", "S", "X", "", ""},
         {2, "00000202", "N", "", "X", ""},
-        {3, "00000203", "I", "", "", "X"},
+        {1, "00000201", "I", "", "", "X"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.matr);
@@ -82,7 +82,7 @@ TEST_F(SingleRowFlow, PrintsTheCurrentRowsReportWithItsStatusMarked) {
         EXPECT_TRUE(dw_2->model().redraw());
     }
     EXPECT_EQ(irpf->asked, (QStringList{QStringLiteral("00000201"), QStringLiteral("00000202"),
-                                        QStringLiteral("00000203")}));
+                                        QStringLiteral("00000201")}));
 }
 
 TEST_F(SingleRowFlow, AnUnrecognisedStatusEndsWithOneAndPrintsNothing) {
@@ -211,7 +211,8 @@ TEST_F(AllRowsFlow, PrintsEveryRowInListOrderInOneJob) {
     const PrintEntry job = test->prints().at(0);
     EXPECT_EQ(job.mode, PrintEntry::Mode::Job);
     EXPECT_EQ(job.outcome, PrintEntry::Outcome::Recorded);
-    ASSERT_EQ(job.views.size(), 4);
+    // 00000203 has no municipality row: its report finds nothing and is left out of the job.
+    ASSERT_EQ(job.views.size(), 3);
     QStringList printed;
     for (const PrintedView &view : job.views) {
         printed.append(view.arguments.at(0).asString());
@@ -220,19 +221,34 @@ TEST_F(AllRowsFlow, PrintsEveryRowInListOrderInOneJob) {
         EXPECT_TRUE(view.arguments.at(4).isNull());  // the end of the period: none
         EXPECT_EQ(view.arguments.size(), 5);         // the profile is beyond the parameters
     }
-    EXPECT_EQ(printed, order);
+    EXPECT_EQ(printed, order.mid(0, 3));
     EXPECT_EQ(job.views.at(0).arguments.at(2), Value::string(QStringLiteral("010200000000")));
     EXPECT_EQ(job.views.at(1).arguments.at(2), Value::string(QStringLiteral("020000000000")));
-    // 00000202 holds two commissioned positions: two pages; 00000203 has no municipality row:
-    // the header alone.
+    // 00000202 holds two commissioned positions: two pages.
     EXPECT_EQ(job.views.at(2).rows, 2);
     EXPECT_EQ(job.views.at(2).pages, 2);
-    EXPECT_EQ(job.views.at(3).rows, 0);
     EXPECT_EQ(text(job.views.at(1), "t_msg_irpf_s"), QStringLiteral("X"));
     EXPECT_EQ(text(job.views.at(2), "t_msg_irpf_s"), QStringLiteral(""));
     EXPECT_EQ(text(job.views.at(2), "t_msg_irpf_n"), QStringLiteral("X"));
-    EXPECT_EQ(job.pages, 1 + 1 + 2 + 1);
-    EXPECT_EQ(irpf->asked, order);
+    EXPECT_EQ(job.pages, 1 + 1 + 2);
+    EXPECT_EQ(irpf->asked, order.mid(0, 3));
+    ASSERT_EQ(test->messageBoxes().size(), 2);
+    EXPECT_EQ(test->messageBoxes().at(1).text,
+              QStringLiteral("Nenhum registro foi encontrado para o relatório da matrícula "
+                             "00000203; o relatório não foi impresso."));
+}
+
+TEST_F(AllRowsFlow, AJobOfReportsThatAllFindNothingIsCancelledAndTheUserIsTold) {
+    criteria.type = 31;  // no appointment of that type: every report finds nothing
+    test->script().messageBoxes = {1};
+    EXPECT_EQ(print(), 0);
+    ASSERT_EQ(test->prints().size(), 1);
+    EXPECT_EQ(test->prints().at(0).outcome, PrintEntry::Outcome::Cancelled);
+    EXPECT_TRUE(test->prints().at(0).file.isEmpty());
+    EXPECT_EQ(test->messageBoxes().last().text,
+              QStringLiteral("Nenhum registro foi encontrado para os relatórios das matrículas "
+                             "00000204, 00000201, 00000202, 00000203; esses relatórios não foram "
+                             "impressos."));
 }
 
 TEST_F(AllRowsFlow, AnUnrecognisedStatusCancelsTheJobAndLeavesTheRestUnprocessed) {

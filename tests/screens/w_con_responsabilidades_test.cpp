@@ -332,10 +332,14 @@ TEST_F(ResponsabilidadesTest, TheStatusComesFromTheServantsHistoryAndPosition) {
     ASSERT_EQ(test->prints().size(), 1);
     EXPECT_TRUE(test->prints().at(0).views.at(0).texts.contains(
         {QStringLiteral("t_msg_irpf_n"), QStringLiteral("X")}));
-    // 00003008 is no servant: no status, the event ends with 1 and nothing is printed.
+    // 00003008 is no servant: the report finds nothing, the event ends with 1, nothing is
+    // printed and the user is told.
     ASSERT_TRUE(screen.dw_1->model().setRow(6));
     EXPECT_EQ(screen.TriggerEvent(SheetEvent::ue_imprime_relatorio), 1);
     EXPECT_EQ(test->prints().size(), 1);
+    EXPECT_EQ(test->messageBoxes().last().text,
+              QStringLiteral("Nenhum registro foi encontrado para o relatório da matrícula "
+                             "00003008; o relatório não foi impresso."));
 }
 
 }  // namespace
