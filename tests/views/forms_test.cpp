@@ -293,8 +293,8 @@ const DropDownMap kCurrentDropDowns = {
     {"cod_uf_naturlid", {"dddw_nom_uf", "cod_uf", "nom_uf"}},
     {"cod_uf_emis_ident", {"dddw_sigla_uf", "cod_uf", "sig_uf"}},
     {"vw_servd_cod_cargo", {"dddw_desc_cargo", "cod_cargo", "nom_compl_cargo"}},
-    {"vw_hisocucc_num_matr_ocup",
-     {"dddw_desc_ccfg_matr", "vw_hisocucc_num_matr_ocup", "vw_cargccfg_dsc_cargo_cc_fg"}},
+    {"vw_cargccfg_dsc_cargo_cc_fg",
+     {"dddw_desc_ccfg_matr", "cod_seq_cargo_cc_fg", "vw_cargccfg_dsc_cargo_cc_fg"}},
 };
 
 TEST(FormViews, DropDownsOfTheCurrentViews) {
@@ -320,7 +320,9 @@ TEST(FormViews, ChildrenThePrintFlowAsksFor) {
         EXPECT_NE(dw.getChild(QStringLiteral("vw_servd_cod_cargo")), nullptr) << name.toStdString();
         EXPECT_EQ(dw.getChild(QStringLiteral("vw_servd_cod_org_lotacao")) != nullptr, superseded)
             << name.toStdString();
-        EXPECT_EQ(dw.getChild(QStringLiteral("vw_cargccfg_dsc_cargo_cc_fg")), nullptr)
+        EXPECT_NE(dw.getChild(QStringLiteral("vw_cargccfg_dsc_cargo_cc_fg")), nullptr)
+            << name.toStdString();
+        EXPECT_EQ(dw.getChild(QStringLiteral("vw_hisocucc_num_matr_ocup")), nullptr)
             << name.toStdString();
     }
 }
@@ -350,7 +352,7 @@ TEST(FormViews, ColumnsFetchedButNotShown) {
                                   "vw_servd_dat_doval_nomea_servidor",
                                   "vw_servd_dsc_especd",
                                   "vw_servd_num_matr_servidor",
-                                  "vw_cargccfg_dsc_cargo_cc_fg"};
+                                  "vw_hisocucc_num_matr_ocup"};
     QSet<QString> expected;
     for (const ColumnCase &c : kColumns)
         expected.insert(QString::fromLatin1(c.name));
@@ -974,15 +976,43 @@ TEST_F(FormRetrieval, TwoPositionsInForceGiveTwoRows) {
     }
 }
 
-// The lookup keyed by the occupant shows the position held now, the latest appointed first,
-// filled by the engine itself since no screen retrieves that child.
-TEST_F(FormRetrieval, CommissionedPositionShowsItsDescription) {
-    for (const QString &name : kReports) {
-        SCOPED_TRACE(name.toStdString());
-        const auto dw = retrieve(name, reportArguments(name, kBruno));
-        ASSERT_EQ(dw->rowCount(), 2);
-        for (long row = 1; row <= 2; ++row)
-            EXPECT_EQ(dw->displayText(row, u"vw_hisocucc_num_matr_ocup"_s), u"ASSESSOR TECNICO"_s);
+TEST_F(FormRetrieval, PositionLookupListsEveryPositionByCode) {
+    const auto dw = retrieve(u"dddw_desc_ccfg_matr"_s, {});
+    EXPECT_TRUE(dw->view()->definition.arguments.isEmpty());
+    QList<qint64> codes;
+    for (long row = 1; row <= dw->rowCount(); ++row)
+        codes.append(dw->getItemNumber(row, u"cod_seq_cargo_cc_fg"_s));
+    EXPECT_EQ(codes, (QList<qint64>{10, 11, 12, 20}));
+}
+
+// Each row shows the description of its own position, looked up by the engine itself since no
+// screen retrieves that child; a row without a position in force shows none.
+TEST_F(FormRetrieval, CommissionedPositionShowsTheDescriptionOfTheRowsPosition) {
+    const QMap<qint64, QString> described = {{11, u"DIRETOR DE DEPARTAMENTO"_s},
+                                             {12, u"ASSESSOR TECNICO"_s}};
+    const QList<std::pair<AppointmentKey, QSet<QString>>> cases = {
+        {kBruno, {u"DIRETOR DE DEPARTAMENTO"_s, u"ASSESSOR TECNICO"_s}},
+        {kAna, {QString()}},
+        {kDavi, {QString()}},  // the position was left
+    };
+    for (const QString &name : kAll) {
+        for (const auto &[key, expected] : cases) {
+            SCOPED_TRACE((name + u" "_s + key.registration).toStdString());
+            const auto dw =
+                retrieve(name, name == kIndividual ? QList<Value>{Value::string(key.registration)}
+                                                   : reportArguments(name, key));
+            ASSERT_GE(dw->rowCount(), 1);
+            QSet<QString> shown;
+            for (long row = 1; row <= dw->rowCount(); ++row) {
+                const QString text = dw->displayText(row, u"vw_cargccfg_dsc_cargo_cc_fg"_s);
+                const Value position = dw->getItem(row, u"vw_cargccfg_dsc_cargo_cc_fg"_s);
+                EXPECT_EQ(text,
+                          position.isNull() ? QString() : described.value(position.asInteger()))
+                    << "row " << row;
+                shown.insert(text);
+            }
+            EXPECT_EQ(shown, expected);
+        }
     }
 }
 
