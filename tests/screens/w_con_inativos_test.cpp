@@ -1,12 +1,8 @@
 #include "screens/w_con_inativos.h"
 
 #include "platform/dataview/model/dataview.h"
-#include "platform/host/testing/sqlite_fixture.h"
-#include "platform/host/testing/test_host.h"
-#include "screens/screens.h"
+#include "screen_fixture.h"
 #include "support/pdf_text.h"
-#include "support/qt_application.h"
-#include "views/shipped_views.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -18,24 +14,20 @@ namespace fv {
 namespace {
 
 QString servant(const char *matr, const char *name, const char *flag, const char *inactiveSince) {
-    return QStringLiteral(
-               "INSERT INTO VW_SERVD (NUM_MATR_SERVIDOR, NOM_RESUM_SERVIDOR, "
-               "FLG_ATIVD_SERVIDOR, DAT_INICIO_INATIV_SERVIDOR) VALUES ('%1', '%2', %3, "
-               "%4)")
-        .arg(QLatin1String(matr), QLatin1String(name), QLatin1String(flag),
-             QLatin1String(inactiveSince));
+    return Servant{.matr = matr, .name = name, .active = flag, .inactiveSince = inactiveSince}
+        .sql();
 }
 
 QString appointment(const char *matr, int type, const char *appointed, const char *discharged) {
-    return QStringLiteral(
-               "INSERT INTO RESPONSABILIDADE (COD_RESPONS, NUM_MATR_SERVIDOR, COD_ORG, "
-               "tipo_perfil, DAT_NOMEA, DAT_EXONERA) VALUES (%1, '%2', '010100000000', "
-               "'T', '%3', %4)")
-        .arg(type)
-        .arg(QLatin1String(matr), QLatin1String(appointed), QLatin1String(discharged));
+    return Appointment{.matr = matr,
+                       .appointed = appointed,
+                       .discharged = discharged,
+                       .type = type,
+                       .unit = "010100000000"}
+        .sql();
 }
 
-const QStringList kLookups{
+const QStringList kInativosLookups{
     QStringLiteral("INSERT INTO TIPO_RESPONSABILIDADE VALUES (1, 'Almoxarifado')"),
     QStringLiteral("INSERT INTO TIPO_RESPONSABILIDADE VALUES (2, 'Tesouraria')"),
     QStringLiteral("INSERT INTO ORGAO VALUES ('010100000000', 'DAF', 'Departamento de "
@@ -44,48 +36,37 @@ const QStringList kLookups{
 
 // One servant for each rule of the list.
 QStringList inactiveHolders() {
-    return kLookups +
+    return kInativosLookups +
            QStringList{
                // inactive, two appointments in force: two entries
-               servant("00000010", "ANA LIMA", "'N'", "'2022-03-01 00:00:00'"),
-               appointment("00000010", 1, "2015-02-01 00:00:00", "NULL"),
-               appointment("00000010", 2, "2018-07-15 00:00:00", "NULL"),
+               servant("00000010", "ANA LIMA", "N", "2022-03-01 00:00:00"),
+               appointment("00000010", 1, "2015-02-01 00:00:00", nullptr),
+               appointment("00000010", 2, "2018-07-15 00:00:00", nullptr),
                // inactive, the only appointment discharged: not listed
-               servant("00000020", "BRUNO REIS", "'N'", "'2021-01-10 00:00:00'"),
-               appointment("00000020", 1, "2010-05-01 00:00:00", "'2019-05-01 00:00:00'"),
+               servant("00000020", "BRUNO REIS", "N", "2021-01-10 00:00:00"),
+               appointment("00000020", 1, "2010-05-01 00:00:00", "2019-05-01 00:00:00"),
                // active, and active by a NULL flag: not listed
-               servant("00000030", "CARLA DIAS", "'S'", "NULL"),
-               appointment("00000030", 1, "2019-01-01 00:00:00", "NULL"),
-               servant("00000040", "DAVI MOURA", "NULL", "NULL"),
-               appointment("00000040", 2, "2019-01-01 00:00:00", "NULL"),
+               servant("00000030", "CARLA DIAS", "S", nullptr),
+               appointment("00000030", 1, "2019-01-01 00:00:00", nullptr),
+               servant("00000040", "DAVI MOURA", nullptr, nullptr),
+               appointment("00000040", 2, "2019-01-01 00:00:00", nullptr),
                // inactive without a date of inactivity: listed, the date left blank
-               servant("00000050", "ELISA PRADO", "'N'", "NULL"),
-               appointment("00000050", 1, "2016-09-09 00:00:00", "NULL"),
+               servant("00000050", "ELISA PRADO", "N", nullptr),
+               appointment("00000050", 1, "2016-09-09 00:00:00", nullptr),
                // no servant row at all: not listed
-               appointment("00000060", 1, "2017-01-01 00:00:00", "NULL"),
+               appointment("00000060", 1, "2017-01-01 00:00:00", nullptr),
            };
 }
 
 QStringList activeHoldersOnly() {
-    return kLookups + QStringList{servant("00000030", "CARLA DIAS", "'S'", "NULL"),
-                                  appointment("00000030", 1, "2019-01-01 00:00:00", "NULL")};
+    return kInativosLookups +
+           QStringList{servant("00000030", "CARLA DIAS", "S", nullptr),
+                       appointment("00000030", 1, "2019-01-01 00:00:00", nullptr)};
 }
 
-class InativosTest : public ::testing::Test {
+class InativosTest : public ScreenFixture {
   protected:
-    void open(const QStringList &rows, HostSettings settings = {}) {
-        QString error;
-        ASSERT_TRUE(loadShippedViews(views, &error)) << error.toStdString();
-        db = std::make_unique<SqliteFixture>(rows);
-        ASSERT_TRUE(db->error().isEmpty()) << db->error().toStdString();
-        test = std::make_unique<TestHost>(views, db->sqlca(), &createScreen, settings);
-    }
-
-    w_con_inativos &sheet() {
-        w_sheet_man_universal *opened = test->open(QStringLiteral("w_con_inativos"));
-        EXPECT_TRUE(opened);
-        return *static_cast<w_con_inativos *>(opened);
-    }
+    w_con_inativos &sheet() { return open<w_con_inativos>(QStringLiteral("w_con_inativos")); }
 
     static QStringList entries(u_dwi &list) {
         QStringList out;
@@ -98,14 +79,10 @@ class InativosTest : public ::testing::Test {
         out.sort();
         return out;
     }
-
-    ViewRegistry views;
-    std::unique_ptr<SqliteFixture> db;
-    std::unique_ptr<TestHost> test;
 };
 
 TEST_F(InativosTest, ListsEveryAppointmentInForceOfAnInactiveServant) {
-    open(inactiveHolders());
+    load(inactiveHolders());
     w_con_inativos &screen = sheet();
     EXPECT_EQ(entries(*screen.dw_1), (QStringList{QStringLiteral("00000010 Almoxarifado"),
                                                   QStringLiteral("00000010 Tesouraria"),
@@ -117,7 +94,7 @@ TEST_F(InativosTest, ListsEveryAppointmentInForceOfAnInactiveServant) {
 }
 
 TEST_F(InativosTest, ANullDateOfInactivityIsLeftBlank) {
-    open(inactiveHolders());
+    load(inactiveHolders());
     u_dwi &list = *sheet().dw_1;
     for (long row = 1; row <= list.RowCount(); ++row) {
         const QString matr =
@@ -131,7 +108,7 @@ TEST_F(InativosTest, ANullDateOfInactivityIsLeftBlank) {
 }
 
 TEST_F(InativosTest, NoInactiveHolderShowsTheMessageOnceUnderTheWindowTitle) {
-    open(activeHoldersOnly());
+    load(activeHoldersOnly());
     w_con_inativos &screen = sheet();
     ASSERT_EQ(test->messageBoxes().size(), 1);
     const MessageBoxEntry box = test->messageBoxes().at(0);
@@ -147,7 +124,7 @@ TEST_F(InativosTest, NoInactiveHolderShowsTheMessageOnceUnderTheWindowTitle) {
 }
 
 TEST_F(InativosTest, ADatabaseErrorGivesTheSameMessageAndTheScreenCarriesOn) {
-    open(inactiveHolders());
+    load(inactiveHolders());
     db->sqlca().disconnect();
     w_con_inativos &screen = sheet();
     ASSERT_EQ(test->messageBoxes().size(), 1);
@@ -158,7 +135,7 @@ TEST_F(InativosTest, ADatabaseErrorGivesTheSameMessageAndTheScreenCarriesOn) {
 }
 
 TEST_F(InativosTest, WithoutDataToShowNothingIsRetrievedAndNothingSaid) {
-    open(inactiveHolders());
+    load(inactiveHolders());
     w_con_inativos screen(test->context());
     screen.build();
     screen.TriggerEvent(SheetEvent::open);
@@ -188,7 +165,7 @@ class InativosAfterSelection : public w_con_inativos {
 };
 
 TEST_F(InativosTest, ACancelledSelectionReturnsOneAndNothingIsRetrieved) {
-    open(inactiveHolders());
+    load(inactiveHolders());
     test->host().addResponseWindow({QStringLiteral("w_sel_esp_teste"), {}});
     test->script().dialogs[QStringLiteral("w_sel_esp_teste")] = {
         {HostScript::DialogAnswer::Kind::Cancel, {}}};
@@ -208,7 +185,7 @@ TEST_F(InativosTest, ACancelledSelectionReturnsOneAndNothingIsRetrieved) {
 }
 
 TEST_F(InativosTest, ThePrintReportCommandDoesNothingHere) {
-    open(inactiveHolders());
+    load(inactiveHolders());
     w_con_inativos &screen = sheet();
     screen.MenuID()->clickToolbarButton(QStringLiteral("m_funcoes1.m_imprimerelatrio"));
     EXPECT_EQ(test->events(QStringLiteral("w_con_inativos")).last(),
@@ -238,7 +215,7 @@ class InativosPrintTest : public InativosTest {
 };
 
 TEST_F(InativosPrintTest, ThePrintRecordCommandPrintsTheListAsItsReport) {
-    open(inactiveHolders(), settings);
+    load(inactiveHolders(), settings);
     w_con_inativos &screen = sheet();
     test->context().m_mdi_ancestral().click(QStringLiteral("m_arq.m_imp"));
     ASSERT_EQ(test->prints().size(), 1);
@@ -254,7 +231,7 @@ TEST_F(InativosPrintTest, ThePrintRecordCommandPrintsTheListAsItsReport) {
 }
 
 TEST_F(InativosPrintTest, AnEmptyListPrintsItsHeadingsAndNoEntry) {
-    open(activeHoldersOnly(), settings);
+    load(activeHoldersOnly(), settings);
     w_con_inativos &screen = sheet();
     ASSERT_EQ(screen.dw_1->RowCount(), 0);
     test->context().m_mdi_ancestral().click(QStringLiteral("m_arq.m_imp"));

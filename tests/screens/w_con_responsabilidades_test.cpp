@@ -3,11 +3,7 @@
 #include "platform/dataview/layout/report_layout.h"
 #include "platform/dataview/model/dataview.h"
 #include "platform/host/dialogs/w_sel_esp_con_responsab.h"
-#include "platform/host/testing/sqlite_fixture.h"
-#include "platform/host/testing/test_host.h"
-#include "screens/screens.h"
-#include "support/qt_application.h"
-#include "views/shipped_views.h"
+#include "screen_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -15,49 +11,44 @@ namespace fv {
 namespace {
 
 QString servant(const char *matr, const char *name) {
-    return QStringLiteral(
-               "INSERT INTO VW_SERVD (NUM_MATR_SERVIDOR, NOM_RESUM_SERVIDOR, COD_CARGO, COD_MUNIC, "
-               "COD_UF_END_PESSOA) VALUES ('%1', '%2', 501, 3301, 33)")
-        .arg(QLatin1String(matr), QLatin1String(name));
+    return Servant{.matr = matr, .name = name}.sql();
 }
 
 QString appointment(const char *matr, const char *profile, const char *appointed,
-                    const char *discharged, const char *published = "'2010-01-01 00:00:00'") {
-    return QStringLiteral(
-               "INSERT INTO RESPONSABILIDADE (COD_RESPONS, NUM_MATR_SERVIDOR, COD_ORG, "
-               "tipo_perfil, DAT_NOMEA, ATO_NOMEA, DAT_PUBLIC_NOMEA, DAT_EXONERA) VALUES (1, "
-               "'%1', '030100000000', '%2', '%3', 'ATO %1', %4, %5)")
-        .arg(QLatin1String(matr), QLatin1String(profile), QLatin1String(appointed),
-             QLatin1String(published), QLatin1String(discharged));
+                    const char *discharged, const char *published = "2010-01-01 00:00:00") {
+    return Appointment{.matr = matr,
+                       .appointed = appointed,
+                       .discharged = discharged,
+                       .profile = profile,
+                       .published = published}
+        .sql();
 }
 
 // Type 1 in unit 030100000000, queried on 2020-01-01.
 QStringList holdersAroundTheDate() {
-    return {
-        QStringLiteral("INSERT INTO TIPO_RESPONSABILIDADE VALUES (1, 'ALMOXARIFADO')"),
-        QStringLiteral("INSERT INTO ORGAO VALUES ('030100000000', 'DRH', 'DEPARTAMENTO DE "
-                       "RECURSOS HUMANOS', 'DRH - DEPARTAMENTO DE RECURSOS HUMANOS', '')"),
-        QStringLiteral("INSERT INTO CARGO VALUES (501, 'ANALISTA UNIVERSITARIO')"),
-        QStringLiteral("INSERT INTO VW_MUNICIPIO VALUES (3301, 33, 'CORVESSA')"),
-        QStringLiteral("INSERT INTO VW_HISTORICO_IRPF VALUES ('00003001', 2022, 'S')"),
-        servant("00003001", "RAFAEL TEIXEIRA"),
-        appointment("00003001", "T", "2020-01-01 00:00:00", "NULL"),  // appointed on the date
-        servant("00003002", "BEATRIZ SOARES"),
-        appointment("00003002", "T", "2017-05-02 00:00:00", "'2020-01-01 00:00:00'"),  // left on it
-        servant("00003003", "CARLOS RAMOS"),
-        appointment("00003003", "T", "2016-03-01 00:00:00",
-                    "'2019-12-31 00:00:00'"),  // the day before
-        servant("00003004", "DEBORA LOPES"),
-        appointment("00003004", "T", "2018-02-01 00:00:00", "NULL", "NULL"),  // never left
-        servant("00003005", "EDUARDO DIAS"),
-        appointment("00003005", "T", "2015-01-05 00:00:00", "'2020-06-30 00:00:00'"),
-        appointment("00003005", "T", "2019-04-01 00:00:00", "NULL"),
-        servant("00003006", "FABIANA CASTRO"),
-        appointment("00003006", "T", "2020-01-02 00:00:00", "NULL"),  // the day after
-        servant("00003007", "GUSTAVO BRAGA"),
-        appointment("00003007", "S", "2019-01-01 00:00:00", "NULL"),  // substitute
-        appointment("00003008", "T", "2019-06-01 00:00:00", "NULL"),  // no VW_SERVD row
-    };
+    return kLookups +
+           QStringList{
+               irpfYear("00003001", 2022, "S"),
+               servant("00003001", "RAFAEL TEIXEIRA"),
+               appointment("00003001", "T", "2020-01-01 00:00:00",
+                           nullptr),  // appointed on the date
+               servant("00003002", "BEATRIZ SOARES"),
+               appointment("00003002", "T", "2017-05-02 00:00:00",
+                           "2020-01-01 00:00:00"),  // left on it
+               servant("00003003", "CARLOS RAMOS"),
+               appointment("00003003", "T", "2016-03-01 00:00:00",
+                           "2019-12-31 00:00:00"),  // the day before
+               servant("00003004", "DEBORA LOPES"),
+               appointment("00003004", "T", "2018-02-01 00:00:00", nullptr, nullptr),  // never left
+               servant("00003005", "EDUARDO DIAS"),
+               appointment("00003005", "T", "2015-01-05 00:00:00", "2020-06-30 00:00:00"),
+               appointment("00003005", "T", "2019-04-01 00:00:00", nullptr),
+               servant("00003006", "FABIANA CASTRO"),
+               appointment("00003006", "T", "2020-01-02 00:00:00", nullptr),  // the day after
+               servant("00003007", "GUSTAVO BRAGA"),
+               appointment("00003007", "S", "2019-01-01 00:00:00", nullptr),  // substitute
+               appointment("00003008", "T", "2019-06-01 00:00:00", nullptr),  // no VW_SERVD row
+           };
 }
 
 s_parms selection(qint32 type, const char *first, const char *second, QDate date) {
@@ -72,24 +63,17 @@ s_parms selection(qint32 type, const char *first, const char *second, QDate date
 const QDate kDate(2020, 1, 1);
 using Answer = HostScript::DialogAnswer;
 
-class ResponsabilidadesTest : public ::testing::Test {
+class ResponsabilidadesTest : public ScreenFixture {
   protected:
-    // The screen with the host's dialog, or with a window that takes any record (checked:
-    // false) to show what the screen itself does with it.
     void SetUp() override {
-        QString error;
-        ASSERT_TRUE(loadShippedViews(views, &error)) << error.toStdString();
-        db = std::make_unique<SqliteFixture>(holdersAroundTheDate());
-        ASSERT_TRUE(db->error().isEmpty()) << db->error().toStdString();
-        test = std::make_unique<TestHost>(views, db->sqlca(), &createScreen, HostSettings{},
-                                          QList<ResponseWindow>{selEspConResponsabWindow()});
+        load(holdersAroundTheDate(), HostSettings{},
+             QList<ResponseWindow>{selEspConResponsabWindow()});
     }
 
     w_con_responsabilidades &open(QList<Answer> answers) {
         test->script().dialogs[QStringLiteral("w_sel_esp_con_responsab")] = std::move(answers);
-        w_sheet_man_universal *opened = test->open(QStringLiteral("w_con_responsabilidades"));
-        EXPECT_TRUE(opened);
-        return *static_cast<w_con_responsabilidades *>(opened);
+        return ScreenFixture::open<w_con_responsabilidades>(
+            QStringLiteral("w_con_responsabilidades"));
     }
     w_con_responsabilidades &open(const s_parms &record) {
         return open({{Answer::Kind::Record, record}});
@@ -115,31 +99,7 @@ class ResponsabilidadesTest : public ::testing::Test {
         return rows;
     }
 
-    // The texts of the list laid out as printed, all pages.
-    static QStringList printedTexts(u_dwi &list, std::size_t *pages) {
-        const PageModel model = layoutReport(list.model(), LayoutContext{});
-        *pages = model.pages.size();
-        QStringList texts;
-        for (const Page &page : model.pages) {
-            for (const PageItem &item : page.items) {
-                if (item.kind == PageItem::Kind::Text)
-                    texts.append(item.text);
-            }
-        }
-        return texts;
-    }
-
-    long selectionResult() const {
-        for (const FiredEvent &e : test->host().entries<FiredEvent>()) {
-            if (e.event == QLatin1String("ue_janela_selecao"))
-                return e.result;
-        }
-        return -99;
-    }
-
-    ViewRegistry views;
-    std::unique_ptr<SqliteFixture> db;
-    std::unique_ptr<TestHost> test;
+    long selectionResult() const { return result(QStringLiteral("ue_janela_selecao")); }
 };
 
 TEST_F(ResponsabilidadesTest, ListsWhoHeldTheResponsibilityOnTheDateByRegistrationThenLatest) {
