@@ -84,6 +84,10 @@ class HostServices {
     // Today(): the date the scripts and the views' today() see.
     virtual QDate Today() = 0;
 
+    // A line for the status bar: what the user should know about the sheet without a message
+    // box (why a form carries no IRPF mark, say).
+    virtual void showStatus(const QString &text) = 0;
+
     // A runtime error ended an event (where: "w_con_inativos.ue_recupera_dados"). The host tells
     // the user and carries on.
     virtual void reportRuntimeError(const QString &where, const RuntimeError &error) = 0;

@@ -120,6 +120,10 @@ struct EntryToJson {
                            {QStringLiteral("where"), e.where},
                            {QStringLiteral("message"), e.message}};
     }
+    QJsonObject operator()(const StatusEntry &e) const {
+        return QJsonObject{{QStringLiteral("type"), QStringLiteral("status")},
+                           {QStringLiteral("text"), e.text}};
+    }
 };
 
 bool readDialogAnswers(const QJsonValue &value, const QString &window,
@@ -473,6 +477,10 @@ int ScriptedHost::PrintCancel(long job) {
 
 QDate ScriptedHost::Today() {
     return m_script.today.value_or(QDate::currentDate());
+}
+
+void ScriptedHost::showStatus(const QString &text) {
+    m_record.emplace_back(StatusEntry{text});
 }
 
 void ScriptedHost::reportRuntimeError(const QString &where, const RuntimeError &error) {

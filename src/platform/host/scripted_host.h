@@ -107,8 +107,12 @@ struct RuntimeErrorEntry {
     QString where, message;
 };
 
+struct StatusEntry {
+    QString text;
+};
+
 using HostRecordEntry = std::variant<FiredEvent, MessageBoxEntry, DialogEntry, PromptEntry,
-                                     PrintEntry, RuntimeErrorEntry>;
+                                     PrintEntry, RuntimeErrorEntry, StatusEntry>;
 
 // Host services for headless runs: answers from a HostScript, everything recorded. Prints are
 // laid out (so page counts are known) and written as PDF files to the settings' PDF folder;
@@ -132,6 +136,7 @@ class ScriptedHost : public HostServices {
     int PrintClose(long job) override;
     int PrintCancel(long job) override;
     QDate Today() override;
+    void showStatus(const QString &text) override;
     void reportRuntimeError(const QString &where, const RuntimeError &error) override;
     void eventFired(const FiredEvent &event) override;
 
@@ -149,7 +154,7 @@ class ScriptedHost : public HostServices {
         return out;
     }
     // The record as JSON: {"entries": [{"type": "event" | "messageBox" | "dialog" | "prompt" |
-    // "print" | "runtimeError", ...}, ...]}.
+    // "print" | "runtimeError" | "status", ...}, ...]}.
     QJsonObject toJson() const;
 
   private:

@@ -152,6 +152,10 @@ QDate w_sheet_man_universal::Today() const {
     return m_context.services().Today();
 }
 
+void w_sheet_man_universal::showStatus(const QString &text) const {
+    m_context.services().showStatus(text);
+}
+
 void w_sheet_man_universal::create() {
     m_service = std::make_shared<u_serv_univ>();
     iu_serv_univ = m_service;

@@ -142,6 +142,7 @@ class w_sheet_man_universal : public QObject {
     QString f_arg_valor(const QString &title, const QString &kind, const QString &editMask,
                         const QString &initialText) const;
     QDate Today() const;
+    void showStatus(const QString &text) const;
 
   private:
     HostContext &m_context;

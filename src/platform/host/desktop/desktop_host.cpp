@@ -4,6 +4,9 @@
 #include "platform/host/desktop/prompt_dialog.h"
 #include "platform/host/runtime_errors.h"
 
+#include <QMainWindow>
+#include <QStatusBar>
+
 namespace fv {
 
 DesktopHost::DesktopHost(const ViewRegistry &views, Transaction &sqlca,
@@ -71,6 +74,11 @@ int DesktopHost::PrintCancel(long job) {
 
 QDate DesktopHost::Today() {
     return QDate::currentDate();
+}
+
+void DesktopHost::showStatus(const QString &text) {
+    if (auto *frame = qobject_cast<QMainWindow *>(m_parent.data()))
+        frame->statusBar()->showMessage(text);
 }
 
 void DesktopHost::reportRuntimeError(const QString &where, const RuntimeError &error) {

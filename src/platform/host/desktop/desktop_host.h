@@ -36,6 +36,7 @@ class DesktopHost : public HostServices {
     int PrintClose(long job) override;
     int PrintCancel(long job) override;
     QDate Today() override;
+    void showStatus(const QString &text) override;
     void reportRuntimeError(const QString &where, const RuntimeError &error) override;
 
   private:
