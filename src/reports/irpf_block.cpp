@@ -10,18 +10,30 @@ namespace fv {
 
 namespace {
 
+constexpr std::array<const char *, 3> kMarkObjects{"t_msg_irpf_s", "t_msg_irpf_n", "t_msg_irpf_i"};
+
+// A status and the texts of the three marks, in the order of kMarkObjects.
 struct Marks {
     const char *status;
-    const char *s, *n, *i;
+    std::array<const char *, 3> texts;
 };
 
 constexpr std::array<Marks, 3> kMarks{{
-    {"S", "X", "", ""},
-    {"N", "", "X", ""},
-    {"I", "", "", "X"},
+    {"S", {"X", "", ""}},
+    {"N", {"", "X", ""}},
+    {"I", {"", "", "X"}},
 }};
 
+void setMarks(u_dwi &report, const std::array<const char *, 3> &texts) {
+    for (std::size_t i = 0; i < kMarkObjects.size(); ++i)
+        report.Object(QLatin1String(kMarkObjects.at(i))).Text = QString::fromLatin1(texts.at(i));
+}
+
 }  // namespace
+
+void clearIrpfMarks(u_dwi &report) {
+    setMarks(report, {"", "", ""});
+}
 
 bool markIrpfStatement(u_irpf &iu_irpf, u_dwi &report, const QString &as_num_matr,
                        MessageObject &message) {
@@ -29,9 +41,7 @@ bool markIrpfStatement(u_irpf &iu_irpf, u_dwi &report, const QString &as_num_mat
     for (const Marks &marks : kMarks) {
         if (ls_irpf != QLatin1String(marks.status))
             continue;
-        report.Object(QStringLiteral("t_msg_irpf_s")).Text = QString::fromLatin1(marks.s);
-        report.Object(QStringLiteral("t_msg_irpf_n")).Text = QString::fromLatin1(marks.n);
-        report.Object(QStringLiteral("t_msg_irpf_i")).Text = QString::fromLatin1(marks.i);
+        setMarks(report, marks.texts);
         return true;
     }
     message.ReturnValue = 1;

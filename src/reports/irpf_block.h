@@ -8,6 +8,9 @@ class u_dwi;
 class u_irpf;
 struct MessageObject;
 
+// Empties the three marks: the block of a form not marked yet.
+void clearIrpfMarks(u_dwi &report);
+
 // The IRPF block of the registration forms (section 7): asks iu_irpf for the servant's status
 // and marks its statement with "X", clearing the two others, through the report's text objects
 // t_msg_irpf_s, t_msg_irpf_n and t_msg_irpf_i (set in that order):

@@ -1,7 +1,10 @@
 #include "screens/screens.h"
 
 #include "screens/w_con_inativos.h"
+#include "screens/w_con_individual.h"
+#include "screens/w_con_responsabilidade_responsavel.h"
 #include "screens/w_con_responsabilidades.h"
+#include "screens/w_con_responsavel_responsabilidade.h"
 
 #include <functional>
 #include <utility>
@@ -20,7 +23,10 @@ using Maker = std::unique_ptr<w_sheet_man_universal> (*)(HostContext &);
 // One line per screen.
 const std::pair<const char *, Maker> kScreens[] = {
     {"w_con_inativos", &make<w_con_inativos>},
+    {"w_con_individual", &make<w_con_individual>},
+    {"w_con_responsabilidade_responsavel", &make<w_con_responsabilidade_responsavel>},
     {"w_con_responsabilidades", &make<w_con_responsabilidades>},
+    {"w_con_responsavel_responsabilidade", &make<w_con_responsavel_responsabilidade>},
 };
 
 }  // namespace

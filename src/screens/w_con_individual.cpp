@@ -1,0 +1,44 @@
+#include "screens/w_con_individual.h"
+
+#include "reports/irpf_block.h"
+
+namespace fv {
+
+w_con_individual::w_con_individual(HostContext &context)
+    : QuerySheet(context, QStringLiteral("w_con_individual")), iu_irpf(context.sqlca()) {}
+
+void w_con_individual::open() {
+    QuerySheet::open();
+    idwc_children.prepare(*dw_1, sqlca());
+}
+
+void w_con_individual::ue_janela_selecao(quint32 wparam, long lparam) {
+    QuerySheet::ue_janela_selecao(wparam, lparam);
+    const QString ls_arg_str = askRegistrationNumber();
+    if (ls_arg_str.isNull())
+        return;
+    is_num_matr_servidor = ls_arg_str;
+    is_titulo_janela_dados = ls_arg_str;
+}
+
+void w_con_individual::ue_recupera_dados(quint32 wparam, long lparam) {
+    QuerySheet::ue_recupera_dados(wparam, lparam);
+    if (!ib_dados_ok)
+        return;
+    idwc_children.fill(is_num_matr_servidor);
+    if (dw_1->Retrieve(is_num_matr_servidor) < 1) {
+        message().ReturnValue = 1;
+        return;
+    }
+    // A form never shows another servant's statement.
+    clearIrpfMarks(*dw_1);
+    if (!markIrpfStatement(iu_irpf, *dw_1, is_num_matr_servidor, message())) {
+        showStatus(QStringLiteral("Matrícula %1: situação do IRPF não reconhecida; nenhuma "
+                                  "declaração foi marcada no formulário.")
+                       .arg(is_num_matr_servidor));
+        return;
+    }
+    dw_1->SetRedraw(true);
+}
+
+}  // namespace fv
