@@ -1,9 +1,11 @@
 #include "foundation/query_sheet.h"
 #include "foundation/screen_table.h"
 #include "platform/dataview/model/dataview.h"
+#include "platform/host/dialogs/w_sel_esp_con_responsab.h"
 #include "platform/host/menu.h"
 #include "platform/host/testing/sqlite_fixture.h"
 #include "platform/host/testing/test_host.h"
+#include "screens/screens.h"
 #include "support/qt_application.h"
 #include "views/shipped_views.h"
 
@@ -98,14 +100,23 @@ class LifecycleTest : public ::testing::Test {
         ASSERT_TRUE(loadShippedViews(views, &error)) << error.toStdString();
         ASSERT_TRUE(db.error().isEmpty()) << db.error().toStdString();
         test = std::make_unique<TestHost>(
-            views, db.sqlca(), [](const QString &className, HostContext &context) {
-                return std::make_unique<QuerySheet>(context, className);
-            });
+            views, db.sqlca(),
+            [](const QString &className, HostContext &context) {
+                return std::unique_ptr<w_sheet_man_universal>(screen(className, context));
+            },
+            HostSettings{}, QList<ResponseWindow>{selEspConResponsabWindow()});
+    }
+
+    // The screen's own class where the build offers it, else the common part alone.
+    static std::unique_ptr<QuerySheet> screen(const QString &className, HostContext &context) {
+        if (std::unique_ptr<w_sheet_man_universal> made = createScreen(className, context))
+            return std::unique_ptr<QuerySheet>(static_cast<QuerySheet *>(made.release()));
+        return std::make_unique<QuerySheet>(context, className);
     }
 
     // A sheet built (create, ue_antes_abertura) but not opened.
     std::unique_ptr<QuerySheet> built(const QString &className) {
-        auto sheet = std::make_unique<QuerySheet>(test->context(), className);
+        std::unique_ptr<QuerySheet> sheet = screen(className, test->context());
         sheet->build();
         return sheet;
     }
@@ -192,7 +203,7 @@ TEST_F(LifecycleTest, AfterOpenTheTitleIsTheAncestorsTitleText) {
 TEST_F(LifecycleTest, BeforeOpeningEveryScreenAllowsDuplicatesAndAllButOneSetOperationA) {
     for (const Expected &e : kExpected) {
         SCOPED_TRACE(e.screen);
-        auto sheet = std::make_unique<QuerySheet>(test->context(), QLatin1String(e.screen));
+        auto sheet = screen(QLatin1String(e.screen), test->context());
         const QString ancestors = [&] {
             w_sheet_man_universal ancestor(test->context(), QStringLiteral("w_ancestral"));
             ancestor.ue_antes_abertura(0, 0);
