@@ -1,5 +1,5 @@
-// ferrovane-cli end to end: the responsibilities-at-date list of the demo database and the
-// registration form of its first servant, printed to PDF and read back with pdftotext.
+// ferrovane-cli end to end on the demo database: lists and registration forms printed to PDF
+// and read back with pdftotext.
 #include "support/pdf_text.h"
 
 #include <QDir>
@@ -94,6 +94,70 @@ TEST(CliPrintReport, AtDateListAndFormOfItsFirstServantToPdf) {
     EXPECT_EQ(marked.captured(1), QStringLiteral("não"));
     EXPECT_EQ(form.count(mark), 1);
     EXPECT_EQ(form.count(QRegularExpression(QStringLiteral("\\(\\s*\\)"))), 2);
+}
+
+// The screens of one servant, asked by the typed number 1234, and the holders of every
+// responsibility: each prints its list or forms with the print-record command.
+TEST(CliPrintRecord, ServantScreensPrintTheirListsAndForms) {
+    if (!test::havePdfToText())
+        GTEST_SKIP() << "pdftotext is not installed";
+    QTemporaryDir dir;
+    QString err;
+    ASSERT_EQ(runCli({QStringLiteral("demo-db"), QStringLiteral("demo.sqlite")}, dir, &err), 0)
+        << err.toStdString();
+    const struct {
+        const char *screen;
+        const char *prompt;
+        const char *view;
+        int pages;  // 0: more than one, not counted
+        QStringList texts;
+    } runs[] = {
+        // 00001234: three appointments, the latest IRPF year (2017) delivered.
+        {"w_con_individual",
+         "1234",
+         "d_con_individual",
+         3,
+         {QStringLiteral("Cadastro do Responsável"), QStringLiteral("1 de 3"),
+          QStringLiteral("3 de 3"), QStringLiteral("( X) O servidor apresentou")}},
+        {"w_con_responsabilidade_responsavel",
+         "1234",
+         "d_con_responsabilidade_responsave",
+         1,
+         {QStringLiteral("Consulta de Responsabilidade por Responsável"),
+          QStringLiteral("RESPONSÁVEL:"), QStringLiteral("00001234 - "),
+          QStringLiteral("Em gestão"), QStringLiteral("Página 1 de 1")}},
+        {"w_con_responsavel_responsabilidade",
+         nullptr,
+         "d_con_responsavel_responsab",
+         0,
+         {QStringLiteral("Consulta de Responsável por Responsabilidade"),
+          QStringLiteral("Nome do Responsável"), QStringLiteral("NUVIS")}},
+    };
+    for (const auto &run : runs) {
+        SCOPED_TRACE(run.screen);
+        QStringList arguments{QStringLiteral("run"),       QLatin1String(run.screen),
+                              QStringLiteral("--sqlite"),  QStringLiteral("demo.sqlite"),
+                              QStringLiteral("--do"),      QStringLiteral("print-record"),
+                              QStringLiteral("--pdf-dir"), QStringLiteral("out"),
+                              QStringLiteral("--record"),  QStringLiteral("run.json")};
+        if (run.prompt)
+            arguments << QStringLiteral("--prompt") << QLatin1String(run.prompt);
+        ASSERT_EQ(runCli(arguments, dir, &err), 0) << err.toStdString();
+        const QList<QJsonObject> printed = prints(dir.filePath(QStringLiteral("run.json")));
+        ASSERT_EQ(printed.size(), 1);
+        EXPECT_EQ(printed.at(0)[QStringLiteral("title")].toString(), QLatin1String(run.view));
+        ASSERT_EQ(printed.at(0)[QStringLiteral("outcome")].toString(), QStringLiteral("printed"));
+        const int pages = printed.at(0)[QStringLiteral("pages")].toInt();
+        if (run.pages > 0)
+            EXPECT_EQ(pages, run.pages);
+        else
+            EXPECT_GT(pages, 1);
+        const QString text =
+            test::pdfText(dir.filePath(printed.at(0)[QStringLiteral("file")].toString()));
+        for (const QString &expected : run.texts)
+            EXPECT_TRUE(text.contains(expected)) << expected.toStdString();
+        EXPECT_EQ(text.count(QLatin1Char('\f')), pages);
+    }
 }
 
 }  // namespace
