@@ -390,6 +390,13 @@ bool printsText(const ViewObject &o) {
            o.type == ViewObject::Type::Compute || o.type == ViewObject::Type::Bitmap;
 }
 
+// The continuation of a wrapped statement stands inside the statement's box, after the text of
+// its second line; FormTextFit checks the measured text instead.
+bool placedInsideByDesign(const ViewObject &a, const ViewObject &b) {
+    return QSet<QString>{a.name, b.name} ==
+           QSet<QString>{QStringLiteral("t_irpf_nao_apresentou"), QStringLiteral("t_irpf_norma")};
+}
+
 TEST(FormViews, EveryObjectLiesInsideItsBandWithoutOverlapping) {
     for (const QString &name : kAll) {
         for (const Band *band : bands(view(name).definition)) {
@@ -413,8 +420,9 @@ TEST(FormViews, EveryObjectLiesInsideItsBandWithoutOverlapping) {
                 if (!printsText(o))
                     continue;
                 for (const ViewObject *other : placed)
-                    EXPECT_FALSE(
-                        box.intersects(QRect(other->x, other->y, other->width, other->height)))
+                    EXPECT_TRUE(
+                        placedInsideByDesign(o, *other) ||
+                        !box.intersects(QRect(other->x, other->y, other->width, other->height)))
                         << "overlaps " << other->name.toStdString();
                 placed.append(&o);
             }
@@ -449,6 +457,29 @@ TEST_F(FormTextFit, EveryConstantTextFitsItsBox) {
 }
 
 // ---------------------------------------------------------------- the shared layout
+
+// "da mencionada norma." ends the second statement: it stands on the statement's second line,
+// just after its last word.
+TEST_F(FormTextFit, ContinuationFollowsTheSecondLineOfTheStatement) {
+    for (const QString &name : kCurrent) {
+        SCOPED_TRACE(name.toStdString());
+        FontTable fonts;
+        TextMeasurer measure(fonts);
+        const ViewObject &statement = object(name, "t_irpf_nao_apresentou");
+        const ViewObject &norma = object(name, "t_irpf_norma");
+        EXPECT_EQ(norma.font, statement.font);
+        const std::uint16_t font = fonts.id(statement.font);
+        const QStringList lines = measure.wrap(font, statement.text, statement.width);
+        ASSERT_EQ(lines.size(), 2);
+        const int secondLineTop = statement.y + measure.lineSpacing(font);
+        const int secondLineEnd = statement.x + measure.width(font, lines[1]);
+        const int blank = measure.width(font, u" "_s);
+        EXPECT_EQ(norma.y, secondLineTop);
+        EXPECT_GT(norma.x, secondLineEnd);
+        EXPECT_LE(norma.x, secondLineEnd + 2 * blank);
+        EXPECT_LE(norma.x + measure.width(font, norma.text), statement.x + statement.width);
+    }
+}
 
 // Everything but the title line and two date formats is the same in the four current forms.
 TEST(FormViews, CurrentFormsShareOneLayout) {
@@ -617,6 +648,90 @@ TEST(FormViews, EverySectionEndsWithARule) {
     }
 }
 
+// The lines of the unit block and of sections 1 to 6 and 9, top to bottom, each with its objects
+// from left to right.
+const QList<QStringList> kFormLines = {
+    {"responsabilidade_cod_org_t", "responsabilidade_cod_org", "t_orgao_superior_t",
+     "t_orgao_superior", "t_exercicio"},
+    {"tipo_responsabilidade_dsc_respons_t", "tipo_responsabilidade_dsc_respons",
+     "responsabilidade_tipo_perfil_t", "responsabilidade_tipo_perfil"},
+    {"t_secao_1"},
+    {"vw_servd_nom_resum_servidor_t", "vw_servd_nom_resum_servidor",
+     "responsabilidade_num_matr_servidor_t", "responsabilidade_num_matr_servidor"},
+    {"cod_uf_naturlid_t", "cod_uf_naturlid", "dat_nasc_pessoa_t", "dat_nasc_pessoa"},
+    {"nom_pai_pessoa_t", "nom_pai_pessoa"},
+    {"nom_mae_pessoa"},
+    {"t_secao_2"},
+    {"num_ident_pessoa_t", "num_ident_pessoa", "sig_org_ident_pessoa_t", "sig_org_ident_pessoa",
+     "cod_uf_emis_ident_t", "cod_uf_emis_ident", "dat_emis_ident_pessoa_t",
+     "dat_emis_ident_pessoa"},
+    {"vw_servd_num_cpf_pessoa_t", "vw_servd_num_cpf_pessoa", "t_crc"},
+    {"num_titul_eleit_t", "num_titul_eleit", "num_zona_eleit_t", "num_zona_eleit",
+     "num_secao_eleit_t", "num_secao_eleit"},
+    {"t_secao_3"},
+    {"c_end_bairro_t", "c_end_bairro"},
+    {"nom_bairro_end_pessoa_t", "nom_bairro_end_pessoa", "vw_municipio_nom_munic_t",
+     "vw_municipio_nom_munic"},
+    {"num_cep_end_pessoa_t", "num_cep_end_pessoa", "c_ddd_telefone_t", "c_ddd_telefone"},
+    {"t_secao_4"},
+    {"t_org_endereco_t", "t_org_endereco"},
+    {"t_org_bairro_t", "t_org_bairro", "t_org_municipio_t", "t_org_municipio"},
+    {"t_org_cep_t", "t_org_cep", "t_org_telefone_t", "t_org_telefone",
+     "vw_servd_dsc_email_pessoa_t", "vw_servd_dsc_email_pessoa"},
+    {"t_secao_5"},
+    {"vw_servd_dsc_area_t", "vw_servd_dsc_area", "vw_servd_cod_cargo_t", "vw_servd_cod_cargo"},
+    {"vw_cargccfg_dsc_cargo_cc_fg_t", "vw_cargccfg_dsc_cargo_cc_fg"},
+    {"responsabilidade_num_matr_servidor_1_t", "responsabilidade_num_matr_servidor_1",
+     "vw_hisocucc_dat_nomea_cargo_cc_fg_t", "vw_hisocucc_dat_nomea_cargo_cc_fg", "t_periodo_a",
+     "vw_hisocucc_dat_exonera_cargo_cc_fg"},
+    {"t_nomeacao"},
+    {"vw_hisocucc_num_port_nomea_cargo_cc_fg_t", "vw_hisocucc_num_port_nomea_cargo_cc_fg",
+     "vw_hisocucc_dat_nomea_cargo_cc_fg_1_t", "vw_hisocucc_dat_nomea_cargo_cc_fg_1",
+     "vw_hisocucc_dat_doval_nomea_cc_fg_t", "vw_hisocucc_dat_doval_nomea_cc_fg"},
+    {"t_exoneracao"},
+    {"vw_hisocucc_num_port_exonera_cargo_cc_fg_t", "vw_hisocucc_num_port_exonera_cargo_cc_fg",
+     "vw_hisocucc_dat_exonera_cargo_cc_fg_1_t", "vw_hisocucc_dat_exonera_cargo_cc_fg_1",
+     "responsabilidade_dat_public_exonera_t", "responsabilidade_dat_public_exonera"},
+    {"t_delegacao"},
+    {"responsabilidade_ato_nomea_t", "responsabilidade_ato_nomea", "responsabilidade_dat_nomea_t",
+     "responsabilidade_dat_nomea", "responsabilidade_dat_public_nomea_t",
+     "responsabilidade_dat_public_nomea"},
+    {"responsabilidade_data_comunicacao_tce_t", "responsabilidade_data_comunicacao_tce",
+     "responsabilidade_num_proc_prest_conta_t", "responsabilidade_num_proc_prest_conta"},
+    {"t_secao_6"},
+    {"t_proc_nome"},
+    {"t_proc_endereco"},
+    {"t_proc_bairro", "t_proc_municipio"},
+    {"t_proc_cep", "t_proc_telefone"},
+    {"t_proc_identidade", "t_proc_cpf"},
+    {"t_secao_9"},
+    {"t_elaborado_por", "t_aut_cargo"},
+    {"t_aut_matricula", "t_aut_data", "t_aut_assinatura"},
+};
+
+// Objects of one line share their bottom edge (labels in a larger font stand higher); the next
+// line begins below the whole of the previous one.
+TEST(FormViews, LabelsAndValuesStandOnTheirLines) {
+    for (const QString &name : kCurrent) {
+        SCOPED_TRACE(name.toStdString());
+        int previousBottom = object(name, "r_titulo").y;
+        for (const QStringList &line : kFormLines) {
+            SCOPED_TRACE(line.first().toStdString());
+            const ViewObject &first = object(name, line.first());
+            const int bottom = first.y + first.height;
+            EXPECT_GE(first.y, previousBottom);
+            int right = 0;
+            for (const QString &objectName : line) {
+                const ViewObject &o = object(name, objectName);
+                EXPECT_EQ(o.y + o.height, bottom) << objectName.toStdString();
+                EXPECT_GE(o.x, right) << objectName.toStdString();
+                right = o.x + o.width;
+            }
+            previousBottom = bottom;
+        }
+    }
+}
+
 // In sections 1 to 6 labels and values stand on an underline, with a few exceptions.
 TEST(FormViews, UnderlinedLabelsAndValuesOfTheFirstSixSections) {
     const QSet<QString> notUnderlined = {"t_secao_1",
@@ -742,9 +857,9 @@ TEST(FormViews, IrpfBlockMarksSitInsideTheParentheses) {
         const ViewObject &norma = object(name, "t_irpf_norma");
         const ViewObject &second = object(name, "t_irpf_nao_apresentou");
         EXPECT_EQ(norma.text, "da mencionada norma.");
-        EXPECT_EQ(norma.x, second.x);
-        EXPECT_GE(norma.y, second.y + second.height);
-        EXPECT_LT(norma.y, object(name, "t_irpf_isento").y);
+        EXPECT_TRUE(QRect(second.x, second.y, second.width, second.height)
+                        .contains(QPoint(norma.x, norma.y)));
+        EXPECT_GE(object(name, "t_irpf_isento").y, second.y + second.height);
     }
     for (const QString &name : kSuperseded)
         for (const IrpfStatement &s : kIrpf)
