@@ -30,7 +30,7 @@ TEST_F(FormPrint, AServantWithoutACommissionedPositionStillPrintsOnePage) {
     EXPECT_TRUE(texts.contains(QStringLiteral("ANA LUCIA FERREIRA")));
     EXPECT_TRUE(texts.contains(QStringLiteral("1 de 1")));
     for (const char *blank :
-         {"vw_hisocucc_num_matr_ocup", "vw_hisocucc_dat_nomea_cargo_cc_fg",
+         {"vw_cargccfg_dsc_cargo_cc_fg", "vw_hisocucc_dat_nomea_cargo_cc_fg",
           "vw_hisocucc_dat_exonera_cargo_cc_fg", "vw_hisocucc_num_port_nomea_cargo_cc_fg",
           "vw_hisocucc_num_port_exonera_cargo_cc_fg", "vw_hisocucc_dat_doval_nomea_cc_fg"})
         EXPECT_EQ(dw_2->model().displayText(1, QLatin1String(blank)), QString()) << blank;
@@ -49,8 +49,14 @@ TEST_F(FormPrint, TwoPositionsInForcePrintTwoPagesCountedOneAndTwoOfTwo) {
     EXPECT_NE(first.contains(appointed.at(0)), first.contains(appointed.at(1)));
     EXPECT_NE(second.contains(appointed.at(0)), second.contains(appointed.at(1)));
     EXPECT_NE(first.contains(appointed.at(0)), second.contains(appointed.at(0)));
-    for (const QStringList &page : {first, second})
+    for (const QStringList &page : {first, second}) {
         EXPECT_FALSE(page.contains(QStringLiteral("02/01/2012")));
+        // Each page names its own position: 11 appointed in 2016, 12 in 2017.
+        EXPECT_EQ(page.contains(QStringLiteral("DIRETOR DE DEPARTAMENTO")),
+                  page.contains(appointed.at(0)));
+        EXPECT_EQ(page.contains(QStringLiteral("ASSESSOR TECNICO")),
+                  page.contains(appointed.at(1)));
+    }
     for (const QStringList &page : {first, second})
         EXPECT_EQ(page.count(QStringLiteral("X")), 1);  // the mark of "N" on both pages
 }
