@@ -131,14 +131,17 @@ bool QuerySheet::selectWith(const QString &dialog, s_parms &istr_parm) {
     return false;
 }
 
-QString QuerySheet::askRegistrationNumber() {
+bool QuerySheet::askRegistrationNumber(QString &is_num_matr_servidor) {
     QString ls_arg_str = f_arg_valor(QStringLiteral("Consulta da Matrícula"), QStringLiteral("S"),
                                      QStringLiteral("########"), QStringLiteral(""));
     if (ls_arg_str.isNull()) {
         message().ReturnValue = 1;
-        return {};
+        return false;
     }
-    return (QStringLiteral("00000000") + ls_arg_str).right(8);
+    ls_arg_str = (QStringLiteral("00000000") + ls_arg_str).right(8);
+    is_num_matr_servidor = ls_arg_str;
+    is_titulo_janela_dados = ls_arg_str;
+    return true;
 }
 
 void QuerySheet::keepCurrentRowHighlighted() {

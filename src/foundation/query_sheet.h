@@ -39,9 +39,10 @@ class QuerySheet : public w_sheet_man_universal {
     // the criteria of its previous selection.
     bool selectWith(const QString &dialog, s_parms &istr_parm);
     // Asks the registration number in the prompt "Consulta da Matrícula" (up to eight digits) and
-    // pads it on the left with zeros to eight characters; an empty entry gives "00000000". A
-    // null QString when the prompt was cancelled: the event then returns 1.
-    QString askRegistrationNumber();
+    // pads it on the left with zeros to eight characters; an empty entry gives "00000000". The
+    // number goes to is_num_matr_servidor and completes the title (is_titulo_janela_dados).
+    // False when the prompt was cancelled: the event then returns 1, and both keep their values.
+    bool askRegistrationNumber(QString &is_num_matr_servidor);
     // Makes dw_1's rowfocuschanged keep the current row, and only it, highlighted, its number in
     // il_linha_corrente; a change to no row (0) changes nothing.
     void keepCurrentRowHighlighted();

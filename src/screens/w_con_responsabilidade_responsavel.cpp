@@ -7,11 +7,7 @@ w_con_responsabilidade_responsavel::w_con_responsabilidade_responsavel(HostConte
 
 void w_con_responsabilidade_responsavel::ue_janela_selecao(quint32 wparam, long lparam) {
     QuerySheet::ue_janela_selecao(wparam, lparam);
-    const QString ls_arg_str = askRegistrationNumber();
-    if (ls_arg_str.isNull())
-        return;
-    is_num_matr_servidor = ls_arg_str;
-    is_titulo_janela_dados = ls_arg_str;
+    askRegistrationNumber(is_num_matr_servidor);
 }
 
 void w_con_responsabilidade_responsavel::ue_recupera_dados(quint32 wparam, long lparam) {

@@ -44,13 +44,17 @@ QList<QJsonObject> prints(const QString &recordFile) {
     return found;
 }
 
+// demo.sqlite in dir; false with *err when ferrovane-cli could not write it.
+bool writeDemo(const QTemporaryDir &dir, QString *err) {
+    return runCli({QStringLiteral("demo-db"), QStringLiteral("demo.sqlite")}, dir, err) == 0;
+}
+
 TEST(CliPrintReport, AtDateListAndFormOfItsFirstServantToPdf) {
     if (!test::havePdfToText())
         GTEST_SKIP() << "pdftotext is not installed";
     QTemporaryDir dir;
     QString err;
-    ASSERT_EQ(runCli({QStringLiteral("demo-db"), QStringLiteral("demo.sqlite")}, dir, &err), 0)
-        << err.toStdString();
+    ASSERT_TRUE(writeDemo(dir, &err)) << err.toStdString();
     // Type 7 in unit 030200000000 on 2022-01-01: 00005101 (process 00123/QAVI/2015) first.
     ASSERT_EQ(
         runCli({QStringLiteral("run"), QStringLiteral("w_con_responsabilidades"),
@@ -103,8 +107,7 @@ TEST(CliPrintRecord, ServantScreensPrintTheirListsAndForms) {
         GTEST_SKIP() << "pdftotext is not installed";
     QTemporaryDir dir;
     QString err;
-    ASSERT_EQ(runCli({QStringLiteral("demo-db"), QStringLiteral("demo.sqlite")}, dir, &err), 0)
-        << err.toStdString();
+    ASSERT_TRUE(writeDemo(dir, &err)) << err.toStdString();
     const struct {
         const char *screen;
         const char *prompt;
