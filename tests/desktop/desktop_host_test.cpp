@@ -9,12 +9,14 @@
 
 #include <QDir>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -91,6 +93,15 @@ TEST_F(DesktopHostTest, OpenWithParmLeavesWhatTheWindowReturned) {
     EXPECT_FALSE(message.PowerObjectParm.isValid());
     EXPECT_THROW(host->OpenWithParm(QStringLiteral("w_sel_esp_outra"), parm, message),
                  NullObjectError);
+}
+
+TEST_F(DesktopHostTest, AStatusLineShowsInTheFramesStatusBar) {
+    QMainWindow frame;
+    DesktopHost framed(views, sqlca, settings, ResponseDialogRegistry{}, &frame);
+    framed.showStatus(QStringLiteral("Matrícula 00001234: situação do IRPF não reconhecida"));
+    EXPECT_EQ(frame.statusBar()->currentMessage(),
+              QStringLiteral("Matrícula 00001234: situação do IRPF não reconhecida"));
+    host->showStatus(QStringLiteral("sem janela"));  // no frame: nothing to show it in
 }
 
 TEST_F(DesktopHostTest, MessageBoxReturnsTheButtonPressed) {
