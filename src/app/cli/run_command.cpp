@@ -45,6 +45,8 @@ const char kDescription[] =
     "\n"
     "Examples:\n"
     "  ferrovane-cli run w_con_inativos --sqlite demo.sqlite --do print-record --pdf-dir out\n"
+    "  ferrovane-cli run w_con_individual --sqlite demo.sqlite --prompt 1234 --do print-record\n"
+    "    --pdf-dir out\n"
     "  ferrovane-cli run w_con_responsabilidades --sqlite demo.sqlite --dialog\n"
     "    'w_sel_esp_con_responsab={\"long_arg\":[1],\"string_arg\":[\"030100000000\",\"T\"],\n"
     "    \"datetime_arg\":[\"2020-01-01\"]}' --message-box 1 --do print-report --pdf-dir out\n"
