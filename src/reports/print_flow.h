@@ -59,9 +59,9 @@ struct PrintCriteria {
 //    PrintDataWindow per row, PrintClose).
 //
 // A report that finds no row (a servant without the municipality of his address, say) would
-// print its header alone: it is not printed, and a message names the registration numbers left
-// out, and the single-row path ends with result 1; on the all-rows path the other rows print,
-// and a job left with no report is cancelled.
+// print its header alone, so it is not printed and a message names the registration numbers
+// left out. The single-row path then ends with result 1; on the all-rows path the other rows
+// print, and a job left with no report is cancelled.
 // An unrecognised IRPF status ends the event with result 1; on the all-rows path the open job
 // is then cancelled so that nothing of it prints. A runtime error that ends the event cancels
 // the open job too.

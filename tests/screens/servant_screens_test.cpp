@@ -86,12 +86,11 @@ class ServantScreens : public ScreenFixture {
         test->script().prompts = {typed};
         return open<QuerySheet>(className);
     }
-    // Asks again on the open sheet, as the host would, and retrieves after a confirmed prompt.
+    // Asks again on the open sheet, as the host would: the result of ue_janela_selecao.
     long askAgain(QuerySheet &sheet, const QString &typed) {
         test->script().prompts = {typed};
-        const long selection = sheet.TriggerEvent(SheetEvent::ue_janela_selecao);
-        sheet.ib_dados_ok = selection != 1;
-        return selection;
+        sheet.select();
+        return result(QStringLiteral("ue_janela_selecao"));
     }
 
     // Writes to the fixture database behind the read-only connection.
@@ -108,10 +107,6 @@ class ServantScreens : public ScreenFixture {
     }
 };
 
-QString titleOf(const QuerySheet &sheet) {
-    return sheet.Title();
-}
-
 TEST_F(ServantScreens, TheTypedNumberIsPaddedToEightDigitsAndCompletesTheTitle) {
     const struct {
         const QString *screen;
@@ -122,7 +117,7 @@ TEST_F(ServantScreens, TheTypedNumberIsPaddedToEightDigitsAndCompletesTheTitle) 
         SCOPED_TRACE(s.screen->toStdString());
         QuerySheet &sheet = openWith(*s.screen, QStringLiteral("1234"));
         EXPECT_EQ(sheet.is_titulo_janela_dados, QStringLiteral("00001234"));
-        EXPECT_EQ(titleOf(sheet), QString::fromUtf8(s.caption) + QStringLiteral("00001234"));
+        EXPECT_EQ(sheet.Title(), QString::fromUtf8(s.caption) + QStringLiteral("00001234"));
         EXPECT_EQ(sheet.dw_1->model().retrievalArguments(),
                   QList<Value>{Value::string(QStringLiteral("00001234"))});
         EXPECT_EQ(sheet.dw_1->RowCount(), 3);

@@ -88,11 +88,16 @@ void w_sheet_man_universal::build() {
 void w_sheet_man_universal::openSheet() {
     TriggerEvent(SheetEvent::open);
     TriggerEvent(SheetEvent::ue_registra);
+    select();
+    TriggerEvent(SheetEvent::ue_recupera_dados);
+}
+
+bool w_sheet_man_universal::select() {
     const long selection = TriggerEvent(SheetEvent::ue_janela_selecao);
     ib_dados_ok = selection != 1 && selection != -1;
     if (ib_dados_ok)
         setTitle(is_titulo_janela + is_titulo_janela_dados);
-    TriggerEvent(SheetEvent::ue_recupera_dados);
+    return ib_dados_ok;
 }
 
 void w_sheet_man_universal::activate() {
