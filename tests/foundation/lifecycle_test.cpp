@@ -1,7 +1,7 @@
 #include "foundation/query_sheet.h"
 #include "foundation/screen_table.h"
 #include "platform/dataview/model/dataview.h"
-#include "platform/host/dialogs/w_sel_esp_con_responsab.h"
+#include "platform/host/dialogs/selection_dialog.h"
 #include "platform/host/menu.h"
 #include "platform/host/testing/sqlite_fixture.h"
 #include "platform/host/testing/test_host.h"
@@ -104,7 +104,8 @@ class LifecycleTest : public ::testing::Test {
             [](const QString &className, HostContext &context) {
                 return std::unique_ptr<w_sheet_man_universal>(screen(className, context));
             },
-            HostSettings{}, QList<ResponseWindow>{selEspConResponsabWindow()});
+            HostSettings{},
+            QList<ResponseWindow>{selectionWindow(QStringLiteral("w_sel_esp_con_responsab"))});
     }
 
     // The screen's own class where the build offers it, else the common part alone.

@@ -2,7 +2,7 @@
 
 #include "platform/dataview/layout/report_layout.h"
 #include "platform/dataview/model/dataview.h"
-#include "platform/host/dialogs/w_sel_esp_con_responsab.h"
+#include "platform/host/dialogs/selection_dialog.h"
 #include "screen_fixture.h"
 
 #include <gtest/gtest.h>
@@ -67,7 +67,7 @@ class ResponsabilidadesTest : public ScreenFixture {
   protected:
     void SetUp() override {
         load(holdersAroundTheDate(), HostSettings{},
-             QList<ResponseWindow>{selEspConResponsabWindow()});
+             QList<ResponseWindow>{selectionWindow(QStringLiteral("w_sel_esp_con_responsab"))});
     }
 
     w_con_responsabilidades &open(QList<Answer> answers) {
@@ -157,7 +157,7 @@ TEST_F(ResponsabilidadesTest, TheHostsDialogRefusesTheSwappedRecordAndAnOutOfRan
     ASSERT_EQ(test->dialogs().size(), 1);
     const QStringList refused = test->dialogs().at(0).refused;
     ASSERT_EQ(refused.size(), 2);
-    EXPECT_TRUE(refused.at(0).contains(QStringLiteral("Perfil")));
+    EXPECT_TRUE(refused.at(0).contains(QStringLiteral("deve ter 12 caracteres")));
     EXPECT_TRUE(refused.at(1).contains(QStringLiteral("70000")));
     // Nothing acceptable came: the dialog was cancelled.
     EXPECT_EQ(selectionResult(), 1);

@@ -1,6 +1,6 @@
 #include "platform/host/desktop/response_dialog.h"
 
-#include "platform/host/desktop/w_sel_esp_con_responsab_dialog.h"
+#include "platform/host/desktop/selection_dialog.h"
 
 namespace fv {
 
@@ -23,8 +23,8 @@ QList<ResponseWindow> ResponseDialogRegistry::windows() const {
 
 ResponseDialogRegistry shippedResponseDialogs() {
     ResponseDialogRegistry registry;
-    // One registry.add({<window>, <factory>}) per response window of the host.
-    registry.add({selEspConResponsabWindow(), &makeSelEspConResponsabDialog});
+    addSelectionDialogs(registry);
+    // One registry.add({<window>, <factory>}) per other response window of the host.
     return registry;
 }
 

@@ -1,0 +1,70 @@
+#include "platform/host/desktop/selection_dialog.h"
+
+#include "platform/host/desktop/dialog_buttons.h"
+#include "platform/host/desktop/message_box.h"
+#include "platform/host/desktop/selection_field_editors.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace fv {
+
+SelectionDialog::SelectionDialog(const SelectionDialogSpec &spec, const s_parms &parm,
+                                 const DialogEnvironment &environment, QWidget *parent)
+    : ResponseDialog(parent), m_model(spec, parm, environment.today) {
+    setWindowTitle(spec.title);
+    QString error;
+    const bool read = m_model.retrieveChoices(environment.views, environment.sqlca, &error);
+
+    auto *layout = new QVBoxLayout(this);
+    m_error = new QLabel(read ? QString() : error, this);
+    m_error->setWordWrap(true);
+    m_error->setVisible(!read);
+    layout->addWidget(m_error);
+
+    auto *form = new QFormLayout;
+    for (const SelectionField &field : m_model.fields()) {
+        FieldEditor *editor = makeFieldEditor(field, this);
+        form->addRow(editor->label(), editor);
+        m_editors.append(editor);
+    }
+    layout->addLayout(form);
+    layout->addWidget(acceptCancelButtons(this));
+}
+
+QString SelectionDialog::lookupError() const {
+    return m_error->text();
+}
+
+void SelectionDialog::takeChoices() {
+    for (qsizetype i = 0; i < m_editors.size(); ++i)
+        m_editors.at(i)->take(m_model.fields()[i]);
+}
+
+void SelectionDialog::accept() {
+    takeChoices();
+    if (const QString refusal = m_model.validate(); !refusal.isEmpty()) {
+        makeMessageBox(QStringLiteral("Atenção"), refusal, Icon::Exclamation, Buttons::OK, 1, this)
+            ->exec();
+        return;
+    }
+    ResponseDialog::accept();
+}
+
+std::optional<s_parms> SelectionDialog::returned() const {
+    return result() == QDialog::Accepted ? m_model.confirmed() : m_model.cancelled();
+}
+
+void addSelectionDialogs(ResponseDialogRegistry &registry) {
+    for (const SelectionDialogSpec &spec : selectionDialogs()) {
+        registry.add({selectionWindow(spec),
+                      [spec](const s_parms &parm, const DialogEnvironment &environment,
+                             QWidget *parent) -> std::unique_ptr<ResponseDialog> {
+                          return std::make_unique<SelectionDialog>(spec, parm, environment, parent);
+                      }});
+    }
+}
+
+}  // namespace fv

@@ -1,0 +1,148 @@
+#include "platform/host/desktop/selection_field_editors.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace fv {
+
+namespace {
+
+QHBoxLayout *row(QWidget *editor) {
+    auto *layout = new QHBoxLayout(editor);
+    layout->setContentsMargins(0, 0, 0, 0);
+    return layout;
+}
+
+}  // namespace
+
+TypeFieldEditor::TypeFieldEditor(const TypeField &field, QWidget *parent) : FieldEditor(parent) {
+    m_box = new QComboBox(this);
+    m_box->setObjectName(field.name);
+    for (const TypeField::Choice &type : field.choices)
+        m_box->addItem(type.description, type.code);
+    m_box->setCurrentIndex(field.value ? m_box->findData(*field.value) : -1);
+    row(this)->addWidget(m_box);
+}
+
+void TypeFieldEditor::take(SelectionField &field) const {
+    std::get<TypeField>(field).value =
+        m_box->currentIndex() >= 0 ? std::optional<qint64>(m_box->currentData().toLongLong())
+                                   : std::nullopt;
+}
+
+UnitFieldEditor::UnitFieldEditor(const UnitField &field, QWidget *parent)
+    : FieldEditor(parent), m_field(field) {
+    m_search = new QLineEdit(this);
+    m_search->setObjectName(field.name + QLatin1String("_busca"));
+    m_search->setPlaceholderText(QStringLiteral("Procurar por sigla ou nome"));
+    m_list = new QListWidget(this);
+    m_list->setObjectName(field.name);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_search);
+    layout->addWidget(m_list);
+    connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) { show(text); });
+    show(QString());
+    fitNames();
+}
+
+// Wide enough for the longest name (up to 80 average characters).
+void UnitFieldEditor::fitNames() {
+    const QFontMetrics metrics = m_list->fontMetrics();
+    int widest = 0;
+    for (const UnitField::Choice &unit : m_field.choices)
+        widest = std::max(widest, metrics.horizontalAdvance(unit.name));
+    widest = std::min(widest, 80 * metrics.averageCharWidth());
+    m_list->setMinimumWidth(widest + 2 * m_list->frameWidth() + 4 * metrics.averageCharWidth() +
+                            m_list->verticalScrollBar()->sizeHint().width());
+}
+
+// The units found for the search, the chosen one kept current while it stays in the list.
+void UnitFieldEditor::show(const QString &search) {
+    const QListWidgetItem *current = m_list->currentItem();
+    const QString chosen = current ? current->data(Qt::UserRole).toString() : m_field.value;
+    m_list->clear();
+    for (const qsizetype index : m_field.find(search)) {
+        const UnitField::Choice &unit = m_field.choices.at(index);
+        auto *item = new QListWidgetItem(unit.name, m_list);
+        item->setData(Qt::UserRole, unit.code);
+        if (unit.code == chosen)
+            m_list->setCurrentItem(item);
+    }
+}
+
+void UnitFieldEditor::take(SelectionField &field) const {
+    const QListWidgetItem *unit = m_list->currentItem();
+    std::get<UnitField>(field).value = unit ? unit->data(Qt::UserRole).toString() : QString();
+}
+
+ProfileFieldEditor::ProfileFieldEditor(const ProfileField &field, QWidget *parent)
+    : FieldEditor(parent) {
+    m_titular = new QRadioButton(QStringLiteral("Titular"), this);
+    m_titular->setObjectName(field.name + QLatin1String("_T"));
+    m_substituto = new QRadioButton(QStringLiteral("Substituto"), this);
+    m_substituto->setObjectName(field.name + QLatin1String("_S"));
+    m_titular->setChecked(field.value == QLatin1String("T"));
+    m_substituto->setChecked(field.value == QLatin1String("S"));
+    QHBoxLayout *layout = row(this);
+    layout->addWidget(m_titular);
+    layout->addWidget(m_substituto);
+    layout->addStretch();
+}
+
+void ProfileFieldEditor::take(SelectionField &field) const {
+    std::get<ProfileField>(field).value = m_titular->isChecked()      ? QStringLiteral("T")
+                                          : m_substituto->isChecked() ? QStringLiteral("S")
+                                                                      : QString();
+}
+
+DateFieldEditor::DateFieldEditor(const DateField &field, QWidget *parent)
+    : FieldEditor(parent), m_label(field.label + QLatin1Char(':')) {
+    m_date = new QDateEdit(field.value.isValid() ? field.value : QDate::currentDate(), this);
+    m_date->setObjectName(field.name);
+    m_date->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    m_date->setCalendarPopup(true);
+    QHBoxLayout *layout = row(this);
+    layout->addWidget(m_date);
+    if (field.optional()) {
+        m_none = new QCheckBox(field.noneText, this);
+        m_none->setObjectName(field.name + QLatin1String("_nenhuma"));
+        m_none->setChecked(!field.value.isValid());
+        m_date->setEnabled(field.value.isValid());
+        connect(m_none, &QCheckBox::toggled, m_date, &QWidget::setDisabled);
+        layout->addWidget(m_none);
+    }
+    layout->addStretch();
+}
+
+void DateFieldEditor::take(SelectionField &field) const {
+    std::get<DateField>(field).value = m_none && m_none->isChecked() ? QDate() : m_date->date();
+}
+
+FieldEditor *makeFieldEditor(const SelectionField &field, QWidget *parent) {
+    return std::visit(
+        [parent](const auto &f) -> FieldEditor * {
+            using Field = std::decay_t<decltype(f)>;
+            if constexpr (std::is_same_v<Field, TypeField>)
+                return new TypeFieldEditor(f, parent);
+            else if constexpr (std::is_same_v<Field, UnitField>)
+                return new UnitFieldEditor(f, parent);
+            else if constexpr (std::is_same_v<Field, ProfileField>)
+                return new ProfileFieldEditor(f, parent);
+            else
+                return new DateFieldEditor(f, parent);
+        },
+        field);
+}
+
+}  // namespace fv

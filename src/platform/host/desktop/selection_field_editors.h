@@ -1,0 +1,87 @@
+#pragma once
+
+#include "platform/host/dialogs/selection_fields.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class QListWidget;
+class QRadioButton;
+
+namespace fv {
+
+// The Qt widget of one selection field: it shows the field's choices and value, and puts what
+// the user chose back into the field. Its inner widgets are named after the field (the type box
+// "cod_respons", the unit list "cod_org" and its search "cod_org_busca", the profile buttons
+// "tipo_perfil_T" and "tipo_perfil_S", a date edit by the date's name, the "no date" box of an
+// optional date by the name and "_nenhuma").
+class FieldEditor : public QWidget {
+    Q_OBJECT
+  public:
+    using QWidget::QWidget;
+    virtual QString label() const = 0;
+    virtual void take(SelectionField &field) const = 0;
+};
+
+// The responsibility type by description.
+class TypeFieldEditor : public FieldEditor {
+    Q_OBJECT
+  public:
+    TypeFieldEditor(const TypeField &field, QWidget *parent);
+    QString label() const override { return QStringLiteral("Responsabilidade:"); }
+    void take(SelectionField &field) const override;
+
+  private:
+    QComboBox *m_box = nullptr;
+};
+
+// The unit, found by acronym or name; the list is wide enough for the names to be read whole.
+class UnitFieldEditor : public FieldEditor {
+    Q_OBJECT
+  public:
+    UnitFieldEditor(const UnitField &field, QWidget *parent);
+    QString label() const override { return QStringLiteral("Unidade:"); }
+    void take(SelectionField &field) const override;
+
+  private:
+    void fitNames();
+    void show(const QString &search);
+
+    UnitField m_field;  // its choices and the value it opened with
+    QLineEdit *m_search = nullptr;
+    QListWidget *m_list = nullptr;
+};
+
+// Titular or substitute.
+class ProfileFieldEditor : public FieldEditor {
+    Q_OBJECT
+  public:
+    ProfileFieldEditor(const ProfileField &field, QWidget *parent);
+    QString label() const override { return QStringLiteral("Perfil:"); }
+    void take(SelectionField &field) const override;
+
+  private:
+    QRadioButton *m_titular = nullptr;
+    QRadioButton *m_substituto = nullptr;
+};
+
+// A date; an optional one has a box that leaves it empty.
+class DateFieldEditor : public FieldEditor {
+    Q_OBJECT
+  public:
+    DateFieldEditor(const DateField &field, QWidget *parent);
+    QString label() const override { return m_label; }
+    void take(SelectionField &field) const override;
+
+  private:
+    QString m_label;
+    QDateEdit *m_date = nullptr;
+    QCheckBox *m_none = nullptr;
+};
+
+FieldEditor *makeFieldEditor(const SelectionField &field, QWidget *parent);
+
+}  // namespace fv

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "platform/host/dialogs/selection_fields.h"
+#include "platform/host/response_window.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace fv {
+
+// A selection dialog of the host (w_sel_esp_*): its fields, in the order shown and checked, and
+// the layout of the record it returns.
+struct SelectionDialogSpec {
+    // Two date fields (by slot) of which the second may not be before the first.
+    struct Period {
+        long start = 1;
+        long end = 2;
+    };
+
+    QString name;
+    QString title;
+    QList<SelectionField> fields;
+    // string_arg elements the record carries as empty texts when the record passed has none,
+    // for screens that expect the array to be that long.
+    QList<long> emptyStrings;
+    std::optional<Period> period;
+};
+
+// A selection dialog apart from its widgets: the choices it offers, what the user chose, the
+// check before it closes and the record it returns.
+class SelectionDialogModel {
+  public:
+    // The criteria the record passed holds (the last confirmed selection of the sheet) are the
+    // initial choices; a required date the record lacks starts at today.
+    SelectionDialogModel(SelectionDialogSpec spec, s_parms passed, QDate today);
+
+    const SelectionDialogSpec &spec() const { return m_spec; }
+    QList<SelectionField> &fields() { return m_spec.fields; }
+    const QList<SelectionField> &fields() const { return m_spec.fields; }
+    template <typename Field>
+    Field &field(qsizetype index) {
+        return std::get<Field>(m_spec.fields[index]);
+    }
+
+    // The choices of every field that has them. False with *error when a lookup could not be
+    // read; the fields read so far keep their choices.
+    bool retrieveChoices(const ViewRegistry &views, Transaction &sqlca, QString *error);
+
+    // Empty when the choices can be confirmed; otherwise the first thing missing or wrong, as
+    // the dialog tells the user.
+    QString validate() const;
+    // The record returned: confirmed (validate() empty) or cancelled (the record passed, with
+    // cancelado true). Either keeps what the record passed held in other places.
+    s_parms confirmed() const;
+    s_parms cancelled() const;
+
+  private:
+    SelectionDialogModel(SelectionDialogSpec spec, s_parms passed);
+    friend QString checkSelection(const SelectionDialogSpec &spec, const s_parms &record);
+
+    SelectionDialogSpec m_spec;
+    s_parms m_passed;
+};
+
+// The check a confirmed record passes before the dialog closes with it, on every host (the
+// scripted host answers a dialog through it too): empty when accepted, otherwise what is
+// missing or wrong.
+QString checkSelection(const SelectionDialogSpec &spec, const s_parms &record);
+
+// The host's selection dialogs:
+// - w_sel_esp_con_responsab: long_arg[1] the responsibility type, string_arg[1] the unit,
+//   string_arg[2] the profile, datetime_arg[1] the reference date;
+// - w_sel_esp_con_historico: long_arg[1] the type, string_arg[1] the unit, string_arg[2] the
+//   profile;
+// - w_sel_esp_con_tiporesp_e_datas: long_arg[1] the type, datetime_arg[1] the start date,
+//   datetime_arg[2] the end date (null: appointments still in force), string_arg[1] to [3]
+//   empty texts, string_arg[4] the profile;
+// - w_sel_esp_con_unidades: string_arg[1] the unit.
+const QList<SelectionDialogSpec> &selectionDialogs();
+// The dialog of that name (case-insensitive); nullptr when none.
+const SelectionDialogSpec *findSelectionDialog(const QString &name);
+// A dialog as the hosts register it: its name and check.
+ResponseWindow selectionWindow(const SelectionDialogSpec &spec);
+// The same by the dialog's name; std::invalid_argument when there is none.
+ResponseWindow selectionWindow(const QString &name);
+
+}  // namespace fv

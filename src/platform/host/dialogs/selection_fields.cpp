@@ -1,0 +1,142 @@
+#include "platform/host/dialogs/selection_fields.h"
+
+#include "platform/dataview/model/dataview.h"
+
+#include <limits>
+
+namespace fv {
+
+namespace {
+
+template <typename T>
+std::optional<T> element(const ScriptArray<T> &array, long n) {
+    return array.upperBound() >= n ? std::optional<T>(array[n]) : std::nullopt;
+}
+
+// Case and accents dropped, so that "administracao" finds "Administração".
+QString folded(const QString &text) {
+    QString out;
+    for (const QChar c : text.normalized(QString::NormalizationForm_D)) {
+        if (c.category() != QChar::Mark_NonSpacing)
+            out.append(c);
+    }
+    return out.toCaseFolded();
+}
+
+bool readLookup(DataView &lookup, const QString &viewName, Transaction &sqlca, QString *error) {
+    lookup.setDataObject(viewName);
+    lookup.setTransObject(&sqlca);
+    if (lookup.retrieve() >= 0)
+        return true;
+    *error = QStringLiteral("%1: %2").arg(viewName, lookup.lastError());
+    return false;
+}
+
+constexpr int kUnitCodeLength = 12;
+
+}  // namespace
+
+void TypeField::read(const s_parms &record) {
+    const std::optional<qint32> code = element(record.long_arg, slot);
+    value = code ? std::optional<qint64>(*code) : std::nullopt;
+}
+
+void TypeField::write(s_parms &record) const {
+    record.long_arg[slot] = static_cast<qint32>(value.value_or(0));
+}
+
+QString TypeField::check() const {
+    if (!value)
+        return QStringLiteral("Escolha o tipo de responsabilidade.");
+    if (*value < std::numeric_limits<qint16>::min() || *value > std::numeric_limits<qint16>::max())
+        return QStringLiteral(
+                   "O código de responsabilidade %1 está fora do intervalo aceito (de -32768 a "
+                   "32767).")
+            .arg(*value);
+    return {};
+}
+
+bool TypeField::retrieveChoices(const ViewRegistry &views, Transaction &sqlca, QString *error) {
+    DataView lookup(views);
+    if (!readLookup(lookup, QStringLiteral("dddw_desc_tip_responsab"), sqlca, error))
+        return false;
+    choices.clear();
+    for (long row = 1; row <= lookup.rowCount(); ++row) {
+        choices.append({lookup.getItemNumber(row, QStringLiteral("cod_respons")),
+                        lookup.getItemString(row, QStringLiteral("dsc_respons"))});
+    }
+    return true;
+}
+
+void UnitField::read(const s_parms &record) {
+    value = element(record.string_arg, slot).value_or(QString());
+}
+
+void UnitField::write(s_parms &record) const {
+    record.string_arg[slot] = value;
+}
+
+QString UnitField::check() const {
+    if (value.trimmed().isEmpty())
+        return QStringLiteral("Escolha a unidade.");
+    if (value.size() != kUnitCodeLength)
+        return QStringLiteral("O código da unidade \"%1\" é inválido: deve ter 12 caracteres.")
+            .arg(value);
+    return {};
+}
+
+bool UnitField::retrieveChoices(const ViewRegistry &views, Transaction &sqlca, QString *error) {
+    DataView lookup(views);
+    if (!readLookup(lookup, QStringLiteral("dddw_sig_ord"), sqlca, error))
+        return false;
+    choices.clear();
+    for (long row = 1; row <= lookup.rowCount(); ++row) {
+        choices.append({lookup.getItemString(row, QStringLiteral("cod_org")),
+                        lookup.getItemString(row, QStringLiteral("sig_org")),
+                        lookup.getItemString(row, QStringLiteral("c_sig_nom_org"))});
+    }
+    return true;
+}
+
+QList<qsizetype> UnitField::find(const QString &text) const {
+    const QString wanted = folded(text.trimmed());
+    QList<qsizetype> found;
+    for (qsizetype i = 0; i < choices.size(); ++i) {
+        const Choice &unit = choices.at(i);
+        if (folded(unit.acronym).contains(wanted) || folded(unit.name).contains(wanted))
+            found.append(i);
+    }
+    return found;
+}
+
+void ProfileField::read(const s_parms &record) {
+    value = element(record.string_arg, slot).value_or(QString());
+}
+
+void ProfileField::write(s_parms &record) const {
+    record.string_arg[slot] = value;
+}
+
+QString ProfileField::check() const {
+    if (value.trimmed().isEmpty())
+        return QStringLiteral("Escolha o perfil: titular ou substituto.");
+    if (value != QLatin1String("T") && value != QLatin1String("S"))
+        return QStringLiteral("Perfil \"%1\" inválido: use T (titular) ou S (substituto).")
+            .arg(value);
+    return {};
+}
+
+void DateField::read(const s_parms &record) {
+    value = element(record.datetime_arg, slot).value_or(QDateTime()).date();
+}
+
+void DateField::write(s_parms &record) const {
+    record.datetime_arg[slot] =
+        value.isValid() ? QDateTime(value, QTime(0, 0), Qt::UTC) : QDateTime();
+}
+
+QString DateField::check() const {
+    return !value.isValid() && !optional() ? missing : QString();
+}
+
+}  // namespace fv

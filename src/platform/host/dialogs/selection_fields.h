@@ -1,0 +1,94 @@
+#pragma once
+
+#include "platform/host/records.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+#include <optional>
+#include <variant>
+
+namespace fv {
+
+class Transaction;
+class ViewRegistry;
+
+// The fields the selection dialogs are made of. Each field knows its place in the dialog's
+// record (the element of one s_parms array), reads its value from a record, writes it back, and
+// says what is missing or wrong in the words the dialog shows. A field with choices reads them
+// from its host lookup view.
+
+// The responsibility type, by description (dddw_desc_tip_responsab), in long_arg[slot]. The
+// screens hold the code in a 16-bit integer, so the dialog takes -32768 to 32767 only.
+struct TypeField {
+    struct Choice {
+        qint64 code = 0;
+        QString description;
+    };
+
+    long slot = 1;
+    QString name = QStringLiteral("cod_respons");
+    std::optional<qint64> value = {};
+    QList<Choice> choices = {};
+
+    void read(const s_parms &record);
+    void write(s_parms &record) const;
+    QString check() const;
+    bool retrieveChoices(const ViewRegistry &views, Transaction &sqlca, QString *error);
+};
+
+// The unit, found by acronym or name in dddw_sig_ord, its 12-character code in
+// string_arg[slot].
+struct UnitField {
+    struct Choice {
+        QString code;
+        QString acronym;
+        QString name;  // acronym and name, as the lookup shows the unit
+    };
+
+    long slot = 1;
+    QString name = QStringLiteral("cod_org");
+    QString value = {};
+    QList<Choice> choices = {};
+
+    void read(const s_parms &record);
+    void write(s_parms &record) const;
+    QString check() const;
+    bool retrieveChoices(const ViewRegistry &views, Transaction &sqlca, QString *error);
+    // The choices whose acronym or name contains text, ignoring case and accents, as indexes
+    // into choices; every choice for a blank text.
+    QList<qsizetype> find(const QString &text) const;
+};
+
+// Titular ("T") or substitute ("S"), in string_arg[slot].
+struct ProfileField {
+    long slot = 2;
+    QString name = QStringLiteral("tipo_perfil");
+    QString value = {};
+
+    void read(const s_parms &record);
+    void write(s_parms &record) const;
+    QString check() const;
+};
+
+// A date, at midnight in datetime_arg[slot]. A required date says `missing` when absent and
+// starts at today in a dialog opened without one; an optional date (empty `missing`) may be
+// null, which the dialog offers as `noneText`.
+struct DateField {
+    long slot = 1;
+    QString name;
+    QString label;
+    QString missing;
+    QString noneText;
+    QDate value = {};
+
+    bool optional() const { return missing.isEmpty(); }
+    void read(const s_parms &record);
+    void write(s_parms &record) const;
+    QString check() const;
+};
+
+using SelectionField = std::variant<TypeField, UnitField, ProfileField, DateField>;
+
+}  // namespace fv

@@ -1,0 +1,242 @@
+#include "platform/host/desktop/selection_dialog.h"
+
+#include "desktop/qt_application.h"
+#include "platform/host/desktop/desktop_host.h"
+#include "platform/host/testing/sqlite_fixture.h"
+#include "views/shipped_views.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+namespace fv {
+namespace {
+
+const QDate kToday(2024, 6, 14);
+
+QDateTime midnight(QDate date) {
+    return QDateTime(date, QTime(0, 0), Qt::UTC);
+}
+
+class SelectionDialogTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        QString error;
+        ASSERT_TRUE(loadShippedViews(views, &error)) << error.toStdString();
+        db = std::make_unique<SqliteFixture>(QStringList{
+            QStringLiteral("INSERT INTO TIPO_RESPONSABILIDADE VALUES (2, 'TESOURARIA'), "
+                           "(1, 'ALMOXARIFADO')"),
+            QStringLiteral("INSERT INTO ORGAO VALUES ('010200000000', 'DAF', 'ADMINISTRAÇÃO', "
+                           "'DAF - Departamento de Administração', ''), ('030100000000', "
+                           "'DRH', 'RECURSOS HUMANOS', 'DRH - Recursos Humanos', '')"),
+        });
+        ASSERT_TRUE(db->error().isEmpty()) << db->error().toStdString();
+    }
+
+    std::unique_ptr<SelectionDialog> open(const char *name, const s_parms &parm = {}) {
+        return std::make_unique<SelectionDialog>(*findSelectionDialog(QString::fromLatin1(name)),
+                                                 parm,
+                                                 DialogEnvironment{views, db->sqlca(), kToday});
+    }
+
+    template <typename W>
+    static W *child(const QWidget &dialog, const char *name) {
+        W *found = dialog.findChild<W *>(QString::fromLatin1(name));
+        if (!found)
+            ADD_FAILURE() << "no widget " << name;
+        return found;
+    }
+
+    static QStringList unitTexts(const QListWidget &list) {
+        QStringList out;
+        for (int i = 0; i < list.count(); ++i)
+            out.append(list.item(i)->text());
+        return out;
+    }
+
+    // What the user is told on OK, and whether the dialog stayed open.
+    static QString refusalOnOk(SelectionDialog &d) {
+        QString said;
+        ModalAnswers answers({[&](QWidget *w) {
+            auto *box = qobject_cast<QMessageBox *>(w);
+            ASSERT_TRUE(box);
+            said = box->text();
+            box->accept();
+        }});
+        d.accept();
+        EXPECT_EQ(answers.pending(), 0);
+        EXPECT_NE(d.result(), QDialog::Accepted);
+        return said;
+    }
+
+    ViewRegistry views;
+    std::unique_ptr<SqliteFixture> db;
+};
+
+TEST_F(SelectionDialogTest, OffersTheLookupsAndStartsFromTheRecordPassed) {
+    s_parms previous;
+    previous.long_arg[1] = 2;
+    previous.string_arg[1] = QStringLiteral("030100000000");
+    previous.string_arg[2] = QStringLiteral("S");
+    previous.datetime_arg[1] = midnight(QDate(2020, 1, 1));
+    const auto d = open("w_sel_esp_con_responsab", previous);
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("Consulta de Responsabilidade"));
+    EXPECT_TRUE(d->lookupError().isEmpty());
+    auto *type = child<QComboBox>(*d, "cod_respons");
+    auto *units = child<QListWidget>(*d, "cod_org");
+    ASSERT_TRUE(type && units);
+    EXPECT_EQ(type->count(), 2);
+    EXPECT_EQ(type->currentText(), QStringLiteral("TESOURARIA"));
+    EXPECT_EQ(unitTexts(*units), (QStringList{QStringLiteral("DAF - Departamento de Administração"),
+                                              QStringLiteral("DRH - Recursos Humanos")}));
+    ASSERT_TRUE(units->currentItem());
+    EXPECT_EQ(units->currentItem()->text(), QStringLiteral("DRH - Recursos Humanos"));
+    EXPECT_TRUE(child<QRadioButton>(*d, "tipo_perfil_S")->isChecked());
+    EXPECT_FALSE(child<QRadioButton>(*d, "tipo_perfil_T")->isChecked());
+    EXPECT_EQ(child<QDateEdit>(*d, "data")->date(), QDate(2020, 1, 1));
+
+    const auto first = open("w_sel_esp_con_responsab");
+    EXPECT_EQ(child<QComboBox>(*first, "cod_respons")->currentIndex(), -1);
+    EXPECT_FALSE(child<QListWidget>(*first, "cod_org")->currentItem());
+    EXPECT_EQ(child<QDateEdit>(*first, "data")->date(), kToday);
+}
+
+TEST_F(SelectionDialogTest, EachDialogShowsItsOwnFields) {
+    const auto history = open("w_sel_esp_con_historico");
+    EXPECT_EQ(history->windowTitle(), QStringLiteral("Consulta de Histórico de Responsabilidade"));
+    EXPECT_TRUE(history->findChild<QComboBox *>(QStringLiteral("cod_respons")));
+    EXPECT_TRUE(history->findChild<QListWidget *>(QStringLiteral("cod_org")));
+    EXPECT_FALSE(history->findChild<QDateEdit *>());
+
+    const auto units = open("w_sel_esp_con_unidades");
+    EXPECT_TRUE(units->findChild<QListWidget *>(QStringLiteral("cod_org")));
+    EXPECT_FALSE(units->findChild<QComboBox *>());
+    EXPECT_FALSE(units->findChild<QRadioButton *>());
+    EXPECT_FALSE(units->findChild<QDateEdit *>());
+}
+
+TEST_F(SelectionDialogTest, TheSearchNarrowsTheUnitsAndKeepsTheChosenOne) {
+    const auto d = open("w_sel_esp_con_unidades");
+    auto *units = child<QListWidget>(*d, "cod_org");
+    auto *search = child<QLineEdit>(*d, "cod_org_busca");
+    ASSERT_TRUE(units && search);
+    units->setCurrentRow(1);
+    search->setText(QStringLiteral("humanos"));
+    EXPECT_EQ(unitTexts(*units), QStringList{QStringLiteral("DRH - Recursos Humanos")});
+    ASSERT_TRUE(units->currentItem());
+    search->setText(QStringLiteral("administracao"));
+    EXPECT_EQ(unitTexts(*units),
+              QStringList{QStringLiteral("DAF - Departamento de Administração")});
+    EXPECT_FALSE(units->currentItem());
+    EXPECT_EQ(refusalOnOk(*d), QStringLiteral("Escolha a unidade."));
+}
+
+TEST_F(SelectionDialogTest, UnitNamesAreShownWhole) {
+    SqliteFixture named(QStringList{QStringLiteral(
+        "INSERT INTO ORGAO VALUES ('030200000000', 'DAA', 'ADMINISTRAÇÃO ACADÊMICA', 'DAA - "
+        "DEPARTAMENTO DE ADMINISTRAÇÃO ACADÊMICA E REGISTRO GERAL', ''), ('030100000000', "
+        "'DRH', 'RECURSOS HUMANOS', 'DRH - DEPARTAMENTO DE RECURSOS HUMANOS', '')")});
+    ASSERT_TRUE(named.error().isEmpty()) << named.error().toStdString();
+    SelectionDialog d(*findSelectionDialog(QStringLiteral("w_sel_esp_con_unidades")), s_parms{},
+                      DialogEnvironment{views, named.sqlca(), kToday});
+    d.show();
+    const QListWidget &units = *child<QListWidget>(d, "cod_org");
+    ASSERT_EQ(units.count(), 2);
+    for (int i = 0; i < units.count(); ++i) {
+        const QListWidgetItem &item = *units.item(i);
+        EXPECT_LE(
+            units.visualItemRect(&item).left() + units.fontMetrics().horizontalAdvance(item.text()),
+            units.viewport()->width())
+            << item.text().toStdString();
+    }
+}
+
+TEST_F(SelectionDialogTest, OkWithAFieldMissingSaysWhichAndStaysOpen) {
+    const auto d = open("w_sel_esp_con_historico");
+    child<QComboBox>(*d, "cod_respons")->setCurrentIndex(0);
+    child<QListWidget>(*d, "cod_org")->setCurrentRow(0);
+    EXPECT_EQ(refusalOnOk(*d), QStringLiteral("Escolha o perfil: titular ou substituto."));
+}
+
+TEST_F(SelectionDialogTest, ThePeriodDialogTakesAnEndDateOrNone) {
+    const auto d = open("w_sel_esp_con_tiporesp_e_datas");
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("Consulta de Tipo de Responsabilidade"));
+    child<QComboBox>(*d, "cod_respons")->setCurrentIndex(0);
+    child<QDateEdit>(*d, "data_ini")->setDate(QDate(2010, 1, 1));
+    child<QRadioButton>(*d, "tipo_perfil_T")->setChecked(true);
+    auto *none = child<QCheckBox>(*d, "data_fim_nenhuma");
+    auto *end = child<QDateEdit>(*d, "data_fim");
+    ASSERT_TRUE(none && end);
+    EXPECT_TRUE(none->isChecked());  // a first selection lists the appointments in force
+    EXPECT_FALSE(end->isEnabled());
+
+    none->setChecked(false);
+    EXPECT_TRUE(end->isEnabled());
+    end->setDate(QDate(2009, 12, 31));
+    EXPECT_EQ(refusalOnOk(*d),
+              QStringLiteral("A data final (31/12/2009) é anterior à data inicial (01/01/2010)."));
+    end->setDate(QDate(2020, 6, 30));
+    d->accept();
+    ASSERT_EQ(d->result(), QDialog::Accepted);
+    const s_parms closed = *d->returned();
+    EXPECT_FALSE(closed.cancelado);
+    EXPECT_EQ(static_cast<qint32>(closed.long_arg[1]), 1);
+    EXPECT_EQ(closed.datetime_arg.values(),
+              (QList<QDateTime>{midnight(QDate(2010, 1, 1)), midnight(QDate(2020, 6, 30))}));
+    EXPECT_EQ(closed.string_arg[4], QStringLiteral("T"));
+
+    // Opened again with that record, it shows the period; "no end date" gives a null one.
+    const auto again = open("w_sel_esp_con_tiporesp_e_datas", closed);
+    EXPECT_FALSE(child<QCheckBox>(*again, "data_fim_nenhuma")->isChecked());
+    EXPECT_EQ(child<QDateEdit>(*again, "data_fim")->date(), QDate(2020, 6, 30));
+    child<QCheckBox>(*again, "data_fim_nenhuma")->setChecked(true);
+    again->accept();
+    ASSERT_EQ(again->result(), QDialog::Accepted);
+    EXPECT_FALSE(again->returned()->datetime_arg.get(2).isValid());
+    EXPECT_EQ(again->returned()->datetime_arg[1], midnight(QDate(2010, 1, 1)));
+}
+
+TEST_F(SelectionDialogTest, CancelReturnsTheRecordPassed) {
+    s_parms passed;
+    passed.string_arg[1] = QStringLiteral("030100000000");
+    const auto d = open("w_sel_esp_con_unidades", passed);
+    d->reject();
+    ASSERT_TRUE(d->returned());
+    EXPECT_TRUE(d->returned()->cancelado);
+    EXPECT_EQ(d->returned()->string_arg.values(), passed.string_arg.values());
+}
+
+TEST_F(SelectionDialogTest, TheDesktopHostOpensEachByName) {
+    DesktopHost host(views, db->sqlca(), HostSettings{}, shippedResponseDialogs());
+    ModalAnswers answers({[&](QWidget *w) {
+        auto *shown = qobject_cast<SelectionDialog *>(w);
+        ASSERT_TRUE(shown);
+        child<QListWidget>(*shown, "cod_org")->setCurrentRow(1);
+        shown->accept();
+    }});
+    MessageObject message;
+    host.OpenWithParm(QStringLiteral("w_sel_esp_con_unidades"), s_parms{}, message);
+    EXPECT_EQ(answers.pending(), 0);
+    ASSERT_TRUE(message.PowerObjectParm.isValid());
+    EXPECT_EQ(message.PowerObjectParm.get().string_arg.values(),
+              QList<QString>{QStringLiteral("030100000000")});
+    for (const SelectionDialogSpec &spec : selectionDialogs())
+        EXPECT_TRUE(shippedResponseDialogs().find(spec.name)) << spec.name.toStdString();
+}
+
+TEST_F(SelectionDialogTest, LookupsThatCannotBeReadAreShownAndTheListsStayEmpty) {
+    db->sqlca().disconnect();
+    const auto d = open("w_sel_esp_con_responsab");
+    EXPECT_FALSE(d->lookupError().isEmpty());
+    EXPECT_EQ(child<QComboBox>(*d, "cod_respons")->count(), 0);
+    EXPECT_EQ(child<QListWidget>(*d, "cod_org")->count(), 0);
+}
+
+}  // namespace
+}  // namespace fv
