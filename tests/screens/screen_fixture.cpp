@@ -111,4 +111,13 @@ QStringList ScreenFixture::displayed(const u_dwi &list, const QString &column) {
     return out;
 }
 
+QList<long> ScreenFixture::selected(const u_dwi &list) {
+    QList<long> rows;
+    for (long row = 1; row <= list.RowCount(); ++row) {
+        if (list.model().isSelected(row))
+            rows.append(row);
+    }
+    return rows;
+}
+
 }  // namespace fv

@@ -81,6 +81,8 @@ class ScreenFixture : public ::testing::Test {
     static QStringList printedTexts(const u_dwi &list, std::size_t *pages = nullptr);
     // The displayed values of a column, row by row.
     static QStringList displayed(const u_dwi &list, const QString &column);
+    // The highlighted rows.
+    static QList<long> selected(const u_dwi &list);
 
     ViewRegistry views;
     std::unique_ptr<SqliteFixture> db;

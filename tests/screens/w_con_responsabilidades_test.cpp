@@ -90,15 +90,6 @@ class ResponsabilidadesTest : public ScreenFixture {
         return out;
     }
 
-    static QList<long> selected(u_dwi &list) {
-        QList<long> rows;
-        for (long row = 1; row <= list.RowCount(); ++row) {
-            if (list.model().isSelected(row))
-                rows.append(row);
-        }
-        return rows;
-    }
-
     long selectionResult() const { return result(QStringLiteral("ue_janela_selecao")); }
 };
 
