@@ -2,6 +2,7 @@
 
 #include "screens/w_con_inativos.h"
 #include "screens/w_con_individual.h"
+#include "screens/w_con_responsab_agrupada.h"
 #include "screens/w_con_responsabilidade_responsavel.h"
 #include "screens/w_con_responsabilidades.h"
 #include "screens/w_con_responsavel_responsabilidade.h"
@@ -24,6 +25,7 @@ using Maker = std::unique_ptr<w_sheet_man_universal> (*)(HostContext &);
 const std::pair<const char *, Maker> kScreens[] = {
     {"w_con_inativos", &make<w_con_inativos>},
     {"w_con_individual", &make<w_con_individual>},
+    {"w_con_responsab_agrupada", &make<w_con_responsab_agrupada>},
     {"w_con_responsabilidade_responsavel", &make<w_con_responsabilidade_responsavel>},
     {"w_con_responsabilidades", &make<w_con_responsabilidades>},
     {"w_con_responsavel_responsabilidade", &make<w_con_responsavel_responsabilidade>},

@@ -105,7 +105,8 @@ class LifecycleTest : public ::testing::Test {
                 return std::unique_ptr<w_sheet_man_universal>(screen(className, context));
             },
             HostSettings{},
-            QList<ResponseWindow>{selectionWindow(QStringLiteral("w_sel_esp_con_responsab"))});
+            QList<ResponseWindow>{selectionWindow(QStringLiteral("w_sel_esp_con_responsab")),
+                                  selectionWindow(QStringLiteral("w_sel_esp_con_unidades"))});
     }
 
     // The screen's own class where the build offers it, else the common part alone.
