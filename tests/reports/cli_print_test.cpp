@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace fv {
 namespace {
 
@@ -161,6 +163,69 @@ TEST(CliPrintRecord, ServantScreensPrintTheirListsAndForms) {
             EXPECT_TRUE(text.contains(expected)) << expected.toStdString();
         EXPECT_EQ(text.count(QLatin1Char('\f')), pages);
     }
+}
+
+// The units grouped under 060201000000 (DECIV): its own block, then the "80" units of its
+// prefix 80060201, each under its own line; not the "80" unit of its parent 060200000000.
+TEST(CliPrintRecord, GroupedUnitsPrintEachUnitUnderItsOwnLine) {
+    if (!test::havePdfToText())
+        GTEST_SKIP() << "pdftotext is not installed";
+    QTemporaryDir dir;
+    QString err;
+    ASSERT_TRUE(writeDemo(dir, &err)) << err.toStdString();
+    ASSERT_EQ(
+        runCli(
+            {QStringLiteral("run"), QStringLiteral("w_con_responsab_agrupada"),
+             QStringLiteral("--sqlite"), QStringLiteral("demo.sqlite"), QStringLiteral("--dialog"),
+             QStringLiteral("w_sel_esp_con_unidades={\"string_arg\":[\"060201000000\"]}"),
+             QStringLiteral("--do"), QStringLiteral("print-record"), QStringLiteral("--pdf-dir"),
+             QStringLiteral("out"), QStringLiteral("--record"), QStringLiteral("run.json")},
+            dir, &err),
+        0)
+        << err.toStdString();
+    const QList<QJsonObject> printed = prints(dir.filePath(QStringLiteral("run.json")));
+    ASSERT_EQ(printed.size(), 1);
+    EXPECT_EQ(printed.at(0)[QStringLiteral("title")].toString(),
+              QStringLiteral("d_con_responsab_agrupada"));
+    ASSERT_EQ(printed.at(0)[QStringLiteral("outcome")].toString(), QStringLiteral("printed"));
+    const int pages = printed.at(0)[QStringLiteral("pages")].toInt();
+    EXPECT_GT(pages, 1);
+
+    const QString file = dir.filePath(printed.at(0)[QStringLiteral("file")].toString());
+    const QString first = test::pdfText(file, 1);
+    EXPECT_TRUE(first.contains(QStringLiteral("Consulta das Responsabilidades Agrupadas")));
+    // Under the title, centred: the chosen unit.
+    EXPECT_TRUE(first.contains(QRegularExpression(
+        QStringLiteral("\\n +060201000000 - DECIV - DEPARTAMENTO DE ENGENHARIA CIVIL\\n"))));
+    EXPECT_TRUE(first.contains(QStringLiteral("Página 1 de %1").arg(pages)));
+
+    const QString text = test::pdfText(file);
+    EXPECT_EQ(text.count(QLatin1Char('\f')), pages);
+    QStringList units;
+    const QRegularExpression unitLine(QStringLiteral("^(\\d{12}) - "),
+                                      QRegularExpression::MultilineOption);
+    for (const QRegularExpressionMatch &m : unitLine.globalMatch(text))
+        units.append(m.captured(1));
+    units.removeDuplicates();
+    ASSERT_GE(units.size(), 2);
+    EXPECT_EQ(units.first(), QStringLiteral("060201000000"));
+    EXPECT_TRUE(units.contains(QStringLiteral("800602010100")));
+    EXPECT_TRUE(std::is_sorted(units.begin(), units.end()));
+    for (const QString &code : units) {
+        EXPECT_TRUE(
+            (code >= QLatin1String("060201000000") && code <= QLatin1String("060201999999")) ||
+            code.startsWith(QLatin1String("80060201")))
+            << code.toStdString();
+    }
+    // 00006001 holds two appointments in force in the unit, the later listed first.
+    QStringList appointed;
+    const QRegularExpression xavier(
+        QStringLiteral("00006001 +XAVIER LOPES MONTEIRO .* (\\d\\d/\\d\\d/\\d{4})\\n"));
+    for (const QRegularExpressionMatch &m : xavier.globalMatch(text))
+        appointed.append(m.captured(1));
+    EXPECT_EQ(appointed, (QStringList{QStringLiteral("01/02/2019"), QStringLiteral("01/02/2016")}));
+    EXPECT_TRUE(text.contains(QStringLiteral("ZÉLIA COSTA FERREIRA")));
+    EXPECT_FALSE(text.contains(QStringLiteral("ÁLVARO DIAS MACHADO")));
 }
 
 }  // namespace
