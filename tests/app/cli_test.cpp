@@ -272,8 +272,8 @@ TEST_F(CliTest, HelpDocumentsEveryOption) {
     EXPECT_EQ(run.status, 0);
     for (const char *option :
          {"--sqlite", "--pg", "--odbc", "--user", "--password-env", "--script", "--today",
-          "--message-box", "--dialog", "--prompt", "--print-dialog", "--do", "--pdf-dir",
-          "--bitmaps", "--record", "Examples:", "ferrovane-cli run w_con_inativos"})
+          "--message-box", "--dialog", "--prompt", "--print-dialog", "--cancel-progress", "--do",
+          "--pdf-dir", "--bitmaps", "--record", "Examples:", "ferrovane-cli run w_con_inativos"})
         EXPECT_TRUE(run.out.contains(QLatin1String(option))) << option;
 }
 

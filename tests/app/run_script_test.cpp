@@ -56,13 +56,14 @@ TEST(RunScriptTest, OptionsComeAfterTheFile) {
     answers.messageBoxes = {QStringLiteral("2")};
     answers.prompts = {QStringLiteral("00001234")};
     answers.printDialogs = {QStringLiteral("cancel")};
+    answers.cancelProgress = {QStringLiteral("0")};
     answers.dialogs = {QStringLiteral("w_sel_esp_x={\"long_arg\": [7]}"),
                        QStringLiteral("w_sel_esp_x=cancel")};
     answers.commands = {QStringLiteral("print-report")};
     QString error;
     const std::optional<RunScript> script =
         buildRunScript(json(R"({"today": "2024-01-31", "messageBoxes": [1], "prompts": [null],
-                 "printDialogs": ["print"], "commands": ["row=2"],
+                 "printDialogs": ["print"], "cancelProgress": [3], "commands": ["row=2"],
                  "dialogs": {"w_sel_esp_x": ["none"]}})"),
                        answers, &error);
     ASSERT_TRUE(script) << error.toStdString();
@@ -72,6 +73,7 @@ TEST(RunScriptTest, OptionsComeAfterTheFile) {
     EXPECT_TRUE(script->host.prompts[0].isNull());
     EXPECT_EQ(script->host.prompts[1], QStringLiteral("00001234"));
     EXPECT_EQ(script->host.printDialogs, (QList<bool>{true, false}));
+    EXPECT_EQ(script->host.cancelProgress, (QList<int>{3, 0}));
     const QList<HostScript::DialogAnswer> dialogs =
         script->host.dialogs.value(QStringLiteral("w_sel_esp_x"));
     ASSERT_EQ(dialogs.size(), 3);
@@ -99,6 +101,7 @@ struct BadScript {
     QStringList messageBoxes;
     QStringList dialogs;
     const char *field;  // named in the error
+    QStringList cancelProgress = {};
 };
 
 void PrintTo(const BadScript &c, std::ostream *os) {
@@ -111,6 +114,7 @@ TEST_P(RunScriptErrorTest, NamesTheField) {
     RunAnswers answers;
     answers.messageBoxes = GetParam().messageBoxes;
     answers.dialogs = GetParam().dialogs;
+    answers.cancelProgress = GetParam().cancelProgress;
     QString error;
     EXPECT_FALSE(buildRunScript(json(GetParam().file), answers, &error));
     EXPECT_TRUE(error.contains(QLatin1String(GetParam().field))) << error.toStdString();
@@ -126,7 +130,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadScript{"{}", {QStringLiteral("one")}, {}, "--message-box"},
                       BadScript{"{}", {}, {QStringLiteral("w_sel_esp_x")}, "WINDOW=ANSWER"},
                       BadScript{"{}", {}, {QStringLiteral("w_sel_esp_x={oops")}, "JSON"},
-                      BadScript{"{}", {}, {QStringLiteral("w_sel_esp_x=maybe")}, "w_sel_esp_x"}));
+                      BadScript{"{}", {}, {QStringLiteral("w_sel_esp_x=maybe")}, "w_sel_esp_x"},
+                      BadScript{R"({"cancelProgress": [-2]})", {}, {}, "cancelProgress[1]"},
+                      BadScript{"{}", {}, {}, "--cancel-progress", {QStringLiteral("two")}}));
 
 }  // namespace
 }  // namespace fv::cli

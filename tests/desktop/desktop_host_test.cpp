@@ -104,6 +104,46 @@ TEST_F(DesktopHostTest, AStatusLineShowsInTheFramesStatusBar) {
     host->showStatus(QStringLiteral("sem janela"));  // no frame: nothing to show it in
 }
 
+TEST_F(DesktopHostTest, AProgressDisplayOpensAtItsFirstStepAndClosesWhenDoneOrCancelled) {
+    QMainWindow frame;
+    DesktopHost framed(views, sqlca, settings, ResponseDialogRegistry{}, &frame);
+    const auto shown = [&] { return frame.findChildren<QProgressDialog *>(); };
+    const QString task = QStringLiteral("Preparando os relatórios para impressão...");
+
+    std::unique_ptr<ProgressDisplay> done = framed.progress(task, 2);
+    EXPECT_TRUE(shown().isEmpty());
+    EXPECT_TRUE(done->step(0));
+    ASSERT_EQ(shown().size(), 1);
+    EXPECT_EQ(shown().at(0)->labelText(), task);
+    EXPECT_EQ(shown().at(0)->windowModality(), Qt::WindowModal);
+    EXPECT_TRUE(done->step(1));
+    EXPECT_EQ(shown().at(0)->value(), 1);
+    EXPECT_EQ(shown().at(0)->maximum(), 2);
+    EXPECT_TRUE(done->step(2));
+    EXPECT_TRUE(shown().isEmpty());
+
+    std::unique_ptr<ProgressDisplay> cancelled = framed.progress(task, 3);
+    EXPECT_TRUE(cancelled->step(0));
+    ASSERT_EQ(shown().size(), 1);
+    QPushButton *cancel = nullptr;
+    for (QPushButton *button : shown().at(0)->findChildren<QPushButton *>()) {
+        if (button->text() == QLatin1String("Cancelar"))
+            cancel = button;
+    }
+    ASSERT_TRUE(cancel);
+    cancel->click();
+    EXPECT_FALSE(cancelled->step(1));
+    EXPECT_TRUE(shown().isEmpty());
+    EXPECT_FALSE(cancelled->step(2));  // stays cancelled, shows nothing
+    EXPECT_TRUE(shown().isEmpty());
+
+    std::unique_ptr<ProgressDisplay> endedEarly = framed.progress(task, 3);
+    endedEarly->step(0);
+    ASSERT_EQ(shown().size(), 1);
+    endedEarly.reset();
+    EXPECT_TRUE(shown().isEmpty());
+}
+
 TEST_F(DesktopHostTest, MessageBoxReturnsTheButtonPressed) {
     QString shownText;
     ModalAnswers answers({[&](QWidget *w) {

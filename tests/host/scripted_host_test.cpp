@@ -133,6 +133,9 @@ TEST(ScriptedHost, ScriptErrorsNameTheField) {
         {R"({"messageBoxes": ["OK"]})", "messageBoxes[1]"},
         {R"({"prompts": [12]})", "prompts[1]"},
         {R"({"printDialogs": ["yes"]})", "printDialogs[1]"},
+        {R"({"cancelProgress": [-1]})", "cancelProgress[1]"},
+        {R"({"cancelProgress": [0, 1.5]})", "cancelProgress[2]"},
+        {R"({"cancelProgress": ["2"]})", "cancelProgress[1]"},
         {R"({"dialogs": {"w": ["ok"]}})", "dialogs.w[1]"},
         {R"({"dialogs": {"w": [{"long_arg": "1"}]}})", "dialogs.w[1].long_arg"},
     };
@@ -142,6 +145,40 @@ TEST(ScriptedHost, ScriptErrorsNameTheField) {
             << c.json;
         EXPECT_TRUE(error.startsWith(QLatin1String(c.field))) << error.toStdString();
     }
+}
+
+TEST(ScriptedHost, ProgressDisplaysAreCancelledAtTheirScriptedStepThenRunToTheEnd) {
+    ScriptedHost host(scriptFrom(R"({"cancelProgress": [2, 0, 9]})"), HostSettings{});
+    const struct {
+        int total;
+        int cancelledAt;  // -1: runs to the end
+    } displays[] = {{4, 2}, {3, 0}, {3, -1}, {2, -1}};
+    for (const auto &d : displays) {
+        SCOPED_TRACE(d.total);
+        const std::unique_ptr<ProgressDisplay> progress =
+            host.progress(QStringLiteral("Preparando"), d.total);
+        for (int done = 0; done <= d.total; ++done)
+            EXPECT_EQ(progress->step(done), d.cancelledAt < 0 || done < d.cancelledAt) << done;
+    }
+    const QList<ProgressEntry> entries = host.entries<ProgressEntry>();
+    ASSERT_EQ(entries.size(), 4);
+    EXPECT_EQ(entries.at(0).done, 2);
+    EXPECT_TRUE(entries.at(0).cancelled);
+    EXPECT_EQ(entries.at(1).done, 0);
+    EXPECT_TRUE(entries.at(1).cancelled);
+    EXPECT_EQ(entries.at(2).done, 3);  // the step 9 is never reached
+    EXPECT_FALSE(entries.at(2).cancelled);
+    EXPECT_TRUE(entries.at(2).scripted);
+    EXPECT_FALSE(entries.at(3).scripted);
+
+    const QJsonObject first =
+        host.toJson().value(QStringLiteral("entries")).toArray().at(0).toObject();
+    EXPECT_EQ(first, (QJsonObject{{QStringLiteral("type"), QStringLiteral("progress")},
+                                  {QStringLiteral("task"), QStringLiteral("Preparando")},
+                                  {QStringLiteral("total"), 4},
+                                  {QStringLiteral("done"), 2},
+                                  {QStringLiteral("cancelled"), true},
+                                  {QStringLiteral("scripted"), true}}));
 }
 
 class ScriptedHostPrinting : public ::testing::Test {

@@ -28,19 +28,21 @@ const char kDescription[] =
     "screen opens (its selection dialog or prompt answered from the script), the commands\n"
     "given run in order, prints become PDF files, and a JSON record of the run is written:\n"
     "the events fired with their results, the message boxes, dialogs and prompts with their\n"
-    "answers, the print jobs with their files and page counts, and the rows of dw_1 with\n"
-    "their stored and displayed values.\n"
+    "answers, the progress displays with the step they reached, the print jobs with their\n"
+    "files and page counts, and the rows of dw_1 with their stored and displayed values.\n"
     "\n"
     "The connection comes from the options or, without them, from the settings of the\n"
     "desktop application. Answers not scripted take the default: a message box its default\n"
-    "button, a dialog or prompt is cancelled, a print dialog prints.\n"
+    "button, a dialog or prompt is cancelled, a print dialog prints, a progress display\n"
+    "runs to its end.\n"
     "\n"
     "Commands (--do, in order): print-record, print-report, row=N, double-click=N.\n"
     "The script file (--script) is JSON:\n"
     "  {\"today\": \"2024-06-14\", \"messageBoxes\": [1], \"prompts\": [\"1234\", null],\n"
     "   \"dialogs\": {\"w_sel_esp_con_responsab\": [{\"long_arg\": [1], \"string_arg\":\n"
     "                 [\"030100000000\", \"T\"], \"datetime_arg\": [\"2020-01-01\"]}]},\n"
-    "   \"printDialogs\": [\"print\"], \"commands\": [\"row=2\", \"print-report\"]}\n"
+    "   \"printDialogs\": [\"print\"], \"cancelProgress\": [2],\n"
+    "   \"commands\": [\"row=2\", \"print-report\"]}\n"
     "Answers given as options come after those of the file.\n"
     "\n"
     "Examples:\n"
@@ -70,7 +72,7 @@ class RunOptions {
         addCommandName(m_parser, QStringLiteral("run"));
         m_connection.addTo(m_parser);
         m_parser.addOptions({m_script, m_today, m_messageBox, m_dialog, m_prompt, m_printDialog,
-                             m_do, m_pdfDir, m_bitmaps, m_record});
+                             m_cancelProgress, m_do, m_pdfDir, m_bitmaps, m_record});
         m_parser.addPositionalArgument(QStringLiteral("screen"),
                                        QStringLiteral("The screen's class, e.g. w_con_inativos."));
     }
@@ -81,7 +83,8 @@ class RunOptions {
     RunAnswers answers() const {
         return {m_parser.value(m_today),        m_parser.values(m_messageBox),
                 m_parser.values(m_dialog),      m_parser.values(m_prompt),
-                m_parser.values(m_printDialog), m_parser.values(m_do)};
+                m_parser.values(m_printDialog), m_parser.values(m_cancelProgress),
+                m_parser.values(m_do)};
     }
     QString scriptFile() const { return m_parser.value(m_script); }
     QString pdfDir() const { return m_parser.value(m_pdfDir); }
@@ -115,6 +118,11 @@ class RunOptions {
         QStringLiteral("print-dialog"),
         QStringLiteral("Answer the next print dialog with print or cancel; repeatable."),
         QStringLiteral("answer")};
+    QCommandLineOption m_cancelProgress{
+        QStringLiteral("cancel-progress"),
+        QStringLiteral("Press Cancelar in the next progress display once it shows N steps "
+                       "done (0: before the first); repeatable."),
+        QStringLiteral("n")};
     QCommandLineOption m_do{QStringLiteral("do"),
                             QStringLiteral("Run a command after opening: print-record, "
                                            "print-report, row=N, double-click=N; repeatable."),

@@ -26,13 +26,15 @@ QJsonArray appended(QJsonArray list, const QJsonArray &more) {
     return list;
 }
 
-bool appendNumbers(const QStringList &texts, const QString &option, QJsonArray *out,
-                   QString *error) {
+// Appends the texts as whole numbers; a text that is not one is the error
+// "<option> <text>: not <what>".
+bool appendNumbers(const QStringList &texts, const QString &option, const QString &what,
+                   QJsonArray *out, QString *error) {
     for (const QString &text : texts) {
         bool ok = false;
         const int n = text.toInt(&ok);
         if (!ok) {
-            *error = QStringLiteral("%1 %2: not a button number").arg(option, text);
+            *error = QStringLiteral("%1 %2: not %3").arg(option, text, what);
             return false;
         }
         out->append(n);
@@ -131,7 +133,8 @@ std::optional<RunScript> buildRunScript(const QJsonObject &file, const RunAnswer
     if (!answers.today.isEmpty())
         json.insert(QStringLiteral("today"), answers.today);
     QJsonArray boxes;
-    if (!appendNumbers(answers.messageBoxes, QStringLiteral("--message-box"), &boxes, error))
+    if (!appendNumbers(answers.messageBoxes, QStringLiteral("--message-box"),
+                       QStringLiteral("a button number"), &boxes, error))
         return std::nullopt;
     if (!boxes.isEmpty())
         json.insert(QStringLiteral("messageBoxes"),
@@ -144,6 +147,13 @@ std::optional<RunScript> buildRunScript(const QJsonObject &file, const RunAnswer
         json.insert(QStringLiteral("printDialogs"),
                     appended(json.value(QStringLiteral("printDialogs")).toArray(),
                              QJsonArray::fromStringList(answers.printDialogs)));
+    QJsonArray steps;
+    if (!appendNumbers(answers.cancelProgress, QStringLiteral("--cancel-progress"),
+                       QStringLiteral("a number of steps"), &steps, error))
+        return std::nullopt;
+    if (!steps.isEmpty())
+        json.insert(QStringLiteral("cancelProgress"),
+                    appended(json.value(QStringLiteral("cancelProgress")).toArray(), steps));
     if (!answers.dialogs.isEmpty()) {
         QJsonObject dialogs = json.value(QStringLiteral("dialogs")).toObject();
         for (const QString &dialog : answers.dialogs) {

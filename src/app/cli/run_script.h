@@ -26,7 +26,7 @@ struct RunCommand {
 };
 
 // What a run answers and does: the host script (the answers to message boxes, dialogs,
-// prompts and print dialogs, and the date) and the commands after opening.
+// prompts, print dialogs and progress displays, and the date) and the commands after opening.
 struct RunScript {
     HostScript host;
     QList<RunCommand> commands;
@@ -34,17 +34,18 @@ struct RunScript {
 
 // The answers given as options, appended in order after those of the script file.
 struct RunAnswers {
-    QString today;             // yyyy-MM-dd; empty: the script's, else the system date
-    QStringList messageBoxes;  // button numbers
-    QStringList dialogs;       // WINDOW=ANSWER: a JSON s_parms record, cancel or none
-    QStringList prompts;       // texts typed
-    QStringList printDialogs;  // print or cancel
-    QStringList commands;      // RunCommand texts
+    QString today;               // yyyy-MM-dd; empty: the script's, else the system date
+    QStringList messageBoxes;    // button numbers
+    QStringList dialogs;         // WINDOW=ANSWER: a JSON s_parms record, cancel or none
+    QStringList prompts;         // texts typed
+    QStringList printDialogs;    // print or cancel
+    QStringList cancelProgress;  // steps done when the user cancels a progress display
+    QStringList commands;        // RunCommand texts
 };
 
 // The script file is a host script ({"today", "messageBoxes", "dialogs", "prompts",
-// "printDialogs"}) with an optional "commands" list of RunCommand texts. nullopt with *error
-// naming the field that is wrong.
+// "printDialogs", "cancelProgress"}) with an optional "commands" list of RunCommand texts. nullopt
+// with *error naming the field that is wrong.
 std::optional<RunScript> buildRunScript(const QJsonObject &file, const RunAnswers &answers,
                                         QString *error);
 

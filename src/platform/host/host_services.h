@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 namespace fv {
@@ -30,6 +31,16 @@ struct FiredEvent {
     QString event;   // e.g. "ue_recupera_dados", "rowfocuschanged"
     long result = 0;
     std::optional<QString> runtimeError;  // the error that ended it, if any
+};
+
+// A progress display of one long task, from HostServices::progress. step(done) shows that done
+// of the task's steps are finished (0 before the first) and answers false once the user has
+// cancelled the task, which the caller then stops. The display closes when the last step is
+// done, when the user cancels, or when the object is destroyed (a task that ended early).
+class ProgressDisplay {
+  public:
+    virtual ~ProgressDisplay() = default;
+    virtual bool step(int done) = 0;
 };
 
 // The one seam between the screens and the host that runs them: the desktop host (Qt dialogs,
@@ -80,6 +91,11 @@ class HostServices {
     virtual int PrintDataWindow(long job, const DataView &view) = 0;
     virtual int PrintClose(long job) = 0;
     virtual int PrintCancel(long job) = 0;
+
+    // progress(task, total): a display with "Cancelar" for a long task of total steps of the
+    // running event (the reports of a print job gathered row by row, say), shown from its first
+    // step.
+    virtual std::unique_ptr<ProgressDisplay> progress(const QString &task, int total) = 0;
 
     // Today(): the date the scripts and the views' today() see.
     virtual QDate Today() = 0;

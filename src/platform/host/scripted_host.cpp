@@ -115,6 +115,14 @@ struct EntryToJson {
             o.insert(QStringLiteral("error"), e.error);
         return o;
     }
+    QJsonObject operator()(const ProgressEntry &e) const {
+        return QJsonObject{{QStringLiteral("type"), QStringLiteral("progress")},
+                           {QStringLiteral("task"), e.task},
+                           {QStringLiteral("total"), e.total},
+                           {QStringLiteral("done"), e.done},
+                           {QStringLiteral("cancelled"), e.cancelled},
+                           {QStringLiteral("scripted"), e.scripted}};
+    }
     QJsonObject operator()(const RuntimeErrorEntry &e) const {
         return QJsonObject{{QStringLiteral("type"), QStringLiteral("runtimeError")},
                            {QStringLiteral("where"), e.where},
@@ -202,9 +210,10 @@ QString toString(PrintEntry::Outcome outcome) {
 }
 
 std::optional<HostScript> HostScript::fromJson(const QJsonObject &json, QString *error) {
-    static const QStringList known{QStringLiteral("today"), QStringLiteral("messageBoxes"),
-                                   QStringLiteral("dialogs"), QStringLiteral("prompts"),
-                                   QStringLiteral("printDialogs")};
+    static const QStringList known{
+        QStringLiteral("today"),        QStringLiteral("messageBoxes"),
+        QStringLiteral("dialogs"),      QStringLiteral("prompts"),
+        QStringLiteral("printDialogs"), QStringLiteral("cancelProgress")};
     for (const QString &key : json.keys()) {
         if (!known.contains(key)) {
             *error = key + QStringLiteral(": campo desconhecido");
@@ -251,6 +260,19 @@ std::optional<HostScript> HostScript::fromJson(const QJsonObject &json, QString 
             return std::nullopt;
         }
         script.printDialogs.append(answer == QLatin1String("print"));
+    }
+    list = {};
+    if (!readList(json, QStringLiteral("cancelProgress"), &list, error))
+        return std::nullopt;
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const int step = list.at(i).toInt(-1);  // -1 for what is not a whole number
+        if (step < 0) {
+            *error =
+                QStringLiteral("cancelProgress[%1]: esperado um número de passos a partir de 0")
+                    .arg(i + 1);
+            return std::nullopt;
+        }
+        script.cancelProgress.append(step);
     }
     if (const QJsonValue dialogs = json.value(QStringLiteral("dialogs")); !dialogs.isUndefined()) {
         if (!dialogs.isObject()) {
@@ -473,6 +495,35 @@ int ScriptedHost::PrintCancel(long job) {
     printEntry(found->second->entry).outcome = PrintEntry::Outcome::Cancelled;
     m_jobs.erase(found);
     return 1;
+}
+
+// A progress display of the scripted host: every step updates its entry in the record.
+class ScriptedHost::Progress : public ProgressDisplay {
+  public:
+    Progress(ScriptedHost &host, std::size_t entry, std::optional<int> cancelAt)
+        : m_host(host), m_entry(entry), m_cancelAt(cancelAt) {}
+
+    bool step(int done) override {
+        ProgressEntry &entry = std::get<ProgressEntry>(m_host.m_record.at(m_entry));
+        if (entry.cancelled)
+            return false;
+        entry.done = done;
+        entry.cancelled = m_cancelAt && done >= *m_cancelAt;
+        return !entry.cancelled;
+    }
+
+  private:
+    ScriptedHost &m_host;
+    std::size_t m_entry;
+    std::optional<int> m_cancelAt;
+};
+
+std::unique_ptr<ProgressDisplay> ScriptedHost::progress(const QString &task, int total) {
+    std::optional<int> cancelAt;
+    if (!m_script.cancelProgress.isEmpty())
+        cancelAt = m_script.cancelProgress.takeFirst();
+    m_record.emplace_back(ProgressEntry{task, total, 0, false, cancelAt.has_value()});
+    return std::make_unique<Progress>(*this, m_record.size() - 1, cancelAt);
 }
 
 QDate ScriptedHost::Today() {

@@ -28,12 +28,15 @@ class PrintJob;
 //    "messageBoxes": [1, 2],                      button numbers
 //    "dialogs": {"w_sel_esp_con_responsab": [{...s_parms...}, "cancel", "none"]},
 //    "prompts": ["1234", null],                   null: the user cancels
-//    "printDialogs": ["print", "cancel"]}
+//    "printDialogs": ["print", "cancel"],
+//    "cancelProgress": [2]}                      "Cancelar" once 2 steps are done
 //
 // A dialog answer is the record the window returns, "cancel" (the record passed, with
-// cancelado true) or "none" (the window returns nothing). When a list runs out: a message box
-// answers its default button, a dialog is cancelled, a prompt is cancelled, a print dialog
-// prints. An answer the window would refuse (a button the box lacks, a text the edit mask does
+// cancelado true) or "none" (the window returns nothing). Each progress display takes the next
+// step of cancelProgress and is cancelled when it shows that many steps done; a step beyond its
+// last is never reached. When a list runs out: a message box answers its default button, a
+// dialog is cancelled, a prompt is cancelled, a print dialog prints, a progress display runs to
+// its end. An answer the window would refuse (a button the box lacks, a text the edit mask does
 // not let through, a record its check refuses) is recorded and the next answer is used.
 struct HostScript {
     struct DialogAnswer {
@@ -47,6 +50,7 @@ struct HostScript {
     QHash<QString, QList<DialogAnswer>> dialogs;  // key: window name in lower case
     QList<QString> prompts;                       // a null QString cancels
     QList<bool> printDialogs;                     // true prints, false cancels
+    QList<int> cancelProgress;                    // steps done when the user cancels
 
     // nullopt with *error saying which field is wrong.
     static std::optional<HostScript> fromJson(const QJsonObject &json, QString *error);
@@ -103,6 +107,16 @@ struct PrintEntry {
     QString error;
 };
 
+// A progress display: its task, its steps, the last step it showed and whether the user
+// cancelled there (scripted: a step of cancelProgress was taken for it).
+struct ProgressEntry {
+    QString task;
+    int total = 0;
+    int done = 0;
+    bool cancelled = false;
+    bool scripted = false;
+};
+
 struct RuntimeErrorEntry {
     QString where, message;
 };
@@ -112,7 +126,7 @@ struct StatusEntry {
 };
 
 using HostRecordEntry = std::variant<FiredEvent, MessageBoxEntry, DialogEntry, PromptEntry,
-                                     PrintEntry, RuntimeErrorEntry, StatusEntry>;
+                                     PrintEntry, ProgressEntry, RuntimeErrorEntry, StatusEntry>;
 
 // Host services for headless runs: answers from a HostScript, everything recorded. Prints are
 // laid out (so page counts are known) and written as PDF files to the settings' PDF folder;
@@ -135,6 +149,7 @@ class ScriptedHost : public HostServices {
     int PrintDataWindow(long job, const DataView &view) override;
     int PrintClose(long job) override;
     int PrintCancel(long job) override;
+    std::unique_ptr<ProgressDisplay> progress(const QString &task, int total) override;
     QDate Today() override;
     void showStatus(const QString &text) override;
     void reportRuntimeError(const QString &where, const RuntimeError &error) override;
@@ -154,11 +169,12 @@ class ScriptedHost : public HostServices {
         return out;
     }
     // The record as JSON: {"entries": [{"type": "event" | "messageBox" | "dialog" | "prompt" |
-    // "print" | "runtimeError" | "status", ...}, ...]}.
+    // "print" | "progress" | "runtimeError" | "status", ...}, ...]}.
     QJsonObject toJson() const;
 
   private:
     struct OpenJob;
+    class Progress;
     PrintEntry &printEntry(std::size_t index);
     long openJob(PrintEntry entry);
     int printOne(PrintEntry entry, const DataView &view);

@@ -1,5 +1,6 @@
 #include "platform/host/desktop/desktop_host.h"
 
+#include "platform/host/desktop/cancel_dialog.h"
 #include "platform/host/desktop/message_box.h"
 #include "platform/host/desktop/prompt_dialog.h"
 #include "platform/host/runtime_errors.h"
@@ -7,7 +8,43 @@
 #include <QMainWindow>
 #include <QStatusBar>
 
+#include <memory>
+
 namespace fv {
+
+namespace {
+
+// A progress display in a cancel dialog over the frame, opened at the first step and closed
+// when the last is done or the user cancelled.
+class DesktopProgress : public ProgressDisplay {
+  public:
+    DesktopProgress(QString task, int total, QWidget *parent)
+        : m_task(std::move(task)), m_total(total), m_parent(parent) {}
+
+    bool step(int done) override {
+        if (m_ended)
+            return !m_cancelled;
+        if (!m_dialog)
+            m_dialog =
+                std::make_unique<CancelDialog>(QStringLiteral("Ferrovane"), m_task, m_parent);
+        m_cancelled = !m_dialog->show(done, m_total);
+        if (m_cancelled || done >= m_total) {
+            m_ended = true;
+            m_dialog.reset();
+        }
+        return !m_cancelled;
+    }
+
+  private:
+    QString m_task;
+    int m_total;
+    QPointer<QWidget> m_parent;
+    std::unique_ptr<CancelDialog> m_dialog;
+    bool m_cancelled = false;
+    bool m_ended = false;
+};
+
+}  // namespace
 
 DesktopHost::DesktopHost(const ViewRegistry &views, Transaction &sqlca,
                          const HostSettings &settings, ResponseDialogRegistry dialogs,
@@ -70,6 +107,10 @@ int DesktopHost::PrintClose(long job) {
 
 int DesktopHost::PrintCancel(long job) {
     return m_printing.cancel(job);
+}
+
+std::unique_ptr<ProgressDisplay> DesktopHost::progress(const QString &task, int total) {
+    return std::make_unique<DesktopProgress>(task, total, m_parent);
 }
 
 QDate DesktopHost::Today() {

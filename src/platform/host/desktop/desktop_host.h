@@ -13,8 +13,9 @@ class Transaction;
 class ViewRegistry;
 
 // The host services on the desktop: Qt message boxes, the response dialogs of the registry, the
-// f_arg_valor prompt, printing to the printer or the PDF folder of the settings, and runtime
-// errors told in a message box. Dialogs are modal over the parent widget (the frame).
+// f_arg_valor prompt, printing to the printer or the PDF folder of the settings, progress in a
+// cancel dialog, and runtime errors told in a message box. Dialogs are modal over the parent
+// widget (the frame).
 class DesktopHost : public HostServices {
   public:
     DesktopHost(const ViewRegistry &views, Transaction &sqlca, const HostSettings &settings,
@@ -35,6 +36,7 @@ class DesktopHost : public HostServices {
     int PrintDataWindow(long job, const DataView &view) override;
     int PrintClose(long job) override;
     int PrintCancel(long job) override;
+    std::unique_ptr<ProgressDisplay> progress(const QString &task, int total) override;
     QDate Today() override;
     void showStatus(const QString &text) override;
     void reportRuntimeError(const QString &where, const RuntimeError &error) override;

@@ -2,13 +2,13 @@
 
 #include "platform/dataview/layout/report_layout.h"
 #include "platform/dataview/render/page_output.h"
+#include "platform/host/desktop/cancel_dialog.h"
 
 #include <QMessageBox>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QProgressDialog>
 
 #include <algorithm>
 
@@ -16,30 +16,13 @@ namespace fv {
 
 namespace {
 
-// The runtime's cancel dialog: pages sent so far, and "Cancelar", which stops the job before
+// The runtime's cancel dialog while the pages of a job are sent: "Cancelar" stops the job before
 // anything of it prints.
-class CancelDialog {
+class SpoolingDialog : public CancelDialog {
   public:
-    CancelDialog(const QString &title, QWidget *parent)
-        : m_dialog(QStringLiteral("Imprimindo \"%1\"...").arg(title), QStringLiteral("Cancelar"), 0,
-                   1, parent) {
-        m_dialog.setWindowTitle(QStringLiteral("Impressão"));
-        m_dialog.setWindowModality(Qt::WindowModal);
-        m_dialog.setMinimumDuration(0);
-        m_dialog.setAutoClose(false);
-        m_dialog.setAutoReset(false);
-    }
-
-    PrintProgress progress() {
-        return [this](int done, int total) {
-            m_dialog.setMaximum(std::max(total, 1));
-            m_dialog.setValue(done);
-            return !m_dialog.wasCanceled();
-        };
-    }
-
-  private:
-    QProgressDialog m_dialog;
+    SpoolingDialog(const QString &title, QWidget *parent)
+        : CancelDialog(QStringLiteral("Impressão"),
+                       QStringLiteral("Imprimindo \"%1\"...").arg(title), parent) {}
 };
 
 }  // namespace
@@ -80,7 +63,7 @@ int DesktopPrinting::failed(const QString &what) {
 int DesktopPrinting::finish(PrintJob &job, const QString &title, bool showCancelDialog) {
     QString failure;
     if (showCancelDialog) {
-        CancelDialog dialog(title, m_parent);
+        SpoolingDialog dialog(title, m_parent);
         failure = job.close(dialog.progress());
     } else {
         failure = job.close();
@@ -128,7 +111,7 @@ int DesktopPrinting::printThroughDialog(const DataView &view) {
     if (!painter.begin(&printer))
         return failed(QStringLiteral("Impressão: a impressora \"%1\" recusou o trabalho")
                           .arg(printer.printerName()));
-    CancelDialog cancel(view.dataObject(), m_parent);
+    SpoolingDialog cancel(view.dataObject(), m_parent);
     const OutputResult result = paintDocuments(painter, printer, {document}, cancel.progress());
     if (result != OutputResult::Done)
         printer.abort();
