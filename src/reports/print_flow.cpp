@@ -6,6 +6,7 @@
 
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -148,8 +149,14 @@ class IndividualReportPrint::Run {
             return;
         const long ll_linhas = m_dw_1.RowCount();
         OpenPrintJob ll_print(m_context.services(), m_dw_2.DataObject());
+        const std::unique_ptr<ProgressDisplay> progress = m_context.services().progress(
+            QStringLiteral("Preparando os relatórios para impressão..."),
+            static_cast<int>(ll_linhas));
         QStringList notPrinted;
         for (long row = 1; row <= ll_linhas; ++row) {
+            // A cancel in the progress display ends quietly; the job is cancelled.
+            if (!progress->step(static_cast<int>(row - 1)))
+                return;
             const Key key = readKey(row);
             if (!retrieve(key)) {
                 notPrinted.append(key.registration);
@@ -159,6 +166,8 @@ class IndividualReportPrint::Run {
                 return;
             ll_print.add(m_dw_2.model());
         }
+        if (!progress->step(static_cast<int>(ll_linhas)))
+            return;
         if (notPrinted.size() < ll_linhas)
             ll_print.close();
         if (!notPrinted.isEmpty())

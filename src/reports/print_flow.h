@@ -58,6 +58,9 @@ struct PrintCriteria {
 //    the IRPF block, and print: dw_2's Print(true), or one job for all rows (PrintOpen,
 //    PrintDataWindow per row, PrintClose).
 //
+// The all-rows path shows its rows in the host's progress display; a cancel there cancels the
+// open job, so that nothing of it prints, and ends the event without a message.
+//
 // A report that finds no row (a servant without the municipality of his address, say) would
 // print its header alone, so it is not printed and a message names the registration numbers
 // left out. The single-row path then ends with result 1; on the all-rows path the other rows

@@ -4,6 +4,8 @@
 #include "platform/dataview/model/dataview.h"
 #include "report_fixture.h"
 
+#include <algorithm>
+
 namespace fv {
 namespace {
 
@@ -260,6 +262,44 @@ TEST_F(AllRowsFlow, AnUnrecognisedStatusCancelsTheJobAndLeavesTheRestUnprocessed
     EXPECT_EQ(job.outcome, PrintEntry::Outcome::Cancelled);
     EXPECT_EQ(job.views.size(), 1);  // the first report had been added, and is dropped
     EXPECT_EQ(irpf->asked, order.mid(0, 2));
+    // The progress display ended at the second row without a cancel.
+    const QList<ProgressEntry> progress = test->host().entries<ProgressEntry>();
+    ASSERT_EQ(progress.size(), 1);
+    EXPECT_EQ(progress.at(0).done, 1);
+    EXPECT_FALSE(progress.at(0).cancelled);
+}
+
+TEST_F(AllRowsFlow, EveryRowIsAStepOfTheProgressDisplay) {
+    test->script().messageBoxes = {1};
+    EXPECT_EQ(print(), 0);
+    const QList<ProgressEntry> progress = test->host().entries<ProgressEntry>();
+    ASSERT_EQ(progress.size(), 1);
+    EXPECT_EQ(progress.at(0).task, QStringLiteral("Preparando os relatórios para impressão..."));
+    EXPECT_EQ(progress.at(0).total, 4);
+    EXPECT_EQ(progress.at(0).done, 4);
+    EXPECT_FALSE(progress.at(0).cancelled);
+}
+
+TEST_F(AllRowsFlow, ACancelInTheProgressCancelsTheJobAndEndsQuietly) {
+    const struct {
+        int step;
+        qsizetype added;                   // reports in the job when it was cancelled
+    } cases[] = {{0, 0}, {2, 2}, {4, 3}};  // 00000203 (the fourth row) finds no report
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.step);
+        irpf->asked.clear();
+        test->script().messageBoxes = {1};
+        test->script().cancelProgress = {c.step};
+        const auto boxesBefore = test->messageBoxes().size();
+        EXPECT_EQ(print(), 0);
+        const PrintEntry job = test->prints().last();
+        EXPECT_EQ(job.outcome, PrintEntry::Outcome::Cancelled);
+        EXPECT_TRUE(job.file.isEmpty());
+        EXPECT_EQ(job.views.size(), c.added);
+        EXPECT_EQ(irpf->asked, order.mid(0, std::min(c.step, 3)));
+        EXPECT_EQ(test->messageBoxes().size(), boxesBefore + 1);  // the question alone
+        EXPECT_TRUE(test->host().entries<ProgressEntry>().last().cancelled);
+    }
 }
 
 TEST_F(AllRowsFlow, ARuntimeErrorInTheLoopCancelsTheJob) {
