@@ -6,6 +6,7 @@
 #include "screens/w_con_responsabilidade_responsavel.h"
 #include "screens/w_con_responsabilidades.h"
 #include "screens/w_con_responsavel_responsabilidade.h"
+#include "screens/w_con_tipo_responsab.h"
 
 #include <functional>
 #include <utility>
@@ -29,6 +30,7 @@ const std::pair<const char *, Maker> kScreens[] = {
     {"w_con_responsabilidade_responsavel", &make<w_con_responsabilidade_responsavel>},
     {"w_con_responsabilidades", &make<w_con_responsabilidades>},
     {"w_con_responsavel_responsabilidade", &make<w_con_responsavel_responsabilidade>},
+    {"w_con_tipo_responsab", &make<w_con_tipo_responsab>},
 };
 
 }  // namespace

@@ -105,8 +105,10 @@ class LifecycleTest : public ::testing::Test {
                 return std::unique_ptr<w_sheet_man_universal>(screen(className, context));
             },
             HostSettings{},
-            QList<ResponseWindow>{selectionWindow(QStringLiteral("w_sel_esp_con_responsab")),
-                                  selectionWindow(QStringLiteral("w_sel_esp_con_unidades"))});
+            QList<ResponseWindow>{
+                selectionWindow(QStringLiteral("w_sel_esp_con_responsab")),
+                selectionWindow(QStringLiteral("w_sel_esp_con_unidades")),
+                selectionWindow(QStringLiteral("w_sel_esp_con_tiporesp_e_datas"))});
     }
 
     // The screen's own class where the build offers it, else the common part alone.
@@ -279,8 +281,9 @@ TEST_F(LifecycleTest, PrintingTheRecordShowsThePrintDialogOnTheScreensThatAskFor
             const PrintEntry print = test->prints().last();
             EXPECT_EQ(print.mode, PrintEntry::Mode::Record);
             EXPECT_EQ(print.printDialog, e.impReg ? true : before);
-            const QString list = e.controls.filter(QStringLiteral("dw_1:")).at(0);
-            EXPECT_EQ(print.views.at(0).view, list.section(QLatin1Char(':'), 1));
+            // The registered list, with the view it holds once open (w_con_tipo_responsab
+            // chooses it at retrieval).
+            EXPECT_EQ(print.views.at(0).view, static_cast<QuerySheet *>(sheet)->dw_1->DataObject());
             test->sheets().close(sheet);
         }
     }
