@@ -33,17 +33,25 @@ int runCli(const QStringList &arguments, const QTemporaryDir &dir, QString *err)
     return process.exitCode();
 }
 
-QList<QJsonObject> prints(const QString &recordFile) {
+QJsonObject readRecord(const QString &recordFile) {
     QFile in(recordFile);
     if (!in.open(QIODevice::ReadOnly))
         return {};
+    return QJsonDocument::fromJson(in.readAll()).object();
+}
+
+// The entries of the record of that type ("print", "progress", ...), in order.
+QList<QJsonObject> entries(const QString &recordFile, const char *type) {
     QList<QJsonObject> found;
-    const QJsonObject record = QJsonDocument::fromJson(in.readAll()).object();
-    for (const QJsonValue &e : record.value(QStringLiteral("entries")).toArray()) {
-        if (e[QStringLiteral("type")].toString() == QLatin1String("print"))
+    for (const QJsonValue &e : readRecord(recordFile).value(QStringLiteral("entries")).toArray()) {
+        if (e[QStringLiteral("type")].toString() == QLatin1String(type))
             found.append(e.toObject());
     }
     return found;
+}
+
+QList<QJsonObject> prints(const QString &recordFile) {
+    return entries(recordFile, "print");
 }
 
 // demo.sqlite in dir; false with *err when ferrovane-cli could not write it.
@@ -226,6 +234,112 @@ TEST(CliPrintRecord, GroupedUnitsPrintEachUnitUnderItsOwnLine) {
     EXPECT_EQ(appointed, (QStringList{QStringLiteral("01/02/2019"), QStringLiteral("01/02/2016")}));
     EXPECT_TRUE(text.contains(QStringLiteral("ZÉLIA COSTA FERREIRA")));
     EXPECT_FALSE(text.contains(QStringLiteral("ÁLVARO DIAS MACHADO")));
+}
+
+// The responsibility-type list of type 6, profile "T", for the appointments discharged from
+// 2018-01-01 to 2020-01-01, then every listed servant's form in one job, in list order.
+class CliTypeList : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!test::havePdfToText())
+            GTEST_SKIP() << "pdftotext is not installed";
+        QString err;
+        ASSERT_TRUE(writeDemo(dir, &err)) << err.toStdString();
+    }
+
+    int run(const QStringList &more, QString *err) {
+        return runCli(QStringList{QStringLiteral("run"), QStringLiteral("w_con_tipo_responsab"),
+                                  QStringLiteral("--sqlite"), QStringLiteral("demo.sqlite"),
+                                  QStringLiteral("--today"), QStringLiteral("2024-06-14"),
+                                  QStringLiteral("--dialog"),
+                                  QStringLiteral("w_sel_esp_con_tiporesp_e_datas={\"long_arg\":[6],"
+                                                 "\"datetime_arg\":[\"2018-01-01\",\"2020-01-01\"],"
+                                                 "\"string_arg\":[\"\",\"\",\"\",\"T\"]}"),
+                                  QStringLiteral("--message-box"), QStringLiteral("1"),
+                                  QStringLiteral("--pdf-dir"), QStringLiteral("out"),
+                                  QStringLiteral("--record"), QStringLiteral("run.json")} +
+                          more,
+                      dir, err);
+    }
+
+    QString record() const { return dir.filePath(QStringLiteral("run.json")); }
+
+    // The registration numbers of dw_1, in list order.
+    QStringList listed() const {
+        QStringList out;
+        const QJsonArray rows =
+            readRecord(record())[QStringLiteral("dw_1")][QStringLiteral("rows")].toArray();
+        for (const QJsonValue &row : rows)
+            out.append(
+                row[QStringLiteral("stored")][QStringLiteral("num_matr_servidor")].toString());
+        return out;
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(CliTypeList, TheListAndEveryListedServantsFormInListOrderInOneJob) {
+    QString err;
+    ASSERT_EQ(run({QStringLiteral("--do"), QStringLiteral("print-record"), QStringLiteral("--do"),
+                   QStringLiteral("print-report")},
+                  &err),
+              0)
+        << err.toStdString();
+    const QStringList rows = listed();
+    // The period's edge cases: on both bounds listed, two closed appointments of one servant in
+    // one unit listed latest first, one in force and one made before the start left out.
+    EXPECT_TRUE(rows.contains(QStringLiteral("00004001")));
+    EXPECT_EQ(rows.count(QStringLiteral("00004004")), 2);
+    EXPECT_FALSE(rows.contains(QStringLiteral("00004002")));
+    EXPECT_FALSE(rows.contains(QStringLiteral("00004003")));
+
+    const QList<QJsonObject> printed = prints(record());
+    ASSERT_EQ(printed.size(), 2);
+    const QString list =
+        test::pdfText(dir.filePath(printed.at(0)[QStringLiteral("file")].toString()));
+    EXPECT_TRUE(list.contains(QStringLiteral("nomeados à partir de")));
+    EXPECT_TRUE(list.contains(QStringLiteral("e exonerados até")));
+    EXPECT_FALSE(list.contains(QStringLiteral("e não exonerados")));
+
+    const QJsonObject job = printed.at(1);
+    EXPECT_EQ(job[QStringLiteral("mode")].toString(), QStringLiteral("job"));
+    ASSERT_EQ(job[QStringLiteral("outcome")].toString(), QStringLiteral("printed"));
+    const QJsonArray views = job[QStringLiteral("views")].toArray();
+    ASSERT_EQ(views.size(), rows.size());
+    // Each form's pages name its servant, in the order of the list.
+    QStringList expected;
+    for (qsizetype i = 0; i < views.size(); ++i) {
+        for (int page = 0; page < views.at(i)[QStringLiteral("pages")].toInt(); ++page)
+            expected.append(rows.at(i));
+    }
+    const QString file = dir.filePath(job[QStringLiteral("file")].toString());
+    const QRegularExpression registration(QStringLiteral("Matrícula:\\s+(\\d{8})"));
+    QStringList onPages;
+    for (int page = 1; page <= job[QStringLiteral("pages")].toInt(); ++page)
+        onPages.append(registration.match(test::pdfText(file, page)).captured(1));
+    EXPECT_EQ(onPages, expected);
+    EXPECT_EQ(test::pdfText(file).count(QLatin1Char('\f')), expected.size());
+}
+
+TEST_F(CliTypeList, CancelarInTheProgressPrintsNoForm) {
+    QString err;
+    ASSERT_EQ(run({QStringLiteral("--do"), QStringLiteral("print-report"),
+                   QStringLiteral("--cancel-progress"), QStringLiteral("2")},
+                  &err),
+              0)
+        << err.toStdString();
+    const QList<QJsonObject> printed = prints(record());
+    ASSERT_EQ(printed.size(), 1);
+    EXPECT_EQ(printed.at(0)[QStringLiteral("outcome")].toString(), QStringLiteral("cancelled"));
+    EXPECT_EQ(printed.at(0)[QStringLiteral("views")].toArray().size(), 2);
+    EXPECT_FALSE(printed.at(0).contains(QStringLiteral("file")));
+    EXPECT_TRUE(QDir(dir.filePath(QStringLiteral("out"))).entryList(QDir::Files).isEmpty());
+    const QList<QJsonObject> progress = entries(record(), "progress");
+    ASSERT_EQ(progress.size(), 1);
+    EXPECT_EQ(progress.at(0)[QStringLiteral("total")].toInt(), listed().size());
+    EXPECT_EQ(progress.at(0)[QStringLiteral("done")].toInt(), 2);
+    EXPECT_TRUE(progress.at(0)[QStringLiteral("cancelled")].toBool());
+    EXPECT_TRUE(readRecord(record())[QStringLiteral("completed")].toBool());
 }
 
 }  // namespace
