@@ -104,11 +104,7 @@ class LifecycleTest : public ::testing::Test {
             [](const QString &className, HostContext &context) {
                 return std::unique_ptr<w_sheet_man_universal>(screen(className, context));
             },
-            HostSettings{},
-            QList<ResponseWindow>{
-                selectionWindow(QStringLiteral("w_sel_esp_con_responsab")),
-                selectionWindow(QStringLiteral("w_sel_esp_con_unidades")),
-                selectionWindow(QStringLiteral("w_sel_esp_con_tiporesp_e_datas"))});
+            HostSettings{}, selectionWindows());
     }
 
     // The screen's own class where the build offers it, else the common part alone.

@@ -281,10 +281,7 @@ TEST_F(SelectionChoices, ALookupThatCannotBeReadIsSaid) {
 }
 
 TEST(SelectionScripted, TheScriptedHostAnswersEveryDialogThroughItsCheck) {
-    QList<ResponseWindow> windows;
-    for (const SelectionDialogSpec &spec : selectionDialogs())
-        windows.append(selectionWindow(spec));
-    ScriptedHost host(HostScript{}, HostSettings{}, windows);
+    ScriptedHost host(HostScript{}, HostSettings{}, selectionWindows());
     const s_parms wide = record(70000, {E, E, E, T}, {kDate});
     const s_parms good = record(3, {E, E, E, T}, {kDate, QDateTime()});
     host.script().dialogs[QStringLiteral("w_sel_esp_con_tiporesp_e_datas")] = {

@@ -147,6 +147,13 @@ ResponseWindow selectionWindow(const SelectionDialogSpec &spec) {
     return {spec.name, [spec](const s_parms &record) { return checkSelection(spec, record); }};
 }
 
+QList<ResponseWindow> selectionWindows() {
+    QList<ResponseWindow> windows;
+    for (const SelectionDialogSpec &spec : selectionDialogs())
+        windows.append(selectionWindow(spec));
+    return windows;
+}
+
 ResponseWindow selectionWindow(const QString &name) {
     const SelectionDialogSpec *spec = findSelectionDialog(name);
     if (!spec)

@@ -86,5 +86,7 @@ const SelectionDialogSpec *findSelectionDialog(const QString &name);
 ResponseWindow selectionWindow(const SelectionDialogSpec &spec);
 // The same by the dialog's name; std::invalid_argument when there is none.
 ResponseWindow selectionWindow(const QString &name);
+// Every selection dialog as the hosts register it.
+QList<ResponseWindow> selectionWindows();
 
 }  // namespace fv
