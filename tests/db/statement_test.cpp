@@ -88,3 +88,39 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{"WHERE a = ?", "'?' at offset 10"}));
 
 }  // namespace
+
+namespace {
+
+// A retrieval value in its argument's type; nullopt where it cannot be of that type.
+struct Typed {
+    Value given;
+    ArgumentType type;
+    std::optional<Value> expected;
+};
+
+TEST(ArgumentValue, TakesEachValueInItsArgumentsType) {
+    const Value midnight = Value::dateTime(QDate(2020, 1, 1));
+    const Typed cases[] = {
+        {Value::integer(7), ArgumentType::Number, Value::integer(7)},
+        {Value::string(QStringLiteral(" 7 ")), ArgumentType::Number, Value::integer(7)},
+        {Value::string(QStringLiteral("sete")), ArgumentType::Number, std::nullopt},
+        {midnight, ArgumentType::Number, std::nullopt},
+        {Value::string(QStringLiteral("T")), ArgumentType::String,
+         Value::string(QStringLiteral("T"))},
+        {Value::integer(7), ArgumentType::String, Value::string(QStringLiteral("7"))},
+        {midnight, ArgumentType::DateTime, midnight},
+        {Value::string(QStringLiteral("2020-01-01")), ArgumentType::DateTime, midnight},
+        {Value::string(QStringLiteral(" 2020-01-01 14:05:09")), ArgumentType::DateTime,
+         Value::dateTime(QDate(2020, 1, 1), QTime(14, 5, 9))},
+        {Value::string(QStringLiteral("01/01/2020")), ArgumentType::DateTime, std::nullopt},
+        {Value::integer(20200101), ArgumentType::DateTime, std::nullopt},
+        {Value(), ArgumentType::Number, Value()},
+        {Value(), ArgumentType::DateTime, Value()},
+    };
+    for (const Typed &c : cases) {
+        SCOPED_TRACE(c.given.toText().toStdString() + " as " + toString(c.type).toStdString());
+        EXPECT_EQ(argumentValue(c.given, c.type), c.expected);
+    }
+}
+
+}  // namespace

@@ -75,6 +75,19 @@ TEST_F(DataViewTest, RetrieveBindsDeclaredArgumentsAndIgnoresExtraValues) {
     EXPECT_EQ(dw.getRow(), 0);
 }
 
+// Values are kept in their arguments' types, so that the view's expressions see what the
+// statement bound; a value that cannot be of its type is kept as given and fails the binding.
+TEST_F(DataViewTest, RetrieveTakesEachValueInItsArgumentsType) {
+    dw.setDataObject(QStringLiteral("t_list"));
+    EXPECT_EQ(dw.retrieve({s(" 2 "), Value::integer(10)}), 2);
+    EXPECT_EQ(dw.retrievalArguments(), (QList<Value>{Value::integer(2), s("10")}));
+    EXPECT_EQ(dw.displayText(0, QStringLiteral("c_org_arg")), QStringLiteral("10"));
+
+    EXPECT_EQ(dw.retrieve({s("dois")}), -1);
+    EXPECT_EQ(dw.retrievalArguments(), (QList<Value>{s("dois"), Value()}));
+    EXPECT_TRUE(dw.lastError().contains(QStringLiteral("an_cod"))) << dw.lastError().toStdString();
+}
+
 TEST_F(DataViewTest, RetrieveFailsWithoutTransactionAndOnADatabaseError) {
     dw.setDataObject(QStringLiteral("t_list"));
     ASSERT_EQ(dw.retrieve(), 7);

@@ -29,6 +29,31 @@ qsizetype skipQuoted(const QString &sql, qsizetype start, QChar close) {
 
 }  // namespace
 
+std::optional<Value> argumentValue(const Value &value, ArgumentType type) {
+    if (value.isNull())
+        return value;
+    switch (type) {
+        case ArgumentType::Number: {
+            if (value.isInteger())
+                return value;
+            bool ok = false;
+            const qlonglong n = value.asString().trimmed().toLongLong(&ok);
+            if (!value.isString() || !ok)
+                return std::nullopt;
+            return Value::integer(n);
+        }
+        case ArgumentType::String:
+            return value.isString() ? value : Value::string(value.toText());
+        case ArgumentType::DateTime:
+            if (value.isDateTime())
+                return value;
+            if (value.isString())
+                return parseWallClock(QStringView(value.asString()).trimmed());
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 std::optional<SqlStatement> SqlStatement::compile(const QString &viewName, const QString &sql,
                                                   const QList<ArgumentDecl> &arguments,
                                                   QString *error) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/types.h"
+#include "platform/db/value.h"
 
 #include <QList>
 #include <QString>
@@ -33,5 +34,11 @@ class SqlStatement {
     QList<ArgumentDecl> m_arguments;
     QList<int> m_occurrences;
 };
+
+// A retrieval value in its argument's declared type: a number from a whole number or a text
+// holding one (blanks around it allowed); a date-time from a date-time or a wall-clock text
+// (parseWallClock, blanks around it allowed); a string from any value, as its text. NULL stays
+// NULL. nullopt when the value cannot be of the type.
+std::optional<Value> argumentValue(const Value &value, ArgumentType type);
 
 }  // namespace fv

@@ -67,47 +67,6 @@ QString errorText(const QSqlError &e) {
     return drv + QStringLiteral(": ") + db;
 }
 
-int digits(QStringView s, qsizetype at, int count, bool *ok) {
-    int v = 0;
-    for (int i = 0; i < count; ++i) {
-        const QChar c = s[at + i];
-        if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
-            *ok = false;
-            return 0;
-        }
-        v = v * 10 + (c.unicode() - '0');
-    }
-    return v;
-}
-
-// "YYYY-MM-DD", "YYYY-MM-DD HH:MM:SS" or with a 'T' and fractions of a second.
-std::optional<Value> parseWallClock(QStringView s) {
-    if (s.size() < 10 || s[4] != QLatin1Char('-') || s[7] != QLatin1Char('-'))
-        return std::nullopt;
-    bool ok = true;
-    const QDate d(digits(s, 0, 4, &ok), digits(s, 5, 2, &ok), digits(s, 8, 2, &ok));
-    if (!ok || !d.isValid())
-        return std::nullopt;
-    if (s.size() == 10)
-        return Value::dateTime(d);
-    if (s.size() < 19 || (s[10] != QLatin1Char(' ') && s[10] != QLatin1Char('T')) ||
-        s[13] != QLatin1Char(':') || s[16] != QLatin1Char(':'))
-        return std::nullopt;
-    int ms = 0;
-    if (s.size() > 19) {
-        if (s[19] != QLatin1Char('.') || s.size() < 21)
-            return std::nullopt;
-        const int n = static_cast<int>(qMin<qsizetype>(s.size() - 20, 3));
-        ms = digits(s, 20, n, &ok);
-        for (int i = n; i < 3; ++i)
-            ms *= 10;
-    }
-    const QTime t(digits(s, 11, 2, &ok), digits(s, 14, 2, &ok), digits(s, 17, 2, &ok), ms);
-    if (!ok || !t.isValid())
-        return std::nullopt;
-    return Value::dateTime(d, t);
-}
-
 QString wallClockText(const QDateTime &dt) {
     return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
@@ -192,48 +151,36 @@ bool Transaction::Impl::bind(QSqlQuery &query, const SqlStatement &statement,
     const QList<ArgumentDecl> &args = statement.arguments();
     for (const int index : statement.occurrences()) {
         const ArgumentDecl &arg = args[index];
-        const Value v = index < values.size() ? values[index] : Value();
-        auto wrong = [&](const char *expected) {
-            error->message = QStringLiteral("argument %1 expects %2, got '%3'")
-                                 .arg(arg.name, QLatin1String(expected), v.toText());
+        const Value given = index < values.size() ? values[index] : Value();
+        const std::optional<Value> typed = argumentValue(given, arg.type);
+        if (!typed) {
+            error->message =
+                QStringLiteral("argument %1 expects %2, got '%3'")
+                    .arg(arg.name,
+                         arg.type == ArgumentType::Number ? QLatin1String("a number")
+                                                          : QLatin1String("a date-time"),
+                         given.toText());
             return false;
-        };
+        }
+        const Value &v = *typed;
         switch (arg.type) {
-            case ArgumentType::Number: {
-                if (v.isNull()) {
-                    query.addBindValue(QVariant(QMetaType::fromType<qlonglong>()));
-                } else if (v.isInteger()) {
-                    query.addBindValue(v.asInteger());
-                } else {
-                    bool ok = false;
-                    const qlonglong n = v.asString().trimmed().toLongLong(&ok);
-                    if (!v.isString() || !ok)
-                        return wrong("a number");
-                    query.addBindValue(n);
-                }
+            case ArgumentType::Number:
+                query.addBindValue(v.isNull() ? QVariant(QMetaType::fromType<qlonglong>())
+                                              : QVariant(v.asInteger()));
                 break;
-            }
             case ArgumentType::String:
                 query.addBindValue(v.isNull() ? QVariant(QMetaType::fromType<QString>())
-                                              : QVariant(v.toText()));
+                                              : QVariant(v.asString()));
                 break;
-            case ArgumentType::DateTime: {
-                std::optional<Value> dt;
-                if (v.isDateTime())
-                    dt = v;
-                else if (v.isString())
-                    dt = parseWallClock(v.asString().trimmed());
-                if (!v.isNull() && !dt)
-                    return wrong("a date-time");
+            case ArgumentType::DateTime:
                 // Stored as fixed text on SQLite; the ODBC drivers take a timestamp structure.
                 if (odbc)
-                    query.addBindValue(dt ? QVariant(dt->asDateTime())
-                                          : QVariant(QMetaType::fromType<QDateTime>()));
+                    query.addBindValue(v.isNull() ? QVariant(QMetaType::fromType<QDateTime>())
+                                                  : QVariant(v.asDateTime()));
                 else
-                    query.addBindValue(dt ? QVariant(wallClockText(dt->asDateTime()))
-                                          : QVariant(QMetaType::fromType<QString>()));
+                    query.addBindValue(v.isNull() ? QVariant(QMetaType::fromType<QString>())
+                                                  : QVariant(wallClockText(v.asDateTime())));
                 break;
-            }
         }
     }
     return true;

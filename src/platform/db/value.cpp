@@ -2,6 +2,23 @@
 
 namespace fv {
 
+namespace {
+
+int digits(QStringView s, qsizetype at, int count, bool *ok) {
+    int v = 0;
+    for (int i = 0; i < count; ++i) {
+        const QChar c = s[at + i];
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
+            *ok = false;
+            return 0;
+        }
+        v = v * 10 + (c.unicode() - '0');
+    }
+    return v;
+}
+
+}  // namespace
+
 Value Value::dateTime(const QDateTime &dt) {
     if (!dt.isValid())
         return Value();
@@ -31,6 +48,33 @@ QString Value::toText() const {
             return std::get<QDateTime>(m_v).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     }
     return QString();
+}
+
+std::optional<Value> parseWallClock(QStringView s) {
+    if (s.size() < 10 || s[4] != QLatin1Char('-') || s[7] != QLatin1Char('-'))
+        return std::nullopt;
+    bool ok = true;
+    const QDate d(digits(s, 0, 4, &ok), digits(s, 5, 2, &ok), digits(s, 8, 2, &ok));
+    if (!ok || !d.isValid())
+        return std::nullopt;
+    if (s.size() == 10)
+        return Value::dateTime(d);
+    if (s.size() < 19 || (s[10] != QLatin1Char(' ') && s[10] != QLatin1Char('T')) ||
+        s[13] != QLatin1Char(':') || s[16] != QLatin1Char(':'))
+        return std::nullopt;
+    int ms = 0;
+    if (s.size() > 19) {
+        if (s[19] != QLatin1Char('.') || s.size() < 21)
+            return std::nullopt;
+        const int n = static_cast<int>(qMin<qsizetype>(s.size() - 20, 3));
+        ms = digits(s, 20, n, &ok);
+        for (int i = n; i < 3; ++i)
+            ms *= 10;
+    }
+    const QTime t(digits(s, 11, 2, &ok), digits(s, 14, 2, &ok), digits(s, 17, 2, &ok), ms);
+    if (!ok || !t.isValid())
+        return std::nullopt;
+    return Value::dateTime(d, t);
 }
 
 int compare(const Value &a, const Value &b) {

@@ -3,7 +3,10 @@
 #include <QDateTime>
 #include <QString>
 
+#include <QStringView>
+
 #include <cstdint>
+#include <optional>
 #include <variant>
 
 namespace fv {
@@ -45,6 +48,10 @@ class Value {
     explicit Value(Storage v) : m_v(std::move(v)) {}
     Storage m_v;
 };
+
+// The date-time a wall-clock text gives: "YYYY-MM-DD", "YYYY-MM-DD HH:MM:SS", or with a 'T'
+// before the time and fractions of a second after it; nullopt for any other text.
+std::optional<Value> parseWallClock(QStringView text);
 
 // Three-way order used by sorting and by client-side comparisons: NULL sorts before every
 // other value; texts compare by UTF-16 code units; numbers and date-times by value; values of

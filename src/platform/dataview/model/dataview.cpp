@@ -46,10 +46,14 @@ long DataView::retrieve(const QList<Value> &values) {
         m_lastError = QStringLiteral("Retrieve: the control has no DataObject");
         return -1;
     }
-    const qsizetype declared = m_view->definition.arguments.size();
-    m_arguments = values.mid(0, declared);
-    while (m_arguments.size() < declared)
-        m_arguments.append(Value());
+    // Each value in its argument's type, as the statement binds it and expressions see it; one
+    // that cannot be is kept as given, and the binding says what is wrong with it.
+    const QList<ArgumentDecl> &declared = m_view->definition.arguments;
+    m_arguments.clear();
+    for (qsizetype i = 0; i < declared.size(); ++i) {
+        const Value given = i < values.size() ? values[i] : Value();
+        m_arguments.append(argumentValue(given, declared[i].type).value_or(given));
+    }
     clearRows();
     m_lastError.clear();
     if (!m_transaction) {

@@ -42,14 +42,16 @@ class DataView : public QObject {
     Transaction *transObject() const { return m_transaction; }
 
     // Retrieve: row count, 0 for none, -1 on a database error (lastError() says what; the rows
-    // are then empty). Values beyond the declared arguments are ignored; missing ones are NULL.
+    // are then empty). Values beyond the declared arguments are ignored; missing ones are NULL;
+    // each is taken in its argument's type (argumentValue: a text "2020-01-01" for a datetime
+    // argument is a date-time, in the SQL and in the view's expressions alike).
     // Char values are right-trimmed. Sorts by the view's sort after retrieval, fills every
     // drop-down child that holds no rows through the same transaction (no arguments; a child
     // that fails keeps its own lastError) and retrieves every nested report. The current row
     // becomes 1 (0 when empty) without rowFocusChanged; no row is selected.
     long retrieve(const QList<Value> &values = {});
     const QString &lastError() const { return m_lastError; }
-    // The values of the last retrieval, one per declared argument.
+    // The values of the last retrieval, one per declared argument, in its type.
     const QList<Value> &retrievalArguments() const { return m_arguments; }
 
     long rowCount() const { return static_cast<long>(m_rows.rowCount()); }
