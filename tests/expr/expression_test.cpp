@@ -1,5 +1,7 @@
 #include "test_scope.h"
 
+#include <QLocale>
+
 #include <gtest/gtest.h>
 
 using namespace fv;
@@ -50,6 +52,13 @@ class ExpressionTest : public ::testing::Test {
         scope.today = kToday;
     }
 
+    // A date-time joins a text in the short date of the workstation: the office's here.
+    void SetUp() override {
+        m_locale = QLocale();
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    }
+    void TearDown() override { QLocale::setDefault(m_locale); }
+
     void check(std::initializer_list<Case> cases) const {
         for (const Case &c : cases) {
             SCOPED_TRACE(c.text);
@@ -64,6 +73,9 @@ class ExpressionTest : public ::testing::Test {
     }
 
     test::TestScope scope;
+
+  private:
+    QLocale m_locale;
 };
 
 TEST_F(ExpressionTest, Literals) {

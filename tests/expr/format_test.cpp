@@ -93,6 +93,17 @@ TEST_F(FormatTest, GeneralShowsTheValueAsStored) {
     });
 }
 
+// A date-time under "[general]" shows in the workstation's short date, like "[shortdate]".
+TEST_F(FormatTest, GeneralDateFollowsTheLocalesShortDate) {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    check({
+        {kMidnight, "[general]", "12/31/15"},
+        {kMorning, "[general]", "3/4/15 10:20:30"},
+        {kMidnight, "[shortdate] [time]", "12/31/15 00:00:00"},
+        {s("2015-03-04"), "[general]", "2015-03-04"},
+    });
+}
+
 TEST_F(FormatTest, ShortDateAndTime) {
     check({
         {kMorning, "[shortdate] [time]", "04/03/2015 10:20:30"},

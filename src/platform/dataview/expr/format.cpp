@@ -9,12 +9,17 @@ namespace fv {
 
 namespace {
 
+QString shortDate(QDate date) {
+    return QLocale().toString(date, QLocale::ShortFormat);
+}
+
 QString generalText(const Value &v) {
     if (!v.isDateTime())
         return v.toText();
     const QDateTime dt = v.asDateTime();
-    return dt.toString(dt.time() == QTime(0, 0) ? QStringLiteral("dd/MM/yyyy")
-                                                : QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    if (dt.time() == QTime(0, 0))
+        return shortDate(dt.date());
+    return shortDate(dt.date()) + u' ' + dt.time().toString(QStringLiteral("HH:mm:ss"));
 }
 
 // The date-time a value holds: itself, or a text "yyyy-MM-dd" with an optional time
@@ -90,8 +95,7 @@ QString DisplayFormat::apply(const Value &value) const {
                 return generalText(value);
             if (m_kind == Kind::Date)
                 return dt->toString(QStringLiteral("dd/MM/yyyy"));
-            return QLocale().toString(dt->date(), QLocale::ShortFormat) + u' ' +
-                   dt->time().toString(QStringLiteral("HH:mm:ss"));
+            return shortDate(dt->date()) + u' ' + dt->time().toString(QStringLiteral("HH:mm:ss"));
         }
     }
     return QString();

@@ -16,8 +16,9 @@ namespace fv {
 //    dropped, placed into the '#' positions in order; the mask is copied up to the first '#'
 //    left without a character, and characters beyond the last '#' are dropped. A number
 //    places its decimal digits; a date-time shows in the general form;
-//  - "[general]" or empty: the value as stored; a date-time as "dd/mm/yyyy" when at
-//    midnight, "dd/mm/yyyy hh:mm:ss" otherwise;
+//  - "[general]" or empty: the value as stored; a date-time as the default locale's short
+//    date (the host makes it the workstation's: "dd/mm/yyyy" in Brazil) when at midnight,
+//    followed by a blank and the time "hh:mm:ss" otherwise;
 //  - "[shortdate] [time]": the default locale's short date, a blank, the time "hh:mm:ss"
 //    (dates in texts read as for "dd/mm/yyyy");
 //  - any other format: as "[general]".
