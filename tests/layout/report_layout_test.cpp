@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 namespace fv {
@@ -211,6 +212,38 @@ TEST_F(GroupedLayout, RightAlignedColumnEndsAtItsRightEdge) {
     EXPECT_GT(num->textX, num->x);
 }
 
+// A value wider than its object is cut at the object's right edge, whatever its alignment:
+// what shows is the beginning of the value, inside the box.
+TEST_F(GroupedLayout, ValueWiderThanItsObjectIsCutAtTheBoxEdge) {
+    fill(1);
+    struct Case {
+        const char *column;
+        Value value;
+        int x;  // the object's left edge in its band
+    };
+    const Case cases[] = {
+        {"nome", Value::string(QStringLiteral("Maria Auxiliadora de Nazaré Albuquerque")), 2000},
+        {"num", Value::integer(std::numeric_limits<qint64>::min()), 14000},  // right-aligned
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.column);
+        m_view->setItem(1, QString::fromLatin1(c.column), c.value);
+        PageModel model = layout();
+        const QStringList shown = textsAt(model.pages.at(0), c.x);
+        ASSERT_EQ(shown.size(), 1);
+        const QString whole = c.value.toText();
+        EXPECT_TRUE(whole.startsWith(shown[0]) && shown[0].size() < whole.size())
+            << shown[0].toStdString();
+        const PageItem *item = findText(model.pages.at(0), shown[0]);
+        TextMeasurer measure(model.fonts);
+        const int width = measure.width(item->font, item->text);
+        EXPECT_GE(item->textX, item->x);
+        EXPECT_LE(item->textX + width, item->x2);
+        // Nothing more of the value would fit.
+        EXPECT_GT(measure.width(item->font, whole.left(shown[0].size() + 1)), item->x2 - item->x);
+    }
+}
+
 TEST_F(GroupedLayout, EmptyReportHasHeaderAndFooterAndBlankEcho) {
     const PageModel model = layout();
     ASSERT_EQ(model.pages.size(), 1u);
@@ -310,6 +343,28 @@ TEST_F(FormLayout, LongStatementWrapsInsideItsWidth) {
     }
     EXPECT_GT(lines[1]->y, lines[0]->y);
     EXPECT_EQ(words.join(u' '), def.text);  // broken at a single blank, nothing lost
+}
+
+// A wrapped text shows the lines that fit wholly in its object's height; the rest would run
+// into what stands below it.
+TEST_F(FormLayout, WrappedTextShowsOnlyTheLinesThatFitInItsHeight) {
+    const ViewObject &def = *m_view->view()->object(QStringLiteral("t_declaracao"))->def;
+    m_view->setObjectText(QStringLiteral("t_declaracao"), def.text + u' ' + def.text);
+    PageModel model = layoutReport(*m_view, LayoutContext());
+    const int top = kTop + 2354 + def.y;
+    std::vector<const PageItem *> lines;
+    for (const PageItem *item : textItems(model.pages.at(0))) {
+        if (item->x == kLeft + def.x && item->y >= top)
+            lines.push_back(item);
+    }
+    TextMeasurer measure(model.fonts);
+    const std::uint16_t font = lines.at(0)->font;
+    ASSERT_GE(measure.wrap(font, def.text + u' ' + def.text, def.width).size(), 3);
+    const int fitting = def.height / measure.lineSpacing(font);
+    ASSERT_EQ(fitting, 2);
+    EXPECT_EQ(static_cast<int>(lines.size()), fitting);
+    for (const PageItem *line : lines)
+        EXPECT_LE(line->y2, top + def.height);
 }
 
 TEST_F(FormLayout, BordersAndFrames) {

@@ -83,24 +83,30 @@ void BandRenderer::renderText(const CompiledObject &object, const QString &text,
         return;
     const std::uint16_t font = fontOf(object);
     const Align align = object.def->align;
-    auto place = [&](const QRect &lineBox, QString line) {
+    // A value wider than its object is cut at the object's right edge, so that it never runs
+    // into its neighbour; then aligned in what is left.
+    auto place = [&](const QRect &lineBox, const QString &line) {
+        TextMeasurer::Fitted shown = m_measurer.clip(font, line, lineBox.width());
+        if (shown.text.isEmpty())
+            return;
         int textX = lineBox.x();
         if (align != Align::Left) {
-            const int free = lineBox.width() - m_measurer.width(font, line);
+            const int free = lineBox.width() - shown.width;
             textX += align == Align::Right ? free : free / 2;
         }
-        out.push_back(PageItem::textLine(font, lineBox, textX, std::move(line)));
+        out.push_back(PageItem::textLine(font, lineBox, textX, std::move(shown.text)));
     };
     if (!object.def->wrap) {
         place(box, text);
         return;
     }
     const int spacing = m_measurer.lineSpacing(font);
+    const int bottom = box.y() + box.height();
     const QStringList lines = m_measurer.wrap(font, text, box.width());
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const int top = box.y() + static_cast<int>(i) * spacing;
-        if (i > 0 && top >= box.y() + box.height())
-            break;  // what does not fit in the object's height is not shown
+        if (i > 0 && top + spacing > bottom)
+            break;  // a line that does not fit wholly in the object's height is not shown
         place(QRect(box.x(), top, box.width(), spacing), lines[i]);
     }
 }

@@ -31,9 +31,10 @@ struct BandInstance {
 
 // Turns one band instance of a view into page items: every visible object of the band with
 // its run-time content (DataView::displayText, so today() is the view's date), converted from
-// the view's units to cm1000 and placed at an origin. Nested reports print their own bands in
-// place, inside the report object's box. One renderer serves one layout pass; it keeps what
-// it resolved (fonts, bitmap paths).
+// the view's units to cm1000 and placed at an origin. A text never leaves its object's box: it
+// is cut at the right edge, and a wrapped one keeps the lines that fit in the height. Nested
+// reports print their own bands in place, inside the report object's box. One renderer serves
+// one layout pass; it keeps what it resolved (fonts, bitmap paths).
 class BandRenderer {
   public:
     BandRenderer(const DataView &view, const LayoutContext &context, FontTable &fonts);

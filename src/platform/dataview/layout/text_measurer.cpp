@@ -13,14 +13,27 @@ int round(qreal v) {
     return static_cast<int>(std::lround(v));
 }
 
-// End of the longest prefix of text[from, end) no wider than width, at least one character.
+int advance(const QFontMetricsF &fm, QStringView text) {
+    return round(fm.horizontalAdvance(text.toString()));
+}
+
+// End of the longest prefix of text[from, end) no wider than width, from + 1 at the least when
+// atLeastOne is set; found by halving, as widths grow with the prefix. A surrogate pair is
+// never split.
 qsizetype fitCharacters(const QFontMetricsF &fm, QStringView text, qsizetype from, qsizetype end,
-                        int width) {
-    qsizetype fit = from + 1;
-    while (fit < end &&
-           round(fm.horizontalAdvance(text.mid(from, fit + 1 - from).toString())) <= width)
-        ++fit;
-    return fit;
+                        int width, bool atLeastOne = true) {
+    qsizetype fits = from;  // text[from, fits) fits; text[from, tooWide) does not
+    qsizetype tooWide = end + 1;
+    while (tooWide - fits > 1) {
+        const qsizetype mid = fits + (tooWide - fits) / 2;
+        if (advance(fm, text.sliced(from, mid - from)) <= width)
+            fits = mid;
+        else
+            tooWide = mid;
+    }
+    if (fits > from && fits < end && text[fits - 1].isHighSurrogate())
+        --fits;
+    return atLeastOne && fits == from ? from + 1 : fits;
 }
 
 // End of the word that starts at pos, with the blanks before it.
@@ -43,7 +56,7 @@ void wrapParagraph(const QFontMetricsF &fm, QStringView text, int width, QString
         qsizetype lineEnd = start;  // end of the words that fit
         while (lineEnd < size) {
             const qsizetype next = wordEnd(text, lineEnd);
-            if (round(fm.horizontalAdvance(text.mid(start, next - start).toString())) > width)
+            if (advance(fm, text.sliced(start, next - start)) > width)
                 break;
             lineEnd = next;
         }
@@ -88,6 +101,17 @@ int TextMeasurer::lineSpacing(std::uint16_t font) {
 
 int TextMeasurer::width(std::uint16_t font, const QString &text) {
     return round(metrics(font).horizontalAdvance(text));
+}
+
+TextMeasurer::Fitted TextMeasurer::clip(std::uint16_t font, const QString &text, int width) {
+    const QFontMetricsF &fm = metrics(font);
+    const int whole = round(fm.horizontalAdvance(text));
+    if (whole <= width)
+        return {text, whole};
+    const qsizetype end = fitCharacters(fm, text, 0, text.size(), width, false);
+    QString shown = text.first(end);
+    const int shownWidth = advance(fm, shown);
+    return {std::move(shown), shownWidth};
 }
 
 QStringList TextMeasurer::wrap(std::uint16_t font, const QString &text, int width) {

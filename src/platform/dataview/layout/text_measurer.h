@@ -22,6 +22,13 @@ class TextMeasurer {
     int ascent(std::uint16_t font);
     int lineSpacing(std::uint16_t font);
     int width(std::uint16_t font, const QString &text);
+    // The longest beginning of text no wider than width (all of it when it fits, possibly
+    // nothing), with its width: what an object shows of a value wider than its box.
+    struct Fitted {
+        QString text;
+        int width = 0;
+    };
+    Fitted clip(std::uint16_t font, const QString &text, int width);
     // Breaks text into lines no wider than width, at blanks where it can (a word longer than
     // the width is broken between characters); line breaks in the text are kept.
     QStringList wrap(std::uint16_t font, const QString &text, int width);
