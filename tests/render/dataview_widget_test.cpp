@@ -1,4 +1,5 @@
 #include "platform/dataview/render/dataview_widget.h"
+#include "platform/dataview/layout/report_layout.h"
 #include "support/qt_application.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,9 @@ namespace fv {
 namespace {
 
 // A list grouped by grp: group header 500, detail 500, no trailer, summary 500, header 1000,
-// footer 500 (cm1000). Its objects end at x 7500, so the list is narrower than the widget.
+// footer 500 with the page counters (cm1000). Its objects end at x 7500, so the list is
+// narrower than the widget. Printed on A4 landscape (21000 high, margins 1500), a page's body
+// holds 33 bands of 500.
 constexpr char kListView[] = R"json({
   "format": 1, "name": "t_list", "units": "cm1000",
   "page": { "paper": "A4", "orientation": "landscape",
@@ -45,7 +48,9 @@ constexpr char kListView[] = R"json({
     { "type": "column", "name": "cod", "column": "cod", "x": 100, "y": 50, "width": 2000, "height": 400 },
     { "type": "column", "name": "nome", "column": "nome", "x": 2500, "y": 50, "width": 5000, "height": 400 } ] },
   "footer": { "height": 500, "objects": [
-    { "type": "text", "x": 100, "y": 50, "width": 2000, "height": 400, "text": "NUVIS" } ] },
+    { "type": "text", "x": 100, "y": 50, "width": 2000, "height": 400, "text": "NUVIS" },
+    { "type": "compute", "name": "pagina", "x": 2500, "y": 50, "width": 3000, "height": 400,
+      "expression": "'Página ' + page() + ' de ' + pageCount()" } ] },
   "summary": {
     "height" : 500, "objects" : [
         {"type" : "text", "x" : 100, "y" : 50, "width" : 2000, "height" : 400, "text" : "Total"}
@@ -93,14 +98,15 @@ class DataViewWidgetTest : public ::testing::Test {
     QImage paint(DataViewWidget &widget) { return widget.viewport()->grab().toImage(); }
 
     // band as the renderer that prints draws it for row, on white, at the screen's scale.
-    QImage bandImage(const CompiledBand &band, long row, QSize size) {
+    QImage bandImage(const CompiledBand &band, long row, QSize size, int page = 1,
+                     int pageCount = 1) {
         QImage image(size, QImage::Format_RGB32);
         image.fill(Qt::white);
         FontTable fonts;
         const LayoutContext context;
         BandRenderer renderer(m_view, context, fonts);
         std::vector<PageItem> items;
-        renderer.render(band, BandInstance{row, 1, 1}, QPoint(0, 0), items);
+        renderer.render(band, BandInstance{row, page, pageCount}, QPoint(0, 0), items);
         QPainter painter(&image);
         ItemPainter(painter, fonts, kPixelsPerCm1000).paint(items);
         return image;
@@ -316,8 +322,49 @@ TEST_F(DataViewWidgetTest, HeaderAndFooterStayInPlaceAndShowTheFirstRowInSight) 
     const QImage header = image.copy(0, 0, width, kHeaderPixels);
     EXPECT_EQ(header, bandImage(view.header, 21, header.size()));
     EXPECT_NE(header, bandImage(view.header, 1, header.size()));
+    // 60 rows in 12 groups and the summary are 73 bands: three printed pages, row 21 on the
+    // first.
     const QImage footer = image.copy(0, height - kFooterPixels, width, kFooterPixels);
-    EXPECT_EQ(footer, bandImage(view.footer, 21, footer.size()));
+    EXPECT_EQ(footer, bandImage(view.footer, 21, footer.size(), 1, 3));
+    EXPECT_NE(footer, bandImage(view.footer, 21, footer.size(), 1, 1));
+}
+
+TEST_F(DataViewWidgetTest, ThePagesInSightAreThoseOfThePrintedReport) {
+    fill(200);
+    auto widget = showWidget();
+    const PageModel printed = layoutReport(m_view, LayoutContext{});
+    EXPECT_EQ(widget->printedPageCount(), static_cast<int>(printed.pages.size()));
+    EXPECT_GT(widget->printedPageCount(), 5);
+
+    // Page 1 holds 33 bands: five groups of a header and five rows, the sixth group's header,
+    // rows 26 and 27. Row 28 opens page 2, the header of group 12 (rows 56 to 60) page 3.
+    QScrollBar *vertical = widget->verticalScrollBar();
+    const struct {
+        long row;
+        int page;
+    } cases[] = {{1, 1}, {27, 1}, {28, 2}, {55, 2}, {56, 3}};
+    for (const auto &c : cases) {
+        vertical->setValue(vertical->value() + widget->rowRect(c.row).top() - kHeaderPixels);
+        ASSERT_EQ(widget->firstVisibleRow(), c.row);
+        EXPECT_EQ(widget->printedPageInSight(), c.page) << "row " << c.row;
+    }
+}
+
+TEST_F(DataViewWidgetTest, ABandCutByTheHeaderIsNotDrawn) {
+    fill(60);
+    auto widget = showWidget();
+    widget->verticalScrollBar()->setValue(widget->rowRect(2).top() - kHeaderPixels + 6);
+    EXPECT_EQ(widget->firstVisibleRow(), 3);
+
+    const QImage image = paint(*widget).convertToFormat(QImage::Format_RGB32);
+    const QRect cut(0, kHeaderPixels, widget->viewport()->width(),
+                    widget->rowRect(3).top() - kHeaderPixels);
+    ASSERT_FALSE(cut.isEmpty());
+    for (int y = cut.top(); y <= cut.bottom(); ++y) {
+        for (int x = cut.left(); x <= cut.right(); ++x)
+            ASSERT_EQ(image.pixel(x, y), qRgb(255, 255, 255)) << x << "," << y;
+    }
+    EXPECT_EQ(widget->rowAt(cut.center()), 0);
 }
 
 TEST_F(DataViewWidgetTest, HorizontalScrollBarShiftsTheBandsAcross) {

@@ -1,5 +1,7 @@
 #include "platform/dataview/render/dataview_widget.h"
 
+#include "platform/dataview/layout/report_layout.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -105,6 +107,13 @@ DataViewWidget::DataViewWidget(DataView &view, LayoutContext context, QWidget *p
 
 DataViewWidget::~DataViewWidget() = default;
 
+void DataViewWidget::setLayoutContext(LayoutContext context) {
+    m_context = std::move(context);
+    m_renderer.reset();
+    rebuild();
+    viewport()->update();
+}
+
 void DataViewWidget::onContentChanged() {
     m_stale = true;
     if (!m_view.redraw())
@@ -131,8 +140,29 @@ void DataViewWidget::rebuild() {
         m_contentWidth = view ? toPixels(contentWidth(*view, m_renderer->scale())) : 0;
     }
     m_index.rebuild(m_view, [this](const CompiledBand &band) { return bandPixels(band); });
+    breakPrintedPages();
     m_stale = false;
     updateScrollBars();
+}
+
+// The bands of the list broken into pages as layoutReport breaks them: the body of a printed
+// page lies between the header under the top margin and the footer above the bottom margin.
+void DataViewWidget::breakPrintedPages() {
+    m_pageStarts.clear();
+    if (!m_renderedView)
+        return;
+    const CompiledView &view = *m_renderedView;
+    const PageSetup &setup = view.definition.page;
+    const QRectF paper = pageLayoutOf(setup, m_context).fullRect(QPageLayout::Millimeter);
+    const UnitScale &scale = m_renderer->scale();
+    const int body = static_cast<int>(std::lround(paper.height() * 100.0)) -
+                     scale.y(setup.marginTop) - scale.y(setup.marginBottom) -
+                     m_renderer->height(view.header) - m_renderer->height(view.footer);
+    std::vector<int> heights;
+    heights.reserve(m_index.size());
+    for (std::size_t i = 0; i < m_index.size(); ++i)
+        heights.push_back(m_renderer->height(bandOf(view, m_index.slot(i))));
+    m_pageStarts = breakPages(heights, body);
 }
 
 void DataViewWidget::refresh() {
@@ -176,12 +206,31 @@ int DataViewWidget::bandY(std::size_t i) const {
     return headerPixels() + static_cast<int>(m_index.top(i)) - verticalScrollBar()->value();
 }
 
+std::pair<std::size_t, std::size_t> DataViewWidget::bandsInSight() const {
+    const qint64 top = verticalScrollBar()->value();
+    const qint64 bottom = top + bodyRect().height();
+    const std::size_t cut = m_index.bandAt(top);
+    if (cut == ListBandIndex::npos)
+        return {0, 0};
+    std::size_t first = m_index.top(cut) < top ? cut + 1 : cut;
+    std::size_t end = first;
+    while (end < m_index.size() && m_index.bottom(end) <= bottom)
+        ++end;
+    if (end == first) {  // no band is whole in sight: the first one, cut
+        first = cut;
+        end = cut + 1;
+    }
+    return {first, end};
+}
+
 long DataViewWidget::rowAt(QPoint pos) const {
     const QRect body = bodyRect();
     if (!body.contains(pos))
         return 0;
     const std::size_t i = m_index.bandAt(pos.y() - body.top() + verticalScrollBar()->value());
-    if (i == ListBandIndex::npos || m_index.slot(i).kind != BandSlot::Kind::Detail)
+    const auto [first, end] = bandsInSight();
+    if (i == ListBandIndex::npos || i < first || i >= end ||
+        m_index.slot(i).kind != BandSlot::Kind::Detail)
         return 0;
     return m_index.slot(i).row;
 }
@@ -197,8 +246,16 @@ QRect DataViewWidget::rowRect(long row) const {
 }
 
 long DataViewWidget::firstVisibleRow() const {
-    const std::size_t i = m_index.bandAt(verticalScrollBar()->value());
-    return i == ListBandIndex::npos ? 0 : m_index.slot(i).row;
+    const auto [first, end] = bandsInSight();
+    return first < end ? m_index.slot(first).row : 0;
+}
+
+int DataViewWidget::printedPageInSight() const {
+    const auto [first, end] = bandsInSight();
+    if (m_pageStarts.empty() || first >= end)
+        return m_pageStarts.empty() ? 0 : 1;
+    return static_cast<int>(std::upper_bound(m_pageStarts.begin(), m_pageStarts.end(), first) -
+                            m_pageStarts.begin());
 }
 
 void DataViewWidget::scrollToRow(long row) {
@@ -233,26 +290,28 @@ void DataViewWidget::paintEvent(QPaintEvent *) {
     ItemPainter items(painter, m_fonts, kPixelsPerCm1000);
     paintList(painter, items);
 
-    const long row = firstVisibleRow();
+    const BandInstance shown{firstVisibleRow(), printedPageInSight(), printedPageCount()};
     const int width = viewport()->width();
     const int header = headerPixels();
     painter.setClipRect(QRect(0, 0, width, header));
-    paintBand(items, m_renderedView->header, row, 0);
+    paintBand(items, m_renderedView->header, shown, 0);
     const int footerTop = std::max(header, viewport()->height() - footerPixels());
     painter.setClipRect(QRect(0, footerTop, width, viewport()->height() - footerTop));
-    paintBand(items, m_renderedView->footer, row, viewport()->height() - footerPixels());
+    paintBand(items, m_renderedView->footer, shown, viewport()->height() - footerPixels());
 }
 
 void DataViewWidget::paintList(QPainter &painter, ItemPainter &items) {
     const QRect body = bodyRect();
-    const std::size_t first = m_index.bandAt(verticalScrollBar()->value());
-    if (body.isEmpty() || first == ListBandIndex::npos)
+    const auto [first, end] = bandsInSight();
+    if (body.isEmpty() || first >= end)
         return;
-    std::size_t end = first;
-    painter.setClipRect(body);
-    for (; end < m_index.size() && bandY(end) <= body.bottom(); ++end) {
-        const BandSlot &slot = m_index.slot(end);
-        paintBand(items, bandOf(*m_renderedView, slot), slot.row, bandY(end));
+    // Whole bands are not clipped: an accent above the first row's letters stays in sight.
+    const qint64 top = verticalScrollBar()->value();
+    const bool cut = m_index.top(first) < top || m_index.bottom(first) > top + body.height();
+    painter.setClipRect(cut ? body : viewport()->rect());
+    for (std::size_t i = first; i < end; ++i) {
+        const BandSlot &slot = m_index.slot(i);
+        paintBand(items, bandOf(*m_renderedView, slot), {slot.row, 1, 1}, bandY(i));
     }
     painter.save();
     for (std::size_t i = first; i < end; ++i) {
@@ -263,9 +322,10 @@ void DataViewWidget::paintList(QPainter &painter, ItemPainter &items) {
     painter.restore();  // back to the pen and mode the item painter set
 }
 
-void DataViewWidget::paintBand(ItemPainter &items, const CompiledBand &band, long row, int y) {
+void DataViewWidget::paintBand(ItemPainter &items, const CompiledBand &band,
+                               const BandInstance &instance, int y) {
     m_items.clear();
-    m_renderer->render(band, BandInstance{row, 1, 1}, QPoint(0, 0), m_items);
+    m_renderer->render(band, instance, QPoint(0, 0), m_items);
     items.paint(m_items,
                 QPointF(-horizontalScrollBar()->value() / kPixelsPerCm1000, y / kPixelsPerCm1000));
 }

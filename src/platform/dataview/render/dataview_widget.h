@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace fv {
@@ -46,9 +47,12 @@ class ListBandIndex {
 
 // The on-screen list of a DataView: the header band at the top, the footer band at the bottom
 // and between them, scrolling, the list of every band instance in sorted order (ListBandIndex),
-// all drawn by the same band renderer that prints. Header and footer show the first row
-// visible in the list; page() and pageCount() are 1. Selected rows are drawn inverted, the
-// current row inside a focus frame.
+// all drawn by the same band renderer that prints. Only the bands wholly in sight are drawn, so
+// that no band is cut by the header or drawn under the footer; a body lower than its first band
+// shows that band cut. Header and footer show the first row in sight; their page() and
+// pageCount() are those of the printed report (the context's paper): the printed page that holds
+// that row, of the report's pages. Selected rows are drawn inverted, the current row inside a
+// focus frame.
 //
 // A click on a detail row makes it the current row (DataView::setRow); a click elsewhere
 // changes nothing. A double click does the same, then emits doubleClicked (row 0 outside the
@@ -64,14 +68,20 @@ class DataViewWidget : public QAbstractScrollArea {
     ~DataViewWidget() override;
 
     DataView &dataView() const { return m_view; }
+    // Paper, bitmaps: the layout the list follows; the list is laid out again.
+    void setLayoutContext(LayoutContext context);
 
     // The row whose detail band is under pos (viewport coordinates); 0 when none is.
     long rowAt(QPoint pos) const;
     // The detail band of row in viewport coordinates, across the viewport; may lie outside the
     // visible part; empty when the row has no detail band.
     QRect rowRect(long row) const;
-    // The row that header and footer show: the row of the first band in sight; 0 when none.
+    // The row that header and footer show: the row of the first band wholly in sight (the first
+    // band at least partly in sight when none is whole); 0 when none.
     long firstVisibleRow() const;
+    // The printed pages of the list, and the printed page (from 1) that holds firstVisibleRow().
+    int printedPageCount() const { return static_cast<int>(m_pageStarts.size()); }
+    int printedPageInSight() const;
     // Scrolls the least that brings the detail band of row wholly into sight.
     void scrollToRow(long row);
 
@@ -94,6 +104,9 @@ class DataViewWidget : public QAbstractScrollArea {
     void refresh();  // rebuilds when stale
     void updateScrollBars();
     int bandPixels(const CompiledBand &band) const;
+    void breakPrintedPages();
+    // The bands drawn: [first, end) of the index.
+    std::pair<std::size_t, std::size_t> bandsInSight() const;
     int headerPixels() const;
     int footerPixels() const;
     QRect bodyRect() const;
@@ -101,7 +114,8 @@ class DataViewWidget : public QAbstractScrollArea {
     int bandY(std::size_t i) const;
     QRect bandRect(std::size_t i) const;
     void moveCurrentRow(long row);
-    void paintBand(ItemPainter &items, const CompiledBand &band, long row, int y);
+    void paintBand(ItemPainter &items, const CompiledBand &band, const BandInstance &instance,
+                   int y);
     void paintList(QPainter &painter, ItemPainter &items);
     void paintRowMarks(QPainter &painter, long row, const QRect &rect) const;
 
@@ -111,9 +125,10 @@ class DataViewWidget : public QAbstractScrollArea {
     FontTable m_fonts;
     std::unique_ptr<BandRenderer> m_renderer;
     ListBandIndex m_index;
-    int m_contentWidth = 0;         // pixels: the right edge of the widest object
-    bool m_stale = true;            // the index does not reflect the view's content
-    std::vector<PageItem> m_items;  // one band's items, reused from band to band
+    std::vector<std::size_t> m_pageStarts;  // the first band of every printed page
+    int m_contentWidth = 0;                 // pixels: the right edge of the widest object
+    bool m_stale = true;                    // the index does not reflect the view's content
+    std::vector<PageItem> m_items;          // one band's items, reused from band to band
 };
 
 }  // namespace fv
