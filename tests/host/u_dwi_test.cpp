@@ -92,6 +92,34 @@ TEST_F(UDwiTest, AChildVariableReachesTheDropDownWhileItsViewStays) {
     EXPECT_THROW(idwc_tipo.RowCount(), NullObjectError);
 }
 
+// A scripted host that keeps the database-error events it is told of.
+class DbErrorHost : public ScriptedHost {
+  public:
+    using ScriptedHost::ScriptedHost;
+    void dbError(const QString &where, const QString &error) override {
+        errors.append(where + QStringLiteral(": ") + error);
+    }
+    QStringList errors;
+};
+
+TEST_F(UDwiTest, AFailedRetrieveTellsTheHostBeforeItReturns) {
+    DbErrorHost host(HostScript{}, HostSettings{});
+    HostContext context(host, views, db.sqlca(), HostSettings{}, {});
+    auto failing =
+        std::make_shared<u_dwi>(context, QStringLiteral("w_teste"), QStringLiteral("dw_1"));
+    failing->DataObject(QStringLiteral("d_host_plain"));
+    failing->SetTransObject(db.sqlca());
+    EXPECT_GT(failing->Retrieve(), 0);
+    EXPECT_TRUE(host.errors.isEmpty());
+
+    failing->DataObject(QStringLiteral("d_host_ausente"));
+    failing->SetTransObject(db.sqlca());
+    EXPECT_EQ(failing->Retrieve(), -1);
+    ASSERT_EQ(host.errors.size(), 1);
+    EXPECT_EQ(host.errors.at(0), QStringLiteral("w_teste.dw_1: ") + failing->model().lastError());
+    EXPECT_FALSE(failing->model().lastError().isEmpty());
+}
+
 TEST_F(UDwiTest, ARowChangeFiresRowFocusChangedWithTheScreensScript) {
     QList<long> seen;
     control->rowfocuschangedScript = [&](long row) { seen.append(control->GetRow() + 10 * row); };

@@ -63,6 +63,14 @@ class HostServices {
         return MessageBox(title, text, Icon::Information, Buttons::OK, 1);
     }
 
+    // The same box with a detail line under the text (who a question is about, say), for hosts
+    // that have a place for it; the others show the box without it.
+    virtual int MessageBoxWithDetail(const QString &title, const QString &text, Icon icon,
+                                     Buttons buttons, int defaultButton, const QString &detail) {
+        Q_UNUSED(detail);
+        return MessageBox(title, text, icon, buttons, defaultButton);
+    }
+
     // OpenWithParm: opens the named response window (w_sel_esp_*, w_con_carga_atual_proc)
     // modally with parm. When it closes, what it returned is in message.PowerObjectParm (cleared
     // first; left cleared when the window returned nothing). An unknown window is a
@@ -103,6 +111,14 @@ class HostServices {
     // A line for the status bar: what the user should know about the sheet without a message
     // box (why a form carries no IRPF mark, say).
     virtual void showStatus(const QString &text) = 0;
+
+    // A retrieval of a data view control failed (where: "w_con_inativos.dw_1"): the control's
+    // database-error event, which the platform tells the user at once, before the script goes
+    // on with the result -1. Headless hosts leave it to what the script does next.
+    virtual void dbError(const QString &where, const QString &error) {
+        Q_UNUSED(where);
+        Q_UNUSED(error);
+    }
 
     // A runtime error ended an event (where: "w_con_inativos.ue_recupera_dados"). The host tells
     // the user and carries on.

@@ -104,7 +104,10 @@ int u_dwi::SetTransObject(Transaction &transaction) {
 
 long u_dwi::retrieve(const QList<Value> &values) {
     m_view->setToday(m_context.services().Today());
-    return m_view->retrieve(values);
+    const long rows = m_view->retrieve(values);
+    if (rows < 0)
+        m_context.services().dbError(m_window + QLatin1Char('.') + m_name, m_view->lastError());
+    return rows;
 }
 
 int u_dwi::GetChild(const QString &column, DataWindowChild &child) {

@@ -115,6 +115,8 @@ class u_dwi : public QObject, public std::enable_shared_from_this<u_dwi> {
     QString DataObject() const;
     int SetTransObject(Transaction &transaction);
 
+    // Retrieve: the row count, -1 on a database error, which the host is told of first
+    // (HostServices::dbError, the control's database-error event).
     template <typename... Args>
     long Retrieve(const Args &...args) {
         return retrieve({scriptValue(args)...});
