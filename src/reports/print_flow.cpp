@@ -6,6 +6,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -27,6 +28,7 @@ QList<PrintFlowRow> buildTable() {
          .keyRead = KeyRead::AfterQuestion,
          .registrationColumn = QStringLiteral("n_num_matr_servidor"),
          .appointmentDateColumn = QStringLiteral("dat_nomea"),
+         .nameObject = QStringLiteral("vw_servd_nom_resum_servidor"),
          .referenceDate = ReferenceDate::Today,
          .retrieveValues = {V::Registration, V::Type, V::AppointmentDate, V::ReferenceDate, V::Unit,
                             V::Profile},
@@ -39,6 +41,7 @@ QList<PrintFlowRow> buildTable() {
          .keyRead = KeyRead::BeforeQuestion,
          .registrationColumn = QStringLiteral("responsabilidade_num_matr_servidor"),
          .appointmentDateColumn = QStringLiteral("responsabilidade_dat_nomea"),
+         .nameObject = QStringLiteral("responsabilidade_num_matr_servidor_1"),
          .referenceDate = ReferenceDate::Criteria,
          .retrieveValues = {V::Registration, V::Type, V::Unit, V::AppointmentDate,
                             V::ReferenceDate},
@@ -51,6 +54,7 @@ QList<PrintFlowRow> buildTable() {
          .keyRead = KeyRead::AfterQuestion,
          .registrationColumn = QStringLiteral("num_matr_servidor"),
          .appointmentDateColumn = QStringLiteral("responsabilidade_dat_nomea"),
+         .nameObject = QStringLiteral("vw_servd_nom_resum_servidor"),
          .unitColumn = QStringLiteral("cod_org"),
          .referenceDate = ReferenceDate::Criteria,
          .retrieveValues = {V::Registration, V::Type, V::Unit, V::AppointmentDate, V::ReferenceDate,
@@ -92,6 +96,25 @@ class OpenPrintJob {
 };
 
 }  // namespace
+
+QString servantsToPrint(const PrintFlowRow &row, const u_dwi &dw_1) {
+    constexpr long kShown = 3;
+    const auto servant = [&](long r) {
+        return QStringLiteral("%1 - %2").arg(dw_1.GetItemString(r, row.registrationColumn),
+                                             dw_1.model().displayText(r, row.nameObject).trimmed());
+    };
+    if (row.rows == PrintedRows::Current)
+        return dw_1.GetRow() < 1 ? QString() : servant(dw_1.GetRow());
+    QStringList lines;
+    const long rows = dw_1.RowCount();
+    for (long r = 1; r <= std::min(rows, kShown); ++r)
+        lines.append(servant(r));
+    if (rows > kShown)
+        lines.append(rows - kShown == 1
+                         ? QStringLiteral("e mais 1 matrícula")
+                         : QStringLiteral("e mais %1 matrículas").arg(rows - kShown));
+    return lines.join(QLatin1Char('\n'));
+}
 
 const QList<PrintFlowRow> &printFlowTable() {
     static const QList<PrintFlowRow> table = buildTable();
@@ -176,8 +199,9 @@ class IndividualReportPrint::Run {
 
   private:
     bool confirmed() {
-        return m_context.services().MessageBox(QStringLiteral("Atenção"), m_row.question,
-                                               Icon::Exclamation, Buttons::OKCancel, 2) == 1;
+        return m_context.services().MessageBoxWithDetail(QStringLiteral("Atenção"), m_row.question,
+                                                         Icon::Exclamation, Buttons::OKCancel, 2,
+                                                         servantsToPrint(m_row, m_dw_1)) == 1;
     }
 
     Key readKey(long row) const {

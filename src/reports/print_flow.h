@@ -27,6 +27,7 @@ struct PrintFlowRow {
     KeyRead keyRead = KeyRead::AfterQuestion;
     QString registrationColumn = {};     // of dw_1
     QString appointmentDateColumn = {};  // of dw_1
+    QString nameObject = {};             // of dw_1: the object that shows the servant's name
     QString unitColumn = {};             // of dw_1, read per row; empty: the unit of the criteria
     ReferenceDate referenceDate = ReferenceDate::Criteria;
     QList<ReportValue> retrieveValues = {};
@@ -37,6 +38,11 @@ struct PrintFlowRow {
 const QList<PrintFlowRow> &printFlowTable();
 // The row of a screen class (case-insensitive); nullptr when none.
 const PrintFlowRow *findPrintFlowRow(const QString &className);
+
+// Who the question is about, for the host to show under it: "00000201 - ANA LUCIA FERREIRA" for
+// the current row of dw_1; on the all-rows path the first three rows, one a line, and how many
+// more follow. Empty when there is no row to print.
+QString servantsToPrint(const PrintFlowRow &row, const u_dwi &dw_1);
 
 // The screen's criteria the flow reads; profile and unit only where the row passes them.
 struct PrintCriteria {
@@ -52,7 +58,8 @@ struct PrintCriteria {
 // 1. with no current row (single-row screens) or no row (all rows): end, nothing done;
 // 2. prepare each child of the report: GetChild, SetTransObject(sqlca), InsertRow(0); a column
 //    without a drop-down child takes no further part;
-// 3. read the key now when the row says so; ask the question; anything but OK ends here;
+// 3. read the key now when the row says so; ask the question (with servantsToPrint as its
+//    detail); anything but OK ends here;
 // 4. per printed row: read the key (after the question), fill the children (Retrieve with the
 //    registration number, then an empty row first), retrieve dw_2 with the row's values, mark
 //    the IRPF block, and print: dw_2's Print(true), or one job for all rows (PrintOpen,

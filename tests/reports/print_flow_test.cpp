@@ -48,6 +48,13 @@ TEST_F(SingleRowFlow, AsksUnderAttentionWithCancelAsTheDefault) {
     EXPECT_EQ(box.defaultButton, 2);
 }
 
+TEST_F(SingleRowFlow, TheQuestionsDetailNamesTheServantOfTheCurrentRow) {
+    ASSERT_TRUE(dw_1->model().setRow(2));
+    EXPECT_EQ(servantsToPrint(flow.row(), *dw_1), QStringLiteral("00000202 - BRUNO COSTA"));
+    dw_1->model().setDataObject(QStringLiteral("d_con_responsabilidades"));  // no row
+    EXPECT_EQ(servantsToPrint(flow.row(), *dw_1), QString());
+}
+
 TEST_F(SingleRowFlow, PrintsTheCurrentRowsReportWithItsStatusMarked) {
     const struct {
         long row;
@@ -201,6 +208,12 @@ class AllRowsFlow : public ReportFixture {
     const QStringList order{QStringLiteral("00000204"), QStringLiteral("00000201"),
                             QStringLiteral("00000202"), QStringLiteral("00000203")};
 };
+
+TEST_F(AllRowsFlow, TheQuestionsDetailNamesTheFirstRowsAndHowManyMore) {
+    EXPECT_EQ(servantsToPrint(flow.row(), *dw_1),
+              QStringLiteral("00000204 - DAVI MOREIRA\n00000201 - ANA LUCIA FERREIRA\n"
+                             "00000202 - BRUNO COSTA\ne mais 1 matrícula"));
+}
 
 TEST_F(AllRowsFlow, PrintsEveryRowInListOrderInOneJob) {
     irpf->answers.insert(QStringLiteral("00000202"), QStringLiteral("N"));
