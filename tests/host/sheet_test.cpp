@@ -128,6 +128,46 @@ TEST_F(SheetTest, ACancelledOrFailedSelectionIsNotConfirmed) {
     }
 }
 
+TEST_F(SheetTest, NothingOpensWhenTheHostsOpenCheckRefuses) {
+    bool allowed = false;
+    int asked = 0;
+    test.sheets().setOpenCheck([&] {
+        ++asked;
+        return allowed;
+    });
+    EXPECT_EQ(test.open(QStringLiteral("w_teste")), nullptr);
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(test.sheets().sheets().empty());
+    EXPECT_TRUE(test.events(QStringLiteral("w_teste")).isEmpty());  // not even built
+
+    allowed = true;
+    EXPECT_NE(test.open(QStringLiteral("w_teste")), nullptr);
+    EXPECT_EQ(asked, 2);
+}
+
+TEST_F(SheetTest, RequeryRunsTheSelectionAndTheRetrievalAgainOnTheSameSheet) {
+    int selections = 0;
+    selection = [&] {
+        ++selections;
+        if (selections == 3)
+            test.context().message().ReturnValue = 1;  // cancelled the third time
+    };
+    auto *sheet = static_cast<w_teste *>(test.open(QStringLiteral("w_teste")));
+    ASSERT_TRUE(sheet);
+    const QStringList opening = test.events(QStringLiteral("w_teste"));
+
+    sheet->requery();
+    EXPECT_EQ(
+        test.events(QStringLiteral("w_teste")).mid(opening.size()),
+        (QStringList{QStringLiteral("ue_janela_selecao"), QStringLiteral("ue_recupera_dados")}));
+    EXPECT_TRUE(sheet->ib_dados_ok);
+    EXPECT_EQ(test.sheets().sheets().size(), 1u);
+
+    sheet->requery();
+    EXPECT_EQ(selections, 3);
+    EXPECT_FALSE(sheet->ib_dados_ok);  // a cancelled selection: nothing is retrieved
+}
+
 TEST_F(SheetTest, ASheetThatRefusesDuplicatesBringsTheOpenOneForward) {
     duplicates = false;
     w_sheet_man_universal *first = test.open(QStringLiteral("w_teste"));

@@ -49,6 +49,8 @@ class HostContext {
     const ViewRegistry &views() const { return m_views; }
     Transaction &sqlca() const { return m_sqlca; }
     const HostSettings &settings() const { return m_settings; }
+    // New installation settings, for what reads them from now on.
+    void setSettings(HostSettings settings) { m_settings = std::move(settings); }
     MessageObject &message() { return m_message; }
     EventDriver &events() { return m_events; }
 

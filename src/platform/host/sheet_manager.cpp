@@ -28,6 +28,8 @@ std::vector<w_sheet_man_universal *> SheetManager::sheets() const {
 }
 
 w_sheet_man_universal *SheetManager::open(const QString &className) {
+    if (m_openCheck && !m_openCheck())
+        return nullptr;
     std::unique_ptr<w_sheet_man_universal> sheet = m_factory(className, m_context);
     if (!sheet)
         return nullptr;

@@ -26,10 +26,14 @@ class SheetManager : public QObject {
     SheetManager(HostContext &context, SheetFactory factory);
     ~SheetManager() override;
 
+    // The host's check before a sheet opens (the desktop's: a database connection, or the offer
+    // to connect first); when it answers false nothing opens. None: sheets always open.
+    void setOpenCheck(std::function<bool()> check) { m_openCheck = std::move(check); }
+
     // Opens a sheet of the screen class: create, ue_antes_abertura, then, unless the sheet
     // refuses duplicates and one of its class is open (the new one is destroyed and the open one
     // activated), open to ue_recupera_dados; the sheet then becomes active. Returns the sheet
-    // shown, or nullptr for an unknown class.
+    // shown, or nullptr for an unknown class or when the open check refused.
     w_sheet_man_universal *open(const QString &className);
 
     // Makes an open sheet the active one (ue_ajusta_menu), unless it already is.
@@ -58,6 +62,7 @@ class SheetManager : public QObject {
 
     HostContext &m_context;
     SheetFactory m_factory;
+    std::function<bool()> m_openCheck;
     std::vector<std::unique_ptr<w_sheet_man_universal>> m_sheets;  // in order of opening
     w_sheet_man_universal *m_active = nullptr;
 };

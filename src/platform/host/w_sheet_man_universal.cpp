@@ -88,6 +88,10 @@ void w_sheet_man_universal::build() {
 void w_sheet_man_universal::openSheet() {
     TriggerEvent(SheetEvent::open);
     TriggerEvent(SheetEvent::ue_registra);
+    requery();
+}
+
+void w_sheet_man_universal::requery() {
     select();
     TriggerEvent(SheetEvent::ue_recupera_dados);
 }

@@ -92,8 +92,10 @@ class w_sheet_man_universal : public QObject {
     // The host's driving of a sheet.
     // create and ue_antes_abertura: the sheet object is built and says how to open it.
     void build();
-    // open, ue_registra, then select and ue_recupera_dados.
+    // open, ue_registra, then requery.
     void openSheet();
+    // select, then ue_recupera_dados: the selection and the retrieval again on the open sheet.
+    void requery();
     // ue_janela_selecao. ib_dados_ok is true after a confirmed selection: one that returned
     // neither 1 (cancelled) nor -1 (ended by a runtime error); the title then shows
     // is_titulo_janela followed by is_titulo_janela_dados. Returns ib_dados_ok.
