@@ -1,5 +1,6 @@
 #include "screens/screens.h"
 
+#include "screens/w_con_historico_responsab.h"
 #include "screens/w_con_inativos.h"
 #include "screens/w_con_individual.h"
 #include "screens/w_con_responsab_agrupada.h"
@@ -24,6 +25,7 @@ using Maker = std::unique_ptr<w_sheet_man_universal> (*)(HostContext &);
 
 // One line per screen.
 const std::pair<const char *, Maker> kScreens[] = {
+    {"w_con_historico_responsab", &make<w_con_historico_responsab>},
     {"w_con_inativos", &make<w_con_inativos>},
     {"w_con_individual", &make<w_con_individual>},
     {"w_con_responsab_agrupada", &make<w_con_responsab_agrupada>},
