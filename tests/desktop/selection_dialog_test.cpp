@@ -3,6 +3,7 @@
 #include "desktop/qt_application.h"
 #include "platform/host/desktop/desktop_host.h"
 #include "platform/host/testing/sqlite_fixture.h"
+#include "support/selection_lookups.h"
 #include "views/shipped_views.h"
 
 #include <QCheckBox>
@@ -29,13 +30,7 @@ class SelectionDialogTest : public ::testing::Test {
     void SetUp() override {
         QString error;
         ASSERT_TRUE(loadShippedViews(views, &error)) << error.toStdString();
-        db = std::make_unique<SqliteFixture>(QStringList{
-            QStringLiteral("INSERT INTO TIPO_RESPONSABILIDADE VALUES (2, 'TESOURARIA'), "
-                           "(1, 'ALMOXARIFADO')"),
-            QStringLiteral("INSERT INTO ORGAO VALUES ('010200000000', 'DAF', 'ADMINISTRAÇÃO', "
-                           "'DAF - Departamento de Administração', ''), ('030100000000', "
-                           "'DRH', 'RECURSOS HUMANOS', 'DRH - Recursos Humanos', '')"),
-        });
+        db = std::make_unique<SqliteFixture>(test::selectionLookups());
         ASSERT_TRUE(db->error().isEmpty()) << db->error().toStdString();
     }
 
@@ -91,9 +86,10 @@ TEST_F(SelectionDialogTest, OffersTheLookupsAndStartsFromTheRecordPassed) {
     auto *type = child<QComboBox>(*d, "cod_respons");
     auto *units = child<QListWidget>(*d, "cod_org");
     ASSERT_TRUE(type && units);
-    EXPECT_EQ(type->count(), 2);
+    EXPECT_EQ(type->count(), 3);
     EXPECT_EQ(type->currentText(), QStringLiteral("TESOURARIA"));
-    EXPECT_EQ(unitTexts(*units), (QStringList{QStringLiteral("DAF - Departamento de Administração"),
+    EXPECT_EQ(unitTexts(*units), (QStringList{QStringLiteral("CTC - Centro de Tecnologia"),
+                                              QStringLiteral("DAF - Departamento de Administração"),
                                               QStringLiteral("DRH - Recursos Humanos")}));
     ASSERT_TRUE(units->currentItem());
     EXPECT_EQ(units->currentItem()->text(), QStringLiteral("DRH - Recursos Humanos"));
@@ -126,7 +122,7 @@ TEST_F(SelectionDialogTest, TheSearchNarrowsTheUnitsAndKeepsTheChosenOne) {
     auto *units = child<QListWidget>(*d, "cod_org");
     auto *search = child<QLineEdit>(*d, "cod_org_busca");
     ASSERT_TRUE(units && search);
-    units->setCurrentRow(1);
+    units->setCurrentRow(2);
     search->setText(QStringLiteral("humanos"));
     EXPECT_EQ(unitTexts(*units), QStringList{QStringLiteral("DRH - Recursos Humanos")});
     ASSERT_TRUE(units->currentItem());
@@ -217,7 +213,7 @@ TEST_F(SelectionDialogTest, TheDesktopHostOpensEachByName) {
     ModalAnswers answers({[&](QWidget *w) {
         auto *shown = qobject_cast<SelectionDialog *>(w);
         ASSERT_TRUE(shown);
-        child<QListWidget>(*shown, "cod_org")->setCurrentRow(1);
+        child<QListWidget>(*shown, "cod_org")->setCurrentRow(2);
         shown->accept();
     }});
     MessageObject message;

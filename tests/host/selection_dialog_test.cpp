@@ -3,6 +3,7 @@
 #include "platform/host/scripted_host.h"
 #include "platform/host/testing/sqlite_fixture.h"
 #include "support/qt_application.h"
+#include "support/selection_lookups.h"
 #include "views/shipped_views.h"
 
 #include <gtest/gtest.h>
@@ -219,15 +220,7 @@ class SelectionChoices : public ::testing::Test {
     void SetUp() override {
         QString error;
         ASSERT_TRUE(loadShippedViews(views, &error)) << error.toStdString();
-        db = std::make_unique<SqliteFixture>(QStringList{
-            QStringLiteral("INSERT INTO TIPO_RESPONSABILIDADE VALUES (2, 'TESOURARIA'), "
-                           "(1, 'ALMOXARIFADO'), (30, 'ORDENADOR DE DESPESA')"),
-            QStringLiteral("INSERT INTO ORGAO VALUES ('010200000000', 'DAF', 'DEPARTAMENTO DE "
-                           "ADMINISTRAÇÃO', 'DAF - Departamento de Administração', ''), "
-                           "('020000000000', 'CTC', 'CENTRO DE TECNOLOGIA', 'CTC - Centro de "
-                           "Tecnologia', ''), ('030100000000', 'DRH', 'RECURSOS HUMANOS', "
-                           "'DRH - Recursos Humanos', '')"),
-        });
+        db = std::make_unique<SqliteFixture>(test::selectionLookups());
         ASSERT_TRUE(db->error().isEmpty()) << db->error().toStdString();
     }
 
