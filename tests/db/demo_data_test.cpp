@@ -102,6 +102,8 @@ TEST_P(DemoEdgeCaseTest, IsPresent) {
 }
 
 #define R "dbo.RESPONSABILIDADE"
+#define M "dbo.MOVIMENTACAO_PROCESSO"
+#define PROCESS "COD_ORG_PROC, ANO_PROC, NUM_PROC"
 INSTANTIATE_TEST_SUITE_P(
     Cases, DemoEdgeCaseTest,
     ::testing::Values(
@@ -227,7 +229,58 @@ INSTANTIATE_TEST_SUITE_P(
                  "SELECT COUNT(*) FROM dbo.VW_HISTORICO_IRPF WHERE NUM_MATR_SERVIDOR = "
                  "'00001234' AND ((ANO_IRPF IN (2015, 2017) AND FLG_APRESENT_IRPF = 'S') OR "
                  "(ANO_IRPF = 2016 AND FLG_APRESENT_IRPF = 'N'))",
-                 4}));
+                 4},
+        // movements of the accountability processes
+        EdgeCase{"processes with two movements or more",
+                 "SELECT COUNT(*) FROM (SELECT 1 FROM " M " GROUP BY " PROCESS
+                 " HAVING COUNT(*) >= 2)",
+                 1000, true},
+        EdgeCase{"most process numbers have movements",
+                 "SELECT COUNT(*) WHERE (SELECT COUNT(*) FROM (SELECT 1 FROM " M
+                 " GROUP BY " PROCESS
+                 ")) * 2 > (SELECT COUNT(DISTINCT NUM_PROC_PREST_CONTA) FROM " R ")",
+                 1},
+        EdgeCase{"generated processes without movements",
+                 "SELECT COUNT(*) FROM " R " r WHERE r.NUM_PROC_PREST_CONTA GLOB "
+                 "'[0-9][0-9][0-9][0-9][0-9]/*' AND NOT EXISTS (SELECT 1 FROM " M " m WHERE "
+                 "m.NUM_PROC = CAST(substr(r.NUM_PROC_PREST_CONTA, 1, 5) AS INTEGER) AND "
+                 "m.ANO_PROC = CAST(substr(r.NUM_PROC_PREST_CONTA, -4) AS INTEGER))",
+                 100, true},
+        EdgeCase{"00123/QAVI/2015 moved to AUDIN on the demo's today, its fifth movement",
+                 "SELECT COUNT(*) FROM " M " WHERE COD_ORG_PROC = 'QAVI' AND ANO_PROC = 2015 AND "
+                 "NUM_PROC = 123 AND SEQ_MOVIMENTACAO = 5 AND DAT_MOVIMENTACAO = "
+                 "'2024-06-14 09:30:00' AND COD_ORG = '010200000000'",
+                 1},
+        EdgeCase{"one movement on the demo's today, none after it",
+                 "SELECT COUNT(*) FROM " M " WHERE DAT_MOVIMENTACAO >= '2024-06-14 00:00:00'", 1},
+        EdgeCase{"03456/QAVI/2012 has no movement",
+                 "SELECT COUNT(*) FROM " M " WHERE ANO_PROC = 2012 AND NUM_PROC = 3456", 0},
+        EdgeCase{"02345/2013 moves without an organisation part",
+                 "SELECT COUNT(*) FROM " M " WHERE COD_ORG_PROC = '' AND ANO_PROC = 2013 AND "
+                 "NUM_PROC = 2345",
+                 2},
+        EdgeCase{"a movement to a unit missing from the lookup",
+                 "SELECT COUNT(*) FROM " M " WHERE COD_ORG NOT IN (SELECT COD_ORG FROM dbo.ORGAO)",
+                 1, true},
+        EdgeCase{"two movements of one process on one day",
+                 "SELECT COUNT(*) FROM (SELECT 1 FROM " M " GROUP BY " PROCESS
+                 ", substr(DAT_MOVIMENTACAO, 1, 10) HAVING COUNT(*) > 1)",
+                 1, true},
+        EdgeCase{"movements stored as YYYY-MM-DD HH:MM:SS",
+                 "SELECT COUNT(*) FROM " M " WHERE DAT_MOVIMENTACAO NOT GLOB "
+                 "'[12][0-9][0-9][0-9]-[01][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:00'",
+                 0},
+        EdgeCase{"every process's movements are numbered 1 to n",
+                 "SELECT COUNT(*) FROM (SELECT 1 FROM " M " GROUP BY " PROCESS
+                 " HAVING MIN(SEQ_MOVIMENTACAO) <> 1 OR MAX(SEQ_MOVIMENTACAO) <> COUNT(*))",
+                 0},
+        EdgeCase{"a later movement is never dated before the one it follows",
+                 "SELECT COUNT(*) FROM " M " a, " M " b WHERE b.COD_ORG_PROC = a.COD_ORG_PROC AND "
+                 "b.ANO_PROC = a.ANO_PROC AND b.NUM_PROC = a.NUM_PROC AND b.SEQ_MOVIMENTACAO = "
+                 "a.SEQ_MOVIMENTACAO + 1 AND b.DAT_MOVIMENTACAO < a.DAT_MOVIMENTACAO",
+                 0}));
+#undef PROCESS
+#undef M
 #undef R
 
 }  // namespace

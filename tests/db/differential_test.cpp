@@ -78,6 +78,8 @@ const std::map<QString, QList<Value>> &argumentsByView() {
          {s("00004001"), Value::integer(6), s("020100000000"), dt(2018, 1, 1), dt(2020, 1, 1)}},
         {QStringLiteral("d_con_responsabilidade_responsave"), {s("00001234")}},
         {QStringLiteral("d_con_anos_irpf"), {s("00001234")}},
+        {QStringLiteral("d_carga_atual_proc"),
+         {s("QAVI"), Value::integer(2015), Value::integer(123)}},
         {QStringLiteral("dddw_desc_cargo"), {s("00005003")}},
         {QStringLiteral("dddw_desc_ccfg_matr"), {s("00005003")}},
         {QStringLiteral("dddw_desc_lotacao"), {s("00005003")}},
@@ -120,7 +122,7 @@ class DifferentialTest : public BackendTest {
 
 TEST_P(DifferentialTest, EveryShippedViewReturnsTheSameRowsAsOnSqlite) {
     const auto queries = shippedQueries();
-    ASSERT_GE(queries.size(), 26);
+    ASSERT_GE(queries.size(), 27);
     for (const ViewQuery &q : queries) {
         SCOPED_TRACE(q.name.toStdString());
         QString problem;

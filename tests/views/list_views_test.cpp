@@ -495,6 +495,7 @@ TEST_F(ListViewsTest, EveryListPrintsTodayAndItsPageCounter) {
         {"d_con_responsab_agrupada", "Página 2 de 5"},
         {"d_con_responsabilidade_responsave", "Página 2 de 5"},
         {"d_con_responsavel_responsab", "Página  2 de 5"},
+        {"d_carga_atual_proc", "Página 2 de 5"},
     };
     for (const Case &c : cases) {
         DataView dw(*s_registry);

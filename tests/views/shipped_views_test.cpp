@@ -18,6 +18,7 @@ std::string str(const QString &s) {
 }
 
 const QStringList kListViews = {
+    QStringLiteral("d_carga_atual_proc"),
     QStringLiteral("d_con_anos_irpf"),
     QStringLiteral("d_con_historico_responsab"),
     QStringLiteral("d_con_inativos"),
@@ -115,6 +116,10 @@ class DemoDatabaseTest : public test::BackendTest {
             {QStringLiteral("ad_data_fim"), Value::dateTime(QDate(2100, 12, 31))},
             {QStringLiteral("as_num_matr_servidor"), servant},
             {QStringLiteral("as_num_matr"), servant},
+            // the process of the history set that moved on the demo's today
+            {QStringLiteral("as_cod_org_proc"), Value::string(QStringLiteral("QAVI"))},
+            {QStringLiteral("ai_ano_proc"), Value::integer(2015)},
+            {QStringLiteral("al_num_proc"), Value::integer(123)},
         };
     }
 

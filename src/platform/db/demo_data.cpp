@@ -126,10 +126,12 @@ Appointment makeAppointment(Random &rng, const QString &matr, int type, const QS
         a.dischargePublished = discharged.addDays(rng.between(1, 10));
     if (rng.percent(70)) {
         const int year = qMin(appointed.year() + rng.between(0, 2), 2024);
-        const QString number =
-            QStringLiteral("%1").arg(rng.between(1, 99999), 5, 10, QLatin1Char('0'));
-        a.process = rng.percent(25) ? number + QStringLiteral("/QAVI/") + QString::number(year)
-                                    : number + QLatin1Char('/') + QString::number(year);
+        const qint32 n = rng.between(1, 99999);
+        const QString number = QStringLiteral("%1").arg(n, 5, 10, QLatin1Char('0'));
+        const bool qavi = rng.percent(25);
+        a.process = qavi ? number + QStringLiteral("/QAVI/") + QString::number(year)
+                         : number + QLatin1Char('/') + QString::number(year);
+        a.processKey = ProcessKey{qavi ? QStringLiteral("QAVI") : QStringLiteral(""), year, n};
         if (rng.percent(70)) {
             a.accounted = qMin(appointed.addDays(rng.between(200, 900)), kLastDate);
             if (rng.percent(40))
@@ -158,6 +160,60 @@ CommissionedPosition makePosition(Random &rng, const QString &matr, QDate appoin
         p.dischargeAct =
             QStringLiteral("PORTARIA %1/%2").arg(rng.between(1, 4999)).arg(discharged.year());
     return p;
+}
+
+ProcessMovements::ProcessMovements(Writer &writer)
+    : m_writer(writer), m_rng(0x4D4F5649414E4553ULL) {
+    for (const char *text : vocab::dispatches())
+        m_dispatches.append(QString::fromUtf8(text));
+}
+
+bool ProcessMovements::firstTime(const ProcessKey &process) {
+    // The organisation part (up to four capital letters) in 5 bits a letter, the year and the
+    // number: one integer per process.
+    quint64 key = 0;
+    for (const QChar c : process.organisation)
+        key = key * 32 + static_cast<quint64>(c.unicode() - u'A' + 1);
+    key = (key << 12 | static_cast<quint64>(process.year)) << 32 |
+          static_cast<quint64>(process.number);
+    return m_seen.insert(key).second;
+}
+
+bool ProcessMovements::fixed(const ProcessKey &process, const QList<Movement> &movements) {
+    if (!firstTime(process))
+        return true;
+    for (const Movement &m : movements) {
+        if (!m_writer.movement(process, m))
+            return false;
+    }
+    return true;
+}
+
+bool ProcessMovements::drawn(const Appointment &appointment) {
+    if (!appointment.processKey || !firstTime(*appointment.processKey))
+        return true;
+    // A process moves from the day the accounts are rendered; some have not moved yet.
+    const QDate lastDay = demo::kToday.addDays(-1);
+    QDate day = appointment.accounted;
+    if (!day.isValid() || day > lastDay || !m_rng.percent(90))
+        return true;
+    const ProcessKey &process = *appointment.processKey;
+    const int count = m_rng.between(2, 4);
+    for (int sequence = 1; sequence <= count && day <= lastDay; ++sequence) {
+        Movement m;
+        m.sequence = sequence;
+        m.at = QDateTime(day, QTime(m_rng.between(8, 17), m_rng.below(60)), Qt::UTC);
+        m.unit = sequence == 1 ? appointment.unit
+                               : QString::fromLatin1(m_rng.pick(vocab::processRoute()));
+        m.dispatch = QLatin1String("DESPACHO ") +
+                     QString::number(m_rng.between(1, 2999)).rightJustified(4, QLatin1Char('0')) +
+                     QLatin1Char('/') + QString::number(day.year()) + QLatin1String(" - ") +
+                     m_rng.pick(m_dispatches);
+        if (!m_writer.movement(process, m))
+            return false;
+        day = day.addDays(m_rng.between(3, 400));
+    }
+    return true;
 }
 
 }  // namespace demo_builders
@@ -194,9 +250,9 @@ bool writeLookups(Writer &w) {
     return true;
 }
 
-// One generated servant with one to seven appointments in sequence, commissioned positions
-// and IRPF history.
-bool writeServant(Writer &w, Random &rng, const QString &matr) {
+// One generated servant with one to seven appointments in sequence and the movements of their
+// processes, commissioned positions and IRPF history.
+bool writeServant(Writer &w, Random &rng, const QString &matr, ProcessMovements &movements) {
     Servant s = makeServant(rng, matr);
     const int kind = rng.below(100);
     if (kind >= 90 && kind < 98) {
@@ -221,7 +277,7 @@ bool writeServant(Writer &w, Random &rng, const QString &matr) {
             rng, matr, rng.pick(vocab::responsibilityTypes()).code,
             QLatin1String(rng.pick(vocab::units()).code),
             rng.percent(70) ? QStringLiteral("T") : QStringLiteral("S"), appointed, discharged);
-        if (!w.appointment(a))
+        if (!w.appointment(a) || !movements.drawn(a))
             return false;
         appointed = appointed.addDays(rng.between(60, 1200));
     }
@@ -281,10 +337,11 @@ bool writeDemoData(QSqlDatabase &db, int scale, QString *error) {
     {
         Writer w(db, sqlite ? QString() : QStringLiteral("dbo."));
         Random rng(0x4645525256414E45ULL);
-        ok = writeLookups(w) && writeEdgeCases(w);
+        ProcessMovements movements(w);
+        ok = writeLookups(w) && writeEdgeCases(w, movements);
         const int servants = 2000 * scale;
         for (int i = 0; ok && i < servants; ++i)
-            ok = writeServant(w, rng, QString::number(10000000 + 3 * i + rng.below(3)));
+            ok = writeServant(w, rng, QString::number(10000000 + 3 * i + rng.below(3)), movements);
         if (!ok && error)
             *error = w.error();
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -79,6 +80,16 @@ inline constexpr char kFormerNoSlash[] = "00005104";          // QAVI12342016
 inline constexpr char kFormerNullProcess[] = "00005105";      // NULL process number
 inline constexpr char kFormer2013[] = "00005106";             // 02345/2013
 inline constexpr char kFormerQavi2012[] = "00005107";         // 03456/QAVI/2012
+
+// Movements of the accountability processes. The demo's today is fixed, whatever the date it is
+// generated on: the date the tests and the documented runs take as today. Only one movement is
+// made on it; every other lies before it.
+inline const QDate kToday{2024, 6, 14};
+// 00123/QAVI/2015: five movements, the last one today to AUDIN.
+inline const QDateTime kMovedToday{kToday, QTime(9, 30), Qt::UTC};
+inline constexpr char kMovedTodayUnit[] = "010200000000";
+// 00456/ABCD/2016: five movements, two on one day, one to unit 070400000000 (kUnknownUnit);
+// 00789/ABCD/2010: three; 02345/2013 (no organisation part): two; 03456/QAVI/2012: none.
 
 // Commissioned positions and addresses (individual reports).
 inline constexpr char kNoPosition[] = "00005001";  // no VW_HISOCUCC row, no IRPF history

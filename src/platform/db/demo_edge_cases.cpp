@@ -16,12 +16,62 @@ QDate d(int y, int m, int day) {
 const QString kT = QStringLiteral("T");
 const QString kS = QStringLiteral("S");
 
+// Movements of the named processes of the history set, written before any appointment so that
+// a drawn process of the same number shares them.
+bool writeProcessMovements(ProcessMovements &movements) {
+    auto at = [](int y, int m, int day, int h, int min) {
+        return QDateTime(QDate(y, m, day), QTime(h, min), Qt::UTC);
+    };
+    const QString daa = QLatin1String(demo::kHistoryUnit);
+    const QString audin = QStringLiteral("010200000000");
+    const QString dicont = QStringLiteral("020101000000");
+    const QString projur = QStringLiteral("010300000000");
+    const QString gr = QStringLiteral("010100000000");
+    auto despacho = [](const char *text) { return QString::fromUtf8(text); };
+    return movements.fixed(
+               {QStringLiteral("QAVI"), 2015, 123},
+               {{1, at(2022, 2, 14, 10, 12), daa,
+                 despacho("DESPACHO 0102/2022 - AUTUAÇÃO DA PRESTAÇÃO DE CONTAS")},
+                {2, at(2022, 2, 21, 15, 40), audin,
+                 despacho("DESPACHO 0131/2022 - PARA ANÁLISE DA PRESTAÇÃO DE CONTAS")},
+                {3, at(2022, 9, 30, 11, 5), dicont,
+                 despacho("DESPACHO 0877/2022 - PARA CONFERÊNCIA DOS LANÇAMENTOS CONTÁBEIS")},
+                {4, at(2023, 5, 8, 9, 47), projur,
+                 despacho("DESPACHO 0412/2023 - PARA PARECER JURÍDICO")},
+                {5, demo::kMovedToday, QLatin1String(demo::kMovedTodayUnit),
+                 despacho("DESPACHO 0533/2024 - PARA ARQUIVAMENTO")}}) &&
+           movements.fixed({QStringLiteral("ABCD"), 2016, 456},
+                           {{1, at(2019, 3, 11, 14, 0), daa,
+                             despacho("DESPACHO 0211/2019 - AUTUAÇÃO DA PRESTAÇÃO DE CONTAS")},
+                            {2, at(2019, 3, 11, 16, 25), audin,
+                             despacho("DESPACHO 0215/2019 - PARA ANÁLISE DA PRESTAÇÃO DE CONTAS")},
+                            {3, at(2019, 8, 19, 10, 0), QLatin1String(demo::kUnknownUnit),
+                             despacho("DESPACHO 0640/2019 - PARA CIÊNCIA E PROVIDÊNCIAS")},
+                            {4, at(2020, 5, 4, 13, 15), audin,
+                             despacho("DESPACHO 0388/2020 - PARA HOMOLOGAÇÃO")},
+                            {5, at(2020, 6, 1, 8, 50), gr,
+                             despacho("DESPACHO 0455/2020 - PARA ENVIO AO TRIBUNAL DE CONTAS")}}) &&
+           movements.fixed({QStringLiteral("ABCD"), 2010, 789},
+                           {{1, at(2010, 4, 12, 9, 0), daa,
+                             despacho("DESPACHO 0190/2010 - AUTUAÇÃO DA PRESTAÇÃO DE CONTAS")},
+                            {2, at(2011, 2, 7, 10, 30), audin,
+                             despacho("DESPACHO 0077/2011 - PARA ANÁLISE DA PRESTAÇÃO DE CONTAS")},
+                            {3, at(2012, 6, 18, 16, 45), audin,
+                             despacho("DESPACHO 0502/2012 - PARA ARQUIVAMENTO")}}) &&
+           movements.fixed({QStringLiteral(""), 2013, 2345},
+                           {{1, at(2013, 5, 6, 11, 20), daa,
+                             despacho("DESPACHO 0299/2013 - AUTUAÇÃO DA PRESTAÇÃO DE CONTAS")},
+                            {2, at(2014, 1, 20, 15, 10), audin,
+                             despacho("DESPACHO 0031/2014 - PARA ARQUIVAMENTO")}}) &&
+           movements.fixed({QStringLiteral("QAVI"), 2012, 3456}, {});
+}
+
 }  // namespace
 
 // The fixed rows behind the names of demo_data.h; docs/demo-data.md lists them by case.
-bool writeEdgeCases(Writer &w) {
+bool writeEdgeCases(Writer &w, ProcessMovements &movements) {
     Random rng(20200101);
-    bool ok = true;
+    bool ok = writeProcessMovements(movements);
 
     auto servant = [&](const char *matr, const char *name,
                        const std::function<void(Servant &)> &adjust = {}) {
@@ -38,7 +88,7 @@ bool writeEdgeCases(Writer &w) {
                                         profile, appointed, discharged);
         if (adjust)
             adjust(a);
-        ok = ok && w.appointment(a);
+        ok = ok && w.appointment(a) && movements.drawn(a);
     };
     auto position = [&](const char *matr, QDate appointed, QDate discharged) {
         ok = ok &&
@@ -125,6 +175,7 @@ bool writeEdgeCases(Writer &w) {
     auto process = [](const char *number, const char *audit, QDate accounted, QDate approved) {
         return [=](Appointment &a) {
             a.process = number ? QLatin1String(number) : QString();
+            a.processKey.reset();  // named processes have their movements fixed
             a.auditProcess = audit ? QLatin1String(audit) : QString();
             a.accounted = accounted;
             a.approved = approved;

@@ -98,6 +98,9 @@ Writer::Writer(const QSqlDatabase &db, const QString &p) {
                        "DAT_EXONERA_CARGO_CC_FG dat_doval_nomea_cc_fg "
                        "num_port_nomea_cargo_cc_fg num_port_exonera_cargo_cc_fg");
     m_irpf = table("VW_HISTORICO_IRPF", "NUM_MATR_SERVIDOR ANO_IRPF FLG_APRESENT_IRPF");
+    m_movimentacao = table("MOVIMENTACAO_PROCESSO",
+                           "COD_ORG_PROC ANO_PROC NUM_PROC SEQ_MOVIMENTACAO DAT_MOVIMENTACAO "
+                           "COD_ORG DSC_DESPACHO");
 }
 
 Writer::~Writer() = default;
@@ -185,6 +188,11 @@ bool Writer::commissionedPosition(const CommissionedPosition &p) {
 
 bool Writer::irpf(const IrpfYear &y) {
     return insert(*m_irpf, {y.matr, y.year, text(y.flag)});
+}
+
+bool Writer::movement(const ProcessKey &process, const Movement &m) {
+    return insert(*m_movimentacao, {process.organisation, process.year, process.number, m.sequence,
+                                    stamp(m.at), m.unit, text(m.dispatch)});
 }
 
 }  // namespace fv::demo_rows

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace fv::demo_rows {
 
@@ -33,14 +34,31 @@ struct Servant {
     QString areaCode, phone, email;
 };
 
+// The parts of an accountability process number as MOVIMENTACAO_PROCESSO keys it; the
+// organisation part is empty when the number has none.
+struct ProcessKey {
+    QString organisation;
+    int year = 0;
+    qint32 number = 0;
+};
+
 struct Appointment {
     int type = 0;
     QString matr, unit, subUnit, profile;
     QDate appointed, published, discharged, dischargePublished;
     QString act, process;
+    std::optional<ProcessKey> processKey;  // the parts of process when the generator drew it
     QDate accounted, approved;
     QString auditProcess;
     QDateTime communicated;  // the one datetime with a time of day
+};
+
+// One movement of a process: where it went (a unit code), when (with a time of day) and by
+// which dispatch.
+struct Movement {
+    int sequence = 0;  // 1 for the first movement of the process
+    QDateTime at;
+    QString unit, dispatch;
 };
 
 struct CommissionedPosition {
@@ -93,6 +111,7 @@ class Writer {
     bool appointment(const Appointment &a);
     bool commissionedPosition(const CommissionedPosition &p);
     bool irpf(const IrpfYear &y);
+    bool movement(const ProcessKey &process, const Movement &m);
 
     const QString &error() const { return m_error; }
 
@@ -100,7 +119,7 @@ class Writer {
     struct Table;
     bool insert(Table &table, const QVariantList &values);
     std::unique_ptr<Table> m_tipo, m_orgao, m_cargo, m_uf, m_munic, m_cargccfg, m_servd, m_resp,
-        m_hisocucc, m_irpf;
+        m_hisocucc, m_irpf, m_movimentacao;
     QString m_error;
 };
 

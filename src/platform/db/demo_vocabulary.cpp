@@ -247,4 +247,26 @@ const QList<const char *> &subUnits() {
     return list;
 }
 
+const QList<const char *> &dispatches() {
+    static const QList<const char *> list = {
+        "AUTUAÇÃO DA PRESTAÇÃO DE CONTAS",
+        "PARA ANÁLISE DA PRESTAÇÃO DE CONTAS",
+        "PARA CONFERÊNCIA DOS LANÇAMENTOS CONTÁBEIS",
+        "PARA PARECER JURÍDICO",
+        "PARA CIÊNCIA E PROVIDÊNCIAS",
+        "RESTITUÍDO PARA SANEAMENTO DE PENDÊNCIAS",
+        "PARA HOMOLOGAÇÃO",
+        "PARA ENVIO AO TRIBUNAL DE CONTAS",
+        "PARA ARQUIVAMENTO",
+    };
+    return list;
+}
+
+const QList<const char *> &processRoute() {
+    // AUDIN, DICONT, PROJUR, GR, PRAF
+    static const QList<const char *> list = {"010200000000", "020101000000", "010300000000",
+                                             "010100000000", "020000000000"};
+    return list;
+}
+
 }  // namespace fv::demo_vocabulary

@@ -46,5 +46,9 @@ const QList<const char *> &surnames();
 const QList<const char *> &streets();
 const QList<const char *> &districts();
 const QList<const char *> &subUnits();
+// What a dispatch moving an accountability process says, and the units such a process passes
+// through after the unit that rendered the accounts.
+const QList<const char *> &dispatches();
+const QList<const char *> &processRoute();
 
 }  // namespace fv::demo_vocabulary

@@ -109,3 +109,27 @@ CREATE TABLE dbo.VW_CARGCCFG (
     COD_SEQ_CARGO_CC_FG integer NOT NULL PRIMARY KEY,
     DSC_CARGO_CC_FG char(60) COLLATE "C"
 );
+
+-- The host's record of where each accountability process went, read by the window
+-- w_con_carga_atual_proc: one row per movement of a process. A process is named by the parts
+-- of its number as the host splits RESPONSABILIDADE.NUM_PROC_PREST_CONTA
+-- (u_carga_atual_processo):
+--   COD_ORG_PROC      organisation part of the number ("QAVI"), empty when it has none
+--   ANO_PROC          year of the number
+--   NUM_PROC          sequential number
+--   SEQ_MOVIMENTACAO  1 for the first movement of the process, then 2, 3, ...; the highest is
+--                     where the process is now
+--   DAT_MOVIMENTACAO  date and time the process arrived in the unit
+--   COD_ORG           the unit it went to (ORGAO.COD_ORG: its acronym and name)
+--   DSC_DESPACHO      the dispatch that sent it there
+-- Its key, the process and the sequence, is the unique index UX_MOVIMENTACAO_PROCESSO.
+
+CREATE TABLE dbo.MOVIMENTACAO_PROCESSO (
+    COD_ORG_PROC char(4) COLLATE "C" NOT NULL,
+    ANO_PROC smallint NOT NULL,
+    NUM_PROC integer NOT NULL,
+    SEQ_MOVIMENTACAO integer NOT NULL,
+    DAT_MOVIMENTACAO timestamp(0) without time zone NOT NULL,
+    COD_ORG char(12) COLLATE "C" NOT NULL,
+    DSC_DESPACHO char(80) COLLATE "C"
+);

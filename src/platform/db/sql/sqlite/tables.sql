@@ -106,3 +106,27 @@ CREATE TABLE VW_CARGCCFG (
     COD_SEQ_CARGO_CC_FG INTEGER NOT NULL PRIMARY KEY,
     DSC_CARGO_CC_FG CHAR(60) COLLATE RTRIM
 );
+
+-- The host's record of where each accountability process went, read by the window
+-- w_con_carga_atual_proc: one row per movement of a process. A process is named by the parts
+-- of its number as the host splits RESPONSABILIDADE.NUM_PROC_PREST_CONTA
+-- (u_carga_atual_processo):
+--   COD_ORG_PROC      organisation part of the number ("QAVI"), empty when it has none
+--   ANO_PROC          year of the number
+--   NUM_PROC          sequential number
+--   SEQ_MOVIMENTACAO  1 for the first movement of the process, then 2, 3, ...; the highest is
+--                     where the process is now
+--   DAT_MOVIMENTACAO  date and time the process arrived in the unit
+--   COD_ORG           the unit it went to (ORGAO.COD_ORG: its acronym and name)
+--   DSC_DESPACHO      the dispatch that sent it there
+-- Its key, the process and the sequence, is the unique index UX_MOVIMENTACAO_PROCESSO.
+
+CREATE TABLE MOVIMENTACAO_PROCESSO (
+    COD_ORG_PROC CHAR(4) COLLATE RTRIM NOT NULL,
+    ANO_PROC INTEGER NOT NULL,
+    NUM_PROC INTEGER NOT NULL,
+    SEQ_MOVIMENTACAO INTEGER NOT NULL,
+    DAT_MOVIMENTACAO DATETIME NOT NULL,
+    COD_ORG CHAR(12) COLLATE RTRIM NOT NULL,
+    DSC_DESPACHO CHAR(80) COLLATE RTRIM
+);

@@ -1,7 +1,8 @@
 -- Reference script for SQL Server: the tables that the query library reads, schema dbo. In
 -- production RESPONSABILIDADE and TIPO_RESPONSABILIDADE belong to this system and the VW_*
 -- objects are views over the personnel system; ORGAO, CARGO, UF and VW_CARGCCFG stand for
--- the host's tables behind its drop-down lookups. The query login needs read rights only:
+-- the host's tables behind its drop-down lookups, MOVIMENTACAO_PROCESSO for its record of
+-- where the accountability processes went. The query login needs read rights only:
 --     CREATE USER <login> FOR LOGIN <login>;
 --     ALTER ROLE db_datareader ADD MEMBER <login>;
 
@@ -111,8 +112,34 @@ CREATE TABLE dbo.VW_CARGCCFG (
     DSC_CARGO_CC_FG char(60)
 );
 
+-- The host's record of where each accountability process went, read by the window
+-- w_con_carga_atual_proc: one row per movement of a process. A process is named by the parts
+-- of its number as the host splits RESPONSABILIDADE.NUM_PROC_PREST_CONTA
+-- (u_carga_atual_processo):
+--   COD_ORG_PROC      organisation part of the number ("QAVI"), empty when it has none
+--   ANO_PROC          year of the number
+--   NUM_PROC          sequential number
+--   SEQ_MOVIMENTACAO  1 for the first movement of the process, then 2, 3, ...; the highest is
+--                     where the process is now
+--   DAT_MOVIMENTACAO  date and time the process arrived in the unit
+--   COD_ORG           the unit it went to (ORGAO.COD_ORG: its acronym and name)
+--   DSC_DESPACHO      the dispatch that sent it there
+-- Its key, the process and the sequence, is the unique index UX_MOVIMENTACAO_PROCESSO.
+
+CREATE TABLE dbo.MOVIMENTACAO_PROCESSO (
+    COD_ORG_PROC char(4) NOT NULL,
+    ANO_PROC smallint NOT NULL,
+    NUM_PROC int NOT NULL,
+    SEQ_MOVIMENTACAO int NOT NULL,
+    DAT_MOVIMENTACAO datetime NOT NULL,
+    COD_ORG char(12) NOT NULL,
+    DSC_DESPACHO char(80)
+);
+
 -- Created after the rows are loaded.
 CREATE INDEX IX_RESPONSABILIDADE_MATR ON dbo.RESPONSABILIDADE (NUM_MATR_SERVIDOR);
 CREATE INDEX IX_RESPONSABILIDADE_ORG ON dbo.RESPONSABILIDADE (COD_ORG);
 CREATE INDEX IX_HISOCUCC_MATR ON dbo.VW_HISOCUCC (NUM_MATR_OCUP);
 CREATE INDEX IX_HISTORICO_IRPF_MATR ON dbo.VW_HISTORICO_IRPF (NUM_MATR_SERVIDOR, ANO_IRPF);
+CREATE UNIQUE INDEX UX_MOVIMENTACAO_PROCESSO ON dbo.MOVIMENTACAO_PROCESSO (NUM_PROC, ANO_PROC,
+    COD_ORG_PROC, SEQ_MOVIMENTACAO);
