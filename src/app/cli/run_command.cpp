@@ -281,6 +281,7 @@ int run(RunOptions &options) {
         throw Failure{1, refused};
 
     ScriptedHost host(script->host, settings, shippedResponseDialogs().windows());
+    host.attachDatabase(views, sqlca);
     HostContext context(host, views, sqlca, settings, screenMenuEntries(screenClassNames()));
     SheetManager sheets(context, &createScreen);
     w_sheet_man_universal *sheet = sheets.open(screen);

@@ -8,6 +8,8 @@
 
 #include <QJsonArray>
 
+#include <stdexcept>
+
 namespace fv {
 
 namespace {
@@ -75,13 +77,16 @@ struct EntryToJson {
                            {QStringLiteral("scripted"), e.scripted}};
     }
     QJsonObject operator()(const DialogEntry &e) const {
-        return QJsonObject{{QStringLiteral("type"), QStringLiteral("dialog")},
-                           {QStringLiteral("window"), e.window},
-                           {QStringLiteral("passed"), toJson(e.passed)},
-                           {QStringLiteral("returned"), e.returned ? QJsonValue(toJson(*e.returned))
-                                                                   : QJsonValue(QJsonValue::Null)},
-                           {QStringLiteral("refused"), QJsonArray::fromStringList(e.refused)},
-                           {QStringLiteral("scripted"), e.scripted}};
+        QJsonObject o{{QStringLiteral("type"), QStringLiteral("dialog")},
+                      {QStringLiteral("window"), e.window},
+                      {QStringLiteral("passed"), toJson(e.passed)},
+                      {QStringLiteral("returned"),
+                       e.returned ? QJsonValue(toJson(*e.returned)) : QJsonValue(QJsonValue::Null)},
+                      {QStringLiteral("refused"), QJsonArray::fromStringList(e.refused)},
+                      {QStringLiteral("scripted"), e.scripted}};
+        if (!e.shown.isEmpty())
+            o.insert(QStringLiteral("shown"), e.shown);
+        return o;
     }
     QJsonObject operator()(const PromptEntry &e) const {
         return QJsonObject{{QStringLiteral("type"), QStringLiteral("prompt")},
@@ -308,6 +313,11 @@ void ScriptedHost::addResponseWindow(ResponseWindow window) {
     m_windows.insert(key, std::move(window));
 }
 
+void ScriptedHost::attachDatabase(const ViewRegistry &views, Transaction &sqlca) {
+    m_views = &views;
+    m_sqlca = &sqlca;
+}
+
 int ScriptedHost::MessageBox(const QString &title, const QString &text, Icon icon, Buttons buttons,
                              int defaultButton) {
     const int count = buttonCount(buttons);
@@ -334,6 +344,20 @@ void ScriptedHost::OpenWithParm(const QString &window, const s_parms &parm,
         throw NullObjectError(window);
     message.PowerObjectParm.clear();
     DialogEntry entry{found->name, parm, std::nullopt, {}, false};
+    if (found->shows) {
+        if (!m_views)
+            throw std::logic_error("ScriptedHost: " + found->name.toStdString() +
+                                   " reads the database; attachDatabase() first");
+        entry.shown = found->shows(parm, {*m_views, *m_sqlca, Today(), this});
+    }
+    // The record passed, with cancelado true (the window's own closing when it has one).
+    const auto cancelled = [&] {
+        if (found->closes)
+            return found->closes(parm, true);
+        s_parms record = parm;
+        record.cancelado = true;
+        return record;
+    };
     QList<HostScript::DialogAnswer> &answers = m_script.dialogs[window.toLower()];
     while (!answers.isEmpty() && !entry.scripted) {
         const HostScript::DialogAnswer answer = answers.takeFirst();
@@ -342,11 +366,15 @@ void ScriptedHost::OpenWithParm(const QString &window, const s_parms &parm,
                 entry.scripted = true;
                 break;
             case HostScript::DialogAnswer::Kind::Cancel:
-                entry.returned = parm;
-                entry.returned->cancelado = true;
+                entry.returned = cancelled();
                 entry.scripted = true;
                 break;
             case HostScript::DialogAnswer::Kind::Record:
+                if (found->closes) {
+                    entry.returned = found->closes(parm, answer.record.cancelado);
+                    entry.scripted = true;
+                    break;
+                }
                 if (const QString refusal = !answer.record.cancelado && found->check
                                                 ? found->check(answer.record)
                                                 : QString();
@@ -359,10 +387,8 @@ void ScriptedHost::OpenWithParm(const QString &window, const s_parms &parm,
                 break;
         }
     }
-    if (!entry.scripted) {
-        entry.returned = parm;
-        entry.returned->cancelado = true;
-    }
+    if (!entry.scripted)
+        entry.returned = cancelled();
     if (entry.returned)
         message.PowerObjectParm = *entry.returned;
     m_record.emplace_back(entry);

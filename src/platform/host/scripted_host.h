@@ -37,7 +37,10 @@ class PrintJob;
 // last is never reached. When a list runs out: a message box answers its default button, a
 // dialog is cancelled, a prompt is cancelled, a print dialog prints, a progress display runs to
 // its end. An answer the window would refuse (a button the box lacks, a text the edit mask does
-// not let through, a record its check refuses) is recorded and the next answer is used.
+// not let through, a record its check refuses) is recorded and the next answer is used. A window
+// whose one answer is how it was closed (w_con_carga_atual_proc) takes a record only for its
+// cancelado: {"cancelado": false} is its "Fechar"; what such a window shows is recorded in its
+// dialog entry ("shown").
 struct HostScript {
     struct DialogAnswer {
         enum class Kind { Record, Cancel, None };
@@ -73,6 +76,7 @@ struct DialogEntry {
     std::optional<s_parms> returned;
     QStringList refused;  // what the window said of the answers it refused
     bool scripted = false;
+    QJsonObject shown = {};  // what a window that shows something of its own showed
 };
 
 struct PromptEntry {
@@ -157,6 +161,9 @@ class ScriptedHost : public HostServices {
 
     HostScript &script() { return m_script; }
     void addResponseWindow(ResponseWindow window);
+    // The views and the transaction that the windows which show something of their own read
+    // (ResponseWindow::shows); opening one before they are attached is a std::logic_error.
+    void attachDatabase(const ViewRegistry &views, Transaction &sqlca);
 
     const std::vector<HostRecordEntry> &record() const { return m_record; }
     template <typename T>
@@ -183,6 +190,8 @@ class ScriptedHost : public HostServices {
     HostScript m_script;
     HostSettings m_settings;
     QHash<QString, ResponseWindow> m_windows;  // key: name in lower case
+    const ViewRegistry *m_views = nullptr;
+    Transaction *m_sqlca = nullptr;
     std::vector<HostRecordEntry> m_record;
     std::map<long, std::unique_ptr<OpenJob>> m_jobs;
     long m_nextJob = 1;

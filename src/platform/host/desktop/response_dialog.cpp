@@ -1,6 +1,7 @@
 #include "platform/host/desktop/response_dialog.h"
 
 #include "platform/host/desktop/selection_dialog.h"
+#include "platform/host/desktop/w_con_carga_atual_proc_dialog.h"
 
 namespace fv {
 
@@ -25,6 +26,7 @@ ResponseDialogRegistry shippedResponseDialogs() {
     ResponseDialogRegistry registry;
     addSelectionDialogs(registry);
     // One registry.add({<window>, <factory>}) per other response window of the host.
+    registry.add({conCargaAtualProcWindow(), &makeConCargaAtualProcDialog});
     return registry;
 }
 

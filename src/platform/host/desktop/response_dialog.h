@@ -3,7 +3,6 @@
 #include "platform/host/records.h"
 #include "platform/host/response_window.h"
 
-#include <QDate>
 #include <QDialog>
 #include <QHash>
 #include <QList>
@@ -14,9 +13,6 @@
 #include <optional>
 
 namespace fv {
-
-class Transaction;
-class ViewRegistry;
 
 // A response window of the desktop host (w_sel_esp_*, w_con_carga_atual_proc): a modal dialog
 // opened by OpenWithParm with the caller's record. It checks what the user confirms with its
@@ -32,12 +28,8 @@ class ResponseDialog : public QDialog {
 };
 
 // What a response dialog may read: the view definitions (for drop-down lists), the connected
-// transaction and the host's date.
-struct DialogEnvironment {
-    const ViewRegistry &views;
-    Transaction &sqlca;
-    QDate today;
-};
+// transaction, the host's date and the host's services (for a dialog that prints).
+using DialogEnvironment = WindowEnvironment;
 
 using ResponseDialogFactory = std::function<std::unique_ptr<ResponseDialog>(
     const s_parms &parm, const DialogEnvironment &environment, QWidget *parent)>;

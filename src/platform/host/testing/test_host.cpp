@@ -20,7 +20,9 @@ TestHost::TestHost(const ViewRegistry &views, Transaction &sqlca, SheetFactory f
                    HostSettings settings, QList<ResponseWindow> windows)
     : m_host(fixedDate(), settings, std::move(windows)),
       m_context(m_host, views, sqlca, settings, noScreens()),
-      m_sheets(m_context, std::move(factory)) {}
+      m_sheets(m_context, std::move(factory)) {
+    m_host.attachDatabase(views, sqlca);
+}
 
 QStringList TestHost::events(const QString &object) const {
     QStringList names;

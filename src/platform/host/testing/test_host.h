@@ -11,8 +11,8 @@
 namespace fv {
 
 // The test double of the host: a scripted host on a fixed date (the script starts empty: fill
-// it through script() before the step that asks), the context over the given views and
-// transaction, and the frame's sheet manager with the given factory.
+// it through script() before the step that asks) whose windows read the given views and
+// transaction, the context over them, and the frame's sheet manager with the given factory.
 class TestHost {
   public:
     static inline const QDate kToday{2024, 6, 14};

@@ -1,0 +1,146 @@
+#include "platform/host/desktop/w_con_carga_atual_proc_dialog.h"
+
+#include "desktop/qt_application.h"
+#include "platform/dataview/render/dataview_widget.h"
+#include "platform/host/desktop/desktop_host.h"
+#include "platform/host/scripted_host.h"
+#include "platform/host/testing/sqlite_fixture.h"
+#include "support/process_movements.h"
+#include "views/shipped_views.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace fv {
+namespace {
+
+const QDate kToday(2024, 6, 14);
+
+s_parms processRecord(const QString &organisation, qint16 year, qint32 number) {
+    s_parms record;
+    record.string_arg[1] = organisation;
+    record.integer_arg[1] = year;
+    record.long_arg[1] = number;
+    return record;
+}
+
+class ConCargaAtualProcDialogTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        QString error;
+        ASSERT_TRUE(loadShippedViews(views, &error)) << error.toStdString();
+        db = std::make_unique<SqliteFixture>(test::processMovementRows());
+        ASSERT_TRUE(db->error().isEmpty()) << db->error().toStdString();
+    }
+
+    std::unique_ptr<w_con_carga_atual_proc_dialog> open(const s_parms &parm) {
+        auto dialog = std::make_unique<w_con_carga_atual_proc_dialog>(
+            parm, DialogEnvironment{views, db->sqlca(), kToday, &printer});
+        dialog->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+        return dialog;
+    }
+
+    test::OfficeLocale locale;
+    ViewRegistry views;
+    std::unique_ptr<SqliteFixture> db;
+    ScriptedHost printer{HostScript{}, HostSettings{}};  // records the prints
+};
+
+TEST_F(ConCargaAtualProcDialogTest, ShowsTheProcessItsLocationAndItsMovements) {
+    const auto dialog = open(processRecord(QStringLiteral("QAVI"), 2015, 123));
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Localização Atual do Processo"));
+    EXPECT_EQ(dialog->heading()->text(), QStringLiteral("Processo E-26/008/00123/2015"));
+    EXPECT_TRUE(dialog->location()->isVisible());
+    EXPECT_FALSE(dialog->notice()->isVisible());
+    EXPECT_EQ(dialog->unit()->text(), QStringLiteral("AUDIN - AUDITORIA INTERNA"));
+    EXPECT_EQ(dialog->since()->text(), QStringLiteral("14/06/2024 09:30:00 (hoje)"));
+    EXPECT_EQ(dialog->dispatch()->text(), QStringLiteral("DESPACHO 0533/2024 - PARA ARQUIVAMENTO"));
+    ASSERT_TRUE(dialog->list()->isVisible());
+    const DataView &list = dialog->list()->dataView();
+    EXPECT_EQ(list.rowCount(), 3);
+    EXPECT_EQ(list.getItemNumber(1, QStringLiteral("seq_movimentacao")), 3);
+    EXPECT_TRUE(dialog->printButton()->isEnabled());
+}
+
+TEST_F(ConCargaAtualProcDialogTest, AProcessWithoutMovementsSaysSoAndPrintsNothing) {
+    const auto dialog = open(processRecord(QStringLiteral("QAVI"), 2015, 999));
+    EXPECT_EQ(dialog->heading()->text(), QStringLiteral("Processo E-26/008/00999/2015"));
+    EXPECT_FALSE(dialog->location()->isVisible());
+    EXPECT_TRUE(dialog->notice()->isVisible());
+    EXPECT_EQ(
+        dialog->notice()->text(),
+        QStringLiteral("Nenhuma movimentação registrada para o processo E-26/008/00999/2015."));
+    EXPECT_FALSE(dialog->list()->isVisible());
+    EXPECT_FALSE(dialog->printButton()->isEnabled());
+}
+
+TEST_F(ConCargaAtualProcDialogTest, ImprimirPrintsTheMovementsListThroughTheHost) {
+    const auto dialog = open(processRecord(QStringLiteral("QAVI"), 2015, 123));
+    QTest::mouseClick(dialog->printButton(), Qt::LeftButton);
+    const QList<PrintEntry> prints = printer.entries<PrintEntry>();
+    ASSERT_EQ(prints.size(), 1);
+    EXPECT_EQ(prints.at(0).mode, PrintEntry::Mode::Record);
+    ASSERT_EQ(prints.at(0).views.size(), 1);
+    EXPECT_EQ(prints.at(0).views.at(0).view, QStringLiteral("d_carga_atual_proc"));
+    EXPECT_EQ(prints.at(0).views.at(0).rows, 3);
+    EXPECT_TRUE(dialog->isVisible()) << "printing keeps the window open";
+}
+
+TEST_F(ConCargaAtualProcDialogTest, FecharConfirmsEscAndTheTitleBarCancel) {
+    s_parms passed = processRecord(QStringLiteral("QAVI"), 2015, 123);
+    passed.string_arg[2] = QStringLiteral("kept");
+    struct Case {
+        const char *how;
+        void (*close)(w_con_carga_atual_proc_dialog &);
+        bool cancelado;
+    };
+    const Case cases[] = {
+        {"Fechar",
+         [](w_con_carga_atual_proc_dialog &d) {
+             QTest::mouseClick(d.closeButton(), Qt::LeftButton);
+         },
+         false},
+        {"Esc", [](w_con_carga_atual_proc_dialog &d) { QTest::keyClick(&d, Qt::Key_Escape); },
+         true},
+        {"title bar", [](w_con_carga_atual_proc_dialog &d) { d.close(); }, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.how);
+        const auto dialog = open(passed);
+        c.close(*dialog);
+        EXPECT_FALSE(dialog->isVisible());
+        s_parms expected = passed;
+        expected.cancelado = c.cancelado;
+        EXPECT_EQ(dialog->returned(), expected);
+    }
+}
+
+TEST_F(ConCargaAtualProcDialogTest, TheDesktopHostOpensItFromItsRegistry) {
+    HostSettings settings;
+    DesktopHost host(views, db->sqlca(), settings, shippedResponseDialogs());
+    MessageObject message;
+    QString heading;
+    ModalAnswers answers({[&](QWidget *modal) {
+        auto *dialog = qobject_cast<w_con_carga_atual_proc_dialog *>(modal);
+        ASSERT_NE(dialog, nullptr);
+        heading = dialog->heading()->text();
+        EXPECT_TRUE(dialog->printButton()->isEnabled()) << "the host prints for it";
+        QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
+    }});
+    host.OpenWithParm(QStringLiteral("w_con_carga_atual_proc"),
+                      processRecord(QStringLiteral(""), 2013, 2345), message);
+    EXPECT_EQ(answers.pending(), 0);
+    EXPECT_EQ(heading, QStringLiteral("Processo 02345/2013"));
+    ASSERT_TRUE(message.PowerObjectParm.isValid());
+    EXPECT_FALSE(message.PowerObjectParm.get().cancelado);
+}
+
+}  // namespace
+}  // namespace fv
