@@ -144,6 +144,34 @@ TEST_P(DifferentialTest, EveryShippedViewReturnsTheSameRowsAsOnSqlite) {
     }
 }
 
+// The movements of a process are keyed by the parts of its number; a number without an
+// organisation part has an empty one, which every backend compares with its char(4) column.
+TEST_P(DifferentialTest, ProcessMovementsAreFoundByTheNumbersParts) {
+    const auto queries = shippedQueries();
+    const auto q = std::find_if(queries.begin(), queries.end(), [](const ViewQuery &v) {
+        return v.name == QLatin1String("d_carga_atual_proc");
+    });
+    ASSERT_NE(q, queries.end());
+    QString problem;
+    const auto st = SqlStatement::compile(q->name, q->sql, q->arguments, &problem);
+    ASSERT_TRUE(st) << problem.toStdString();
+    struct Case {
+        const char *organisation;
+        qint64 year, number;
+        std::size_t movements;
+    };
+    for (const Case &c : {Case{"", 2013, 2345, 2}, Case{"QAVI", 2015, 123, 5},
+                          Case{"ABCD", 2016, 456, 5}, Case{"QAVI", 2012, 3456, 0}}) {
+        SCOPED_TRACE(c.organisation);
+        DbError error;
+        const auto rs =
+            sqlca.select(*st, {s(c.organisation), Value::integer(c.year), Value::integer(c.number)},
+                         q->columns, &error);
+        ASSERT_TRUE(rs) << error.toString().toStdString();
+        EXPECT_EQ(rs->rows.size(), c.movements);
+    }
+}
+
 struct Shape {
     const char *name;
     const char *sql;
