@@ -12,6 +12,7 @@
 // are the UTF-16 payload of every non-NULL text plus 8 per non-NULL number or date-time.
 
 #include "platform/dataview/model/dataview.h"
+#include "platform/dataview/model/text_order.h"
 #include "platform/db/demo_data.h"
 
 #include <QCoreApplication>
@@ -61,13 +62,15 @@ struct RawResult {
     std::size_t valueBytes = 0;
 };
 
+std::u16string_view units(const QString &s) {
+    return {QStringView(s).utf16(), static_cast<std::size_t>(s.size())};
+}
+
 int compareRaw(const RawColumn &c, std::uint32_t a, std::uint32_t b) {
     if (c.nulls[a] || c.nulls[b])
         return int(!c.nulls[a]) - int(!c.nulls[b]);
-    if (c.kind == fv::ColumnType::Kind::Char) {
-        const int r = c.texts[a].compare(c.texts[b]);
-        return (r > 0) - (r < 0);
-    }
+    if (c.kind == fv::ColumnType::Kind::Char)
+        return fv::compareForSort(units(c.texts[a]), units(c.texts[b]));
     return (c.numbers[a] > c.numbers[b]) - (c.numbers[a] < c.numbers[b]);
 }
 

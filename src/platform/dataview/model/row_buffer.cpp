@@ -1,5 +1,6 @@
 #include "platform/dataview/model/row_buffer.h"
 
+#include "platform/dataview/model/text_order.h"
 #include "platform/runtime_error.h"
 
 #include <algorithm>
@@ -15,38 +16,6 @@ QStringView rightTrimmed(const QString &s) {
     while (n > 0 && s.at(n - 1) == QLatin1Char(' '))
         --n;
     return QStringView(s).first(n);
-}
-
-// The letter a Latin-1 character sorts as: upper case without its accent, so that names sort
-// as the office reads them (ÂNGELA among the A's, not after Z).
-char16_t sortLetter(char16_t c) {
-    static constexpr char16_t kLatin1[64] = {
-        u'A', u'A', u'A', u'A', u'A', u'A', u'Æ', u'C', u'E', u'E', u'E', u'E', u'I',
-        u'I', u'I', u'I', u'Ð', u'N', u'O', u'O', u'O', u'O', u'O', u'×', u'Ø', u'U',
-        u'U', u'U', u'U', u'Y', u'Þ', u'ß', u'A', u'A', u'A', u'A', u'A', u'A', u'Æ',
-        u'C', u'E', u'E', u'E', u'E', u'I', u'I', u'I', u'I', u'Ð', u'N', u'O', u'O',
-        u'O', u'O', u'O', u'÷', u'Ø', u'U', u'U', u'U', u'U', u'Y', u'Þ', u'Y'};
-    if (c >= u'a' && c <= u'z')
-        return static_cast<char16_t>(c - u'a' + u'A');
-    if (c >= 0xC0 && c <= 0xFF)
-        return kLatin1[c - 0xC0];
-    return c;
-}
-
-// Text order of the sort: by letters ignoring case and accents, then, between texts equal in
-// that, by character code, so the order stays total and stable.
-int compareForSort(std::u16string_view x, std::u16string_view y) {
-    const std::size_t n = std::min(x.size(), y.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        const char16_t a = sortLetter(x[i]);
-        const char16_t b = sortLetter(y[i]);
-        if (a != b)
-            return a < b ? -1 : 1;
-    }
-    if (x.size() != y.size())
-        return x.size() < y.size() ? -1 : 1;
-    const int c = x.compare(y);
-    return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
 Value::Kind valueKind(ColumnType::Kind kind) {

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <algorithm>
+#include <string_view>
+
+namespace fv {
+
+namespace text_order_detail {
+// The letter a Latin-1 character sorts as: upper case without its accent.
+inline char16_t sortLetter(char16_t c) {
+    static constexpr char16_t kLatin1[64] = {
+        u'A', u'A', u'A', u'A', u'A', u'A', u'Æ', u'C', u'E', u'E', u'E', u'E', u'I',
+        u'I', u'I', u'I', u'Ð', u'N', u'O', u'O', u'O', u'O', u'O', u'×', u'Ø', u'U',
+        u'U', u'U', u'U', u'Y', u'Þ', u'ß', u'A', u'A', u'A', u'A', u'A', u'A', u'Æ',
+        u'C', u'E', u'E', u'E', u'E', u'I', u'I', u'I', u'I', u'Ð', u'N', u'O', u'O',
+        u'O', u'O', u'O', u'÷', u'Ø', u'U', u'U', u'U', u'U', u'Y', u'Þ', u'Y'};
+    if (c >= u'a' && c <= u'z')
+        return static_cast<char16_t>(c - u'a' + u'A');
+    if (c >= 0xC0 && c <= 0xFF)
+        return kLatin1[c - 0xC0];
+    return c;
+}
+}  // namespace text_order_detail
+
+// The order in which a data view sorts texts: by letter, ignoring case and the accents of
+// Latin-1, so that names sort as the office reads them (ÂNGELA among the A's, not after Z);
+// between texts equal in that, by character code, so that the order is total and stable.
+// Returns -1, 0 or 1. Inline: sorting calls it for every comparison.
+inline int compareForSort(std::u16string_view x, std::u16string_view y) {
+    using text_order_detail::sortLetter;
+    const std::size_t n = std::min(x.size(), y.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const char16_t a = sortLetter(x[i]);
+        const char16_t b = sortLetter(y[i]);
+        if (a != b)
+            return a < b ? -1 : 1;
+    }
+    if (x.size() != y.size())
+        return x.size() < y.size() ? -1 : 1;
+    const int c = x.compare(y);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+}  // namespace fv
