@@ -31,7 +31,7 @@ ferrovane_pg_start() {
     _admin_pw=$(od -An -tx1 -N16 /dev/urandom | tr -d ' \n')
     _reader_pw=$(od -An -tx1 -N16 /dev/urandom | tr -d ' \n')
     ferrovane_pg_run psql -q -X -v ON_ERROR_STOP=1 -h "$FERROVANE_TEST_PG_DIR" -p "$_port" -U postgres -d postgres <<SQL || return 1
-CREATE ROLE ferrovane_admin LOGIN PASSWORD '$_admin_pw';
+CREATE ROLE ferrovane_admin LOGIN CREATEROLE PASSWORD '$_admin_pw';
 CREATE ROLE ferrovane_reader LOGIN PASSWORD '$_reader_pw';
 GRANT pg_signal_backend TO ferrovane_admin;
 CREATE DATABASE ferrovane_test OWNER ferrovane_admin TEMPLATE template0 ENCODING 'UTF8'

@@ -60,41 +60,60 @@ QString fileDigest(const QString &path) {
 
 }  // namespace
 
+PgAdmin::PgAdmin(const PgServer &server)
+    : m_name(QStringLiteral("fv-test-admin-") + QUuid::createUuid().toString(QUuid::Id128)) {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
+    db.setHostName(server.host);
+    db.setPort(server.port);
+    db.setDatabaseName(server.database);
+    if (!db.open(server.adminUser, server.adminPassword))
+        m_error = QStringLiteral("admin connection: ") + db.lastError().text();
+}
+
+PgAdmin::~PgAdmin() {
+    database().close();
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+QSqlDatabase PgAdmin::database() const {
+    return QSqlDatabase::database(m_name, false);
+}
+
+bool PgAdmin::exec(const QString &sql, QString *error) const {
+    QSqlQuery q(database());
+    if (m_error.isEmpty() && q.exec(sql))
+        return true;
+    *error = m_error.isEmpty() ? sql + QStringLiteral(": ") + q.lastError().text() : m_error;
+    return false;
+}
+
+std::optional<QString> PgAdmin::value(const QString &sql, QString *error) const {
+    QSqlQuery q(database());
+    if (m_error.isEmpty() && q.exec(sql))
+        return q.next() ? q.value(0).toString() : QString();
+    *error = m_error.isEmpty() ? sql + QStringLiteral(": ") + q.lastError().text() : m_error;
+    return std::nullopt;
+}
+
 bool ensurePgDemo(const PgServer &server, QString *error) {
     const QString digest = QStringLiteral("ferrovane demo ") + fileDigest(demoFile());
-    const QString name =
-        QStringLiteral("fv-test-admin-") + QUuid::createUuid().toString(QUuid::Id128);
-    bool ok = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-        db.setHostName(server.host);
-        db.setPort(server.port);
-        db.setDatabaseName(server.database);
-        if (!db.open(server.adminUser, server.adminPassword)) {
-            *error = QStringLiteral("admin connection: ") + db.lastError().text();
-        } else {
-            QSqlQuery q(db);
-            auto run = [&](const QString &sql) {
-                if (q.exec(sql))
-                    return true;
-                *error = sql + QStringLiteral(": ") + q.lastError().text();
-                return false;
-            };
-            // One loader at a time; the others wait and then find the content in place.
-            ok = run(QStringLiteral("SELECT pg_advisory_lock(7405011)")) &&
-                 run(QStringLiteral("SELECT obj_description(oid, 'pg_namespace') FROM "
-                                    "pg_namespace WHERE nspname = 'dbo'"));
-            const bool loaded = ok && q.next() && q.value(0).toString() == digest;
-            if (ok && !loaded) {
-                ok = run(QStringLiteral("DROP SCHEMA IF EXISTS dbo CASCADE")) &&
-                     writeDemoData(db, 1, error) &&
-                     run(QStringLiteral("COMMENT ON SCHEMA dbo IS '%1'").arg(digest));
-            }
-            q.exec(QStringLiteral("SELECT pg_advisory_unlock(7405011)"));
-        }
-        db.close();
+    const PgAdmin admin(server);
+    // One loader at a time; the others wait and then find the content in place.
+    if (!admin.exec(QStringLiteral("SELECT pg_advisory_lock(7405011)"), error))
+        return false;
+    const std::optional<QString> loaded =
+        admin.value(QStringLiteral("SELECT obj_description(oid, 'pg_namespace') FROM "
+                                   "pg_namespace WHERE nspname = 'dbo'"),
+                    error);
+    bool ok = loaded.has_value();
+    if (ok && *loaded != digest) {
+        QSqlDatabase db = admin.database();
+        ok = admin.exec(QStringLiteral("DROP SCHEMA IF EXISTS dbo CASCADE"), error) &&
+             writeDemoData(db, 1, error) &&
+             admin.exec(QStringLiteral("COMMENT ON SCHEMA dbo IS '%1'").arg(digest), error);
     }
-    QSqlDatabase::removeDatabase(name);
+    QString ignored;
+    admin.exec(QStringLiteral("SELECT pg_advisory_unlock(7405011)"), &ignored);
     return ok;
 }
 

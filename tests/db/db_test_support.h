@@ -2,6 +2,7 @@
 
 #include "platform/db/transaction.h"
 
+#include <QSqlDatabase>
 #include <QString>
 
 #include <optional>
@@ -22,6 +23,25 @@ std::optional<PgServer> pgServer();
 // FERROVANE_TEST_REQUIRE_SERVER=1: a missing server fails the server tests instead of
 // skipping them.
 bool serverRequired();
+
+// A session of the admin role on the test server, for what the tests set up and look at.
+class PgAdmin {
+  public:
+    explicit PgAdmin(const PgServer &server);
+    ~PgAdmin();
+    PgAdmin(const PgAdmin &) = delete;
+    PgAdmin &operator=(const PgAdmin &) = delete;
+
+    QSqlDatabase database() const;
+    // false with *error saying which statement failed and why (or that the session did not open)
+    bool exec(const QString &sql, QString *error) const;
+    // The first column of the first row (empty without a row); nullopt with *error on failure.
+    std::optional<QString> value(const QString &sql, QString *error) const;
+
+  private:
+    QString m_name;
+    QString m_error;
+};
 
 // Loads the demo content of demoFile() into the server's schema dbo, unless it already holds
 // exactly that content. Safe when several test processes do it at once.

@@ -8,24 +8,33 @@ namespace {
 
 struct Built {
     const char *spec;
+    OdbcDriverFamily family;
     const char *user;
     const char *password;
-    const char *expected;
+    const char *databaseName;  // what Qt's driver is given, and the login it appends
+    const char *uid;
+    const char *pwd;
 };
 
 void PrintTo(const Built &c, std::ostream *os) {
-    *os << c.spec;
+    *os << c.spec << " for family " << int(c.family);
 }
 
 class OdbcBuildTest : public ::testing::TestWithParam<Built> {};
 
-TEST_P(OdbcBuildTest, RebuildsFromAcceptedKeywordsAndAppendsTheLogin) {
+TEST_P(OdbcBuildTest, WritesEachValueAsTheDriverReadsIt) {
     const Built &b = GetParam();
     QString error;
     const auto conn = OdbcConnectionString::parse(QString::fromUtf8(b.spec), &error);
     ASSERT_TRUE(conn) << error.toStdString();
-    EXPECT_EQ(conn->text(QString::fromUtf8(b.user), QString::fromUtf8(b.password)),
-              QString::fromUtf8(b.expected));
+    const auto args = conn->openArguments(b.family, QString::fromUtf8(b.user),
+                                          QString::fromUtf8(b.password), &error);
+    ASSERT_TRUE(args) << error.toStdString();
+    EXPECT_EQ(args->databaseName, QString::fromUtf8(b.databaseName));
+    EXPECT_EQ(args->user, QString::fromUtf8(b.uid));
+    EXPECT_EQ(args->password, QString::fromUtf8(b.pwd));
+    // Qt tells a file DSN by ".dsn" in the database name: a password never goes there.
+    EXPECT_FALSE(args->databaseName.contains(QLatin1String(".dsn"), Qt::CaseInsensitive));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -33,20 +42,68 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Built{"DRIVER={FreeTDS};SERVER=db.example;PORT=1433;DATABASE=ferrovane;TDS_Version=7.4;"
               "ClientCharset=UTF-8;",
-              "leitor", "s3cret",
+              OdbcDriverFamily::FreeTds, "leitor", "s3cret",
               "DRIVER={FreeTDS};SERVER=db.example;PORT=1433;DATABASE=ferrovane;TDS_Version=7.4;"
-              "ClientCharset=UTF-8;UID=leitor;PWD={s3cret};"},
-        // keywords in any case come out in their usual spelling; a ';' or brace in a value
-        // is braced, and a '}' doubled
+              "ClientCharset=UTF-8;",
+              "leitor", "s3cret"},
+        // FreeTDS reads up to the next ';' unless the value opens with '{', and a braced value
+        // up to its first "};", "}}" left as two braces
+        Built{"DRIVER={FreeTDS};SERVER=tcp:h,1433;TDS_Version=7.4", OdbcDriverFamily::FreeTds,
+              " dom\\user}", "p;w}d{", "DRIVER={FreeTDS};SERVER=tcp:h,1433;TDS_Version=7.4;",
+              " dom\\user}", "{p;w}d{};"},
+        // the ODBC rule: braces, '}' doubled; keywords in any case take their usual spelling
         Built{"driver={ODBC Driver 18 for SQL Server}; server = tcp:h,1433 ;database={a;b}",
-              "dom\\user", "p;w}d{",
-              "DRIVER={ODBC Driver 18 for SQL Server};SERVER={tcp:h,1433};"
-              "DATABASE={a;b};UID={dom\\user};PWD={p;w}}d{};"},
-        // psqlODBC is always read-only and never logs
-        Built{"DRIVER={PostgreSQL Unicode};SERVER=127.0.0.1;PORT=5433;DATABASE=t;ReadOnly=1", "r",
-              "",
-              "DRIVER={PostgreSQL Unicode};SERVER=127.0.0.1;PORT=5433;DATABASE=t;ReadOnly=1;"
-              "CommLog=0;Debug=0;UID=r;"}));
+              OdbcDriverFamily::Other, "dom\\user", "p;w}d{",
+              "DRIVER={ODBC Driver 18 for SQL Server};SERVER={tcp:h,1433};DATABASE={a;b};",
+              "{dom\\user}", "{p;w}}d{}"},
+        // psqlODBC, whatever its registered name: read-only at the driver and on the server, no
+        // logs, the login name through libpq (a UID would keep its braces)
+        Built{"DRIVER={PG};SERVER=127.0.0.1;PORT=5433;DATABASE=t;ReadOnly=1",
+              OdbcDriverFamily::PsqlOdbc, "fv@reader", "a.dsn",
+              "DRIVER={PG};SERVER=127.0.0.1;PORT=5433;DATABASE=t;ReadOnly=1;CommLog=0;Debug=0;"
+              "pqopt={options='-c default_transaction_read_only=on' user='fv@reader'};",
+              "", "a.dsn"},
+        // quoted for libpq, a 'd' after a '.' escaped, then braced for psqlODBC
+        Built{"DRIVER={PG};DATABASE=t", OdbcDriverFamily::PsqlOdbc, "it's.dsn}\\", "p;w}d",
+              "DRIVER={PG};DATABASE=t;ReadOnly=1;CommLog=0;Debug=0;"
+              "pqopt={options='-c default_transaction_read_only=on' user='it\\'s.\\dsn}}\\\\'};",
+              "", "{p;w}}d}"}));
+
+struct Unsendable {
+    const char *spec;
+    OdbcDriverFamily family;
+    const char *password;
+    const char *messagePart;
+};
+
+void PrintTo(const Unsendable &c, std::ostream *os) {
+    *os << c.spec;
+}
+
+class OdbcUnsendableTest : public ::testing::TestWithParam<Unsendable> {};
+
+TEST_P(OdbcUnsendableTest, SaysWhichValueTheDriverCannotTake) {
+    const Unsendable &u = GetParam();
+    QString error;
+    const auto conn = OdbcConnectionString::parse(QString::fromUtf8(u.spec), &error);
+    ASSERT_TRUE(conn) << error.toStdString();
+    EXPECT_FALSE(conn->openArguments(u.family, QStringLiteral("leitor"),
+                                     QString::fromUtf8(u.password), &error));
+    EXPECT_TRUE(error.contains(QString::fromUtf8(u.messagePart))) << error.toStdString();
+    EXPECT_FALSE(error.contains(QString::fromUtf8(u.password))) << error.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OdbcUnsendableTest,
+    ::testing::Values(Unsendable{"DRIVER={FreeTDS};SERVER=h;TDS_Version=7.4",
+                                 OdbcDriverFamily::FreeTds, "ab};cd",
+                                 "PWD given: FreeTDS ends a braced value"},
+                      Unsendable{"DRIVER={FreeTDS};SERVER=h;TDS_Version=auto",
+                                 OdbcDriverFamily::FreeTds, "secret", "FreeTDS needs TDS_Version"},
+                      Unsendable{"DRIVER={FreeTDS};SERVER=h", OdbcDriverFamily::FreeTds, "secret",
+                                 "FreeTDS needs TDS_Version"},
+                      Unsendable{"DRIVER={PG};SERVER=h;DATABASE={a;b}", OdbcDriverFamily::PsqlOdbc,
+                                 "secret", "DATABASE given: psqlODBC reads braces"}));
 
 struct Refused {
     const char *spec;
@@ -76,7 +133,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Refused{"DRIVER=Free}TDS", "stray brace"},
                       Refused{"SERVER=h;PORT=1", "DRIVER is missing"},
                       Refused{"DRIVER={FreeTDS};SERVER=a;server=b", "SERVER given twice"},
-                      Refused{"DRIVER={PostgreSQL Unicode};ReadOnly=0", "ReadOnly must be 1"},
+                      Refused{"DRIVER={FreeTDS};ReadOnly=0", "ReadOnly must be 1"},
+                      Refused{"DRIVER={FreeTDS};SERVER=db.dsn.example",
+                              "the value of SERVER holds \".dsn\""},
                       Refused{"DRIVER={FreeTDS};SERVER=h;PORT=14x3", "PORT must be a number"},
                       Refused{"DRIVER={FreeTDS};SERVER=h;PORT=70000", "not '70000'"},
                       Refused{"DRIVER={FreeTDS};SERVER=h;PORT=+1433", "PORT must be a number"},

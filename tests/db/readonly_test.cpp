@@ -1,11 +1,15 @@
 #include "backend_fixture.h"
 
+#include "platform/db/odbc_driver.h"
+
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QUuid>
 
 using namespace fv;
 using namespace fv::test;
@@ -170,6 +174,128 @@ TEST(PostgresSessionTest, ALostConnectionIsAnErrorNotACrash) {
         EXPECT_EQ(error.view, QStringLiteral("d_after"));
         EXPECT_FALSE(error.message.isEmpty());
     }
+}
+
+// A view that writes when it is read: it calls a function that inserts a row into a table.
+// The function runs as its owner, the admin role, so that no privilege of the reader stops the
+// write: only the session's read-only transactions can.
+class Canary {
+  public:
+    explicit Canary(const PgServer &server)
+        : m_admin(server),
+          m_schema(QStringLiteral("fv_canary_") + QUuid::createUuid().toString(QUuid::Id128)) {
+        const QString reader = QLatin1Char('"') + server.user + QLatin1Char('"');
+        for (const QString &sql : {
+                 QStringLiteral("CREATE SCHEMA %1"),
+                 QStringLiteral("CREATE TABLE %1.hits (n integer)"),
+                 QStringLiteral("CREATE FUNCTION %1.touch() RETURNS integer LANGUAGE sql "
+                                "VOLATILE SECURITY DEFINER AS "
+                                "'INSERT INTO %1.hits VALUES (1) RETURNING n'"),
+                 QStringLiteral("CREATE VIEW %1.v AS SELECT %1.touch() AS n"),
+                 QStringLiteral("GRANT USAGE ON SCHEMA %1 TO %2"),
+                 QStringLiteral("GRANT SELECT ON %1.v TO %2"),
+             }) {
+            if (!m_admin.exec(sql.arg(m_schema, reader), &m_error))
+                return;
+        }
+    }
+    ~Canary() { m_admin.exec(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(m_schema), &m_error); }
+
+    const QString &error() const { return m_error; }
+    QString readSql() const { return QStringLiteral("SELECT n FROM %1.v").arg(m_schema); }
+    QString writeSql() const {
+        return QStringLiteral("INSERT INTO %1.hits VALUES (2)").arg(m_schema);
+    }
+    QString hits() {
+        return m_admin.value(QStringLiteral("SELECT count(*) FROM %1.hits").arg(m_schema), &m_error)
+            .value_or(QStringLiteral("(unknown: %1)").arg(m_error));
+    }
+
+  private:
+    PgAdmin m_admin;
+    QString m_schema;
+    QString m_error;
+};
+
+struct Session {
+    const char *name;
+    Backend backend;
+    bool asAdmin;
+    bool driverByLibrary;  // ODBC: DRIVER names psqlODBC's library, not its registration
+};
+
+ConnectionSettings sessionSettings(const Session &s, const PgServer &server) {
+    ConnectionSettings settings = demoSettings(s.backend, &server, s.asAdmin);
+    if (s.driverByLibrary)
+        settings.odbc.replace(
+            QLatin1Char('{') + server.odbcDriver + QLatin1Char('}'),
+            QLatin1Char('{') + odbcDriverLibrary(server.odbcDriver) + QLatin1Char('}'));
+    return settings;
+}
+
+const Session kSessions[] = {
+    {"native reader", Backend::PostgreSQL, false, false},
+    {"native admin", Backend::PostgreSQL, true, false},
+    {"ODBC reader", Backend::ODBC, false, false},
+    {"ODBC admin", Backend::ODBC, true, false},
+    {"ODBC reader, driver by its library", Backend::ODBC, false, true},
+    {"ODBC admin, driver by its library", Backend::ODBC, true, true},
+};
+
+TEST(CanaryTest, AViewThatWritesWhenReadWritesNothingThroughAnySession) {
+    FV_REQUIRE_PG(server);
+    Canary canary(server);
+    ASSERT_TRUE(canary.error().isEmpty()) << canary.error().toStdString();
+    const auto read =
+        SqlStatement::compile(QStringLiteral("t_canary"), canary.readSql(), {}, nullptr);
+    ASSERT_TRUE(read);
+    for (const Session &s : kSessions) {
+        SCOPED_TRACE(s.name);
+        Transaction sqlca;
+        DbError error;
+        ASSERT_TRUE(sqlca.connect(sessionSettings(s, server),
+                                  demoPassword(s.backend, &server, s.asAdmin), &error))
+            << error.toString().toStdString();
+        EXPECT_FALSE(sqlca.select(*read, {}, {longType()}, &error));
+        EXPECT_TRUE(error.message.contains(QLatin1String("read-only transaction")))
+            << error.toString().toStdString();
+        EXPECT_EQ(canary.hits(), QStringLiteral("0"));
+    }
+}
+
+// psqlODBC refuses a write itself, before the server does, whatever the name it is reached by.
+TEST(CanaryTest, PsqlOdbcFiltersWritesWhateverItsDriverName) {
+    FV_REQUIRE_PG(server);
+    Canary canary(server);
+    ASSERT_TRUE(canary.error().isEmpty()) << canary.error().toStdString();
+    for (const Session &s : kSessions) {
+        if (s.backend != Backend::ODBC)
+            continue;
+        SCOPED_TRACE(s.name);
+        Transaction sqlca;
+        DbError error;
+        ASSERT_TRUE(sqlca.connect(sessionSettings(s, server),
+                                  demoPassword(s.backend, &server, s.asAdmin), &error))
+            << error.toString().toStdString();
+        EXPECT_FALSE(sqlca.execRaw(canary.writeSql(), &error));
+        EXPECT_TRUE(error.message.contains(QLatin1String("only select statements")))
+            << error.toString().toStdString();
+    }
+    EXPECT_EQ(canary.hits(), QStringLiteral("0"));
+}
+
+// Connections that succeed and connections that fail leave no driver log of this process.
+TEST(OdbcSessionTest, LeavesNoLogFileBehind) {
+    FV_REQUIRE_PG(server);
+    const QDir tmp(QStringLiteral("/tmp"));
+    const QStringList pattern{QStringLiteral("*%1.log").arg(QCoreApplication::applicationPid())};
+    const QStringList before = tmp.entryList(pattern, QDir::Files);
+    for (const QString &password : {server.password, QStringLiteral("wrong")}) {
+        Transaction sqlca;
+        sqlca.connect(demoSettings(Backend::ODBC, &server), password, nullptr);
+        sqlca.disconnect();
+    }
+    EXPECT_EQ(tmp.entryList(pattern, QDir::Files), before);
 }
 
 }  // namespace

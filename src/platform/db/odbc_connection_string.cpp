@@ -31,29 +31,83 @@ QString canonicalKey(const QString &key) {
     return QString();
 }
 
-bool needsBraces(const QString &value) {
+// A value every driver reads as it stands.
+bool isPlain(const QString &value) {
     for (const QChar c : value) {
         if (!c.isLetterOrNumber() && c != QLatin1Char('.') && c != QLatin1Char('-') &&
             c != QLatin1Char('_'))
-            return true;
+            return false;
     }
-    return value.isEmpty();
+    return !value.isEmpty();
 }
 
+// The ODBC rule: between braces, a '}' doubled.
 QString braced(const QString &value) {
     QString v = value;
     v.replace(QLatin1Char('}'), QLatin1String("}}"));
     return QLatin1Char('{') + v + QLatin1Char('}');
 }
 
-QString pair(const QString &key, const QString &value, bool forceBraces = false) {
-    return key + QLatin1Char('=') + (forceBraces || needsBraces(value) ? braced(value) : value) +
-           QLatin1Char(';');
+// A value as the family's driver reads it back; nullopt (with *error) when it cannot.
+std::optional<QString> encoded(OdbcDriverFamily family, const QString &key, const QString &value,
+                               QString *error) {
+    auto fail = [&](const char *why) {
+        *error = QStringLiteral("the ODBC driver cannot receive the %1 given: %2")
+                     .arg(key, QLatin1String(why));
+        return std::nullopt;
+    };
+    const bool delimiterFree =
+        !value.contains(QLatin1Char(';')) && !value.startsWith(QLatin1Char('{'));
+    switch (family) {
+        case OdbcDriverFamily::Other:
+            return isPlain(value) ? value : braced(value);
+        case OdbcDriverFamily::FreeTds:
+            if (delimiterFree)
+                return value;
+            if (value.contains(QLatin1String("};")))
+                return fail("FreeTDS ends a braced value at its first \"};\"");
+            // FreeTDS keeps a closing brace that no ';' follows.
+            return QLatin1Char('{') + value + QLatin1String("};");
+        case OdbcDriverFamily::PsqlOdbc:
+            if (key == QLatin1String("PWD"))
+                return isPlain(value) ? value : braced(value);
+            if (!delimiterFree)
+                return fail("psqlODBC reads braces as part of the value");
+            return value;
+    }
+    return value;
+}
+
+// A libpq connection parameter value, quoted. A 'd' after a '.' is escaped too, so that the
+// text never holds ".dsn".
+QString conninfoQuoted(const QString &value) {
+    QString out = QStringLiteral("'");
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value[i];
+        const bool dsn = (c == QLatin1Char('d') || c == QLatin1Char('D')) && i > 0 &&
+                         value[i - 1] == QLatin1Char('.');
+        if (c == QLatin1Char('\\') || c == QLatin1Char('\'') || dsn)
+            out += QLatin1Char('\\');
+        out += c;
+    }
+    return out + QLatin1Char('\'');
+}
+
+bool isTrue(const QString &v) {
+    return v == QLatin1String("1") || v.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0 ||
+           v.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
 }
 
 // Keywords whose values form a closed set: FreeTDS takes an unknown value at connect and then
 // fails on the first statement, so those values are checked here.
 QString valueProblem(const QString &key, const QString &value) {
+    if (value.contains(QLatin1String(".dsn"), Qt::CaseInsensitive))
+        return QStringLiteral(
+                   "the value of %1 holds \".dsn\", which Qt's ODBC driver takes "
+                   "for a file DSN")
+            .arg(key);
+    if (key == QLatin1String("ReadOnly") && !isTrue(value))
+        return QStringLiteral("ReadOnly must be 1: connections are read-only");
     if (key == QLatin1String("PORT")) {
         bool ok = false;
         const int port = value.toInt(&ok);
@@ -69,11 +123,6 @@ QString valueProblem(const QString &key, const QString &value) {
                 .arg(versions.join(QStringLiteral(", ")), value);
     }
     return QString();
-}
-
-bool isTrue(const QString &v) {
-    return v == QLatin1String("1") || v.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0 ||
-           v.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
 }
 
 }  // namespace
@@ -153,41 +202,83 @@ std::optional<OdbcConnectionString> OdbcConnectionString::parse(const QString &t
         result.m_attributes.append({key, value});
     }
 
-    QString driver;
-    for (const Attribute &a : result.m_attributes) {
-        if (a.key == QLatin1String("DRIVER"))
-            driver = a.value;
-    }
-    if (driver.isEmpty())
+    if (result.driver().isEmpty())
         return fail(QStringLiteral("DRIVER is missing"));
-    result.m_postgres = driver.contains(QLatin1String("postgres"), Qt::CaseInsensitive) ||
-                        driver.contains(QLatin1String("psqlodbc"), Qt::CaseInsensitive);
-    if (result.m_postgres) {
-        for (const Attribute &a : result.m_attributes) {
-            if (a.key == QLatin1String("ReadOnly") && !isTrue(a.value))
-                return fail(QStringLiteral("ReadOnly must be 1: connections are read-only"));
-        }
-    }
     return result;
 }
 
-QString OdbcConnectionString::text(const QString &user, const QString &password) const {
-    QString s;
+QString OdbcConnectionString::value(const QString &key) const {
     for (const Attribute &a : m_attributes) {
-        if (m_postgres && a.key == QLatin1String("ReadOnly"))
-            continue;
-        s += pair(a.key, a.value, a.key == QLatin1String("DRIVER"));
+        if (a.key == key)
+            return a.value;
     }
-    if (m_postgres) {
-        // psqlODBC refuses anything but SELECT on a read-only connection; its logs stay off so
-        // that no connection detail reaches a file.
-        s += QLatin1String("ReadOnly=1;CommLog=0;Debug=0;");
-    }
-    if (!user.isEmpty())
-        s += pair(QStringLiteral("UID"), user);
-    if (!password.isEmpty())
-        s += pair(QStringLiteral("PWD"), password, true);
+    return QString();
+}
+
+QString OdbcConnectionString::driver() const {
+    return value(QStringLiteral("DRIVER"));
+}
+
+QString OdbcConnectionString::text() const {
+    QString s;
+    for (const Attribute &a : m_attributes)
+        s += a.key + QLatin1Char('=') +
+             (a.key == QLatin1String("DRIVER") || !isPlain(a.value) ? braced(a.value) : a.value) +
+             QLatin1Char(';');
     return s;
+}
+
+std::optional<OdbcOpenArguments> OdbcConnectionString::openArguments(OdbcDriverFamily family,
+                                                                     const QString &user,
+                                                                     const QString &password,
+                                                                     QString *error) const {
+    const bool psqlOdbc = family == OdbcDriverFamily::PsqlOdbc;
+    if (family == OdbcDriverFamily::FreeTds) {
+        const QString version = value(QStringLiteral("TDS_Version"));
+        if (version.isEmpty() || version.compare(QLatin1String("auto"), Qt::CaseInsensitive) == 0) {
+            *error = QStringLiteral(
+                "FreeTDS needs TDS_Version (7.4 for SQL Server 2012 and "
+                "later): while it tries versions it waits for a server that "
+                "does not answer for ever");
+            return std::nullopt;
+        }
+    }
+    OdbcOpenArguments out;
+    for (const Attribute &a : m_attributes) {
+        if (a.key == QLatin1String("DRIVER")) {
+            // The driver manager reads DRIVER itself.
+            out.databaseName += QLatin1String("DRIVER=") + braced(a.value) + QLatin1Char(';');
+            continue;
+        }
+        if (psqlOdbc && a.key == QLatin1String("ReadOnly"))
+            continue;
+        const std::optional<QString> value = encoded(family, a.key, a.value, error);
+        if (!value)
+            return std::nullopt;
+        out.databaseName += a.key + QLatin1Char('=') + *value + QLatin1Char(';');
+    }
+    if (psqlOdbc) {
+        // The driver refuses anything but SELECT, the server refuses writes in every transaction
+        // of the session, and the driver's logs stay off. The login name goes to libpq as it is:
+        // psqlODBC would keep the braces of a UID.
+        QString libpq = QStringLiteral("options='-c default_transaction_read_only=on'");
+        if (!user.isEmpty())
+            libpq += QLatin1String(" user=") + conninfoQuoted(user);
+        out.databaseName +=
+            QLatin1String("ReadOnly=1;CommLog=0;Debug=0;pqopt=") + braced(libpq) + QLatin1Char(';');
+    } else if (!user.isEmpty()) {
+        const std::optional<QString> uid = encoded(family, QStringLiteral("UID"), user, error);
+        if (!uid)
+            return std::nullopt;
+        out.user = *uid;
+    }
+    if (!password.isEmpty()) {
+        const std::optional<QString> pwd = encoded(family, QStringLiteral("PWD"), password, error);
+        if (!pwd)
+            return std::nullopt;
+        out.password = *pwd;
+    }
+    return out;
 }
 
 }  // namespace fv

@@ -7,10 +7,23 @@
 
 namespace fv {
 
+// The ODBC drivers whose reading of a connection string differs: psqlODBC keeps the braces
+// of every value but the password's and cannot take a login name from UID; FreeTDS ends a
+// braced value at its first "};" and does not undouble "}}"; the others follow the ODBC rules.
+enum class OdbcDriverFamily { PsqlOdbc, FreeTds, Other };
+
+// What Qt's ODBC driver is given to connect: the connection string as its database name and
+// the login it appends as ";UID=<user>;PWD=<password>", each written as the driver reads it.
+struct OdbcOpenArguments {
+    QString databaseName;
+    QString user;
+    QString password;
+};
+
 // An ODBC connection string taken apart and checked against the keywords this layer accepts
 // (driver, server, port, database and the transport options of FreeTDS, the SQL Server
-// drivers and psqlODBC). The login is never part of it: text() appends UID and PWD itself,
-// so a password holding ';' or '}' cannot change the meaning of the string.
+// drivers and psqlODBC). The login is never part of it: openArguments() adds it, so a password
+// holding ';' or '}' cannot change the meaning of the string.
 class OdbcConnectionString {
   public:
     struct Attribute {
@@ -19,18 +32,26 @@ class OdbcConnectionString {
     };
 
     // Parses "KEY=value;KEY={braced value};...". Refuses unknown keywords, UID/PWD, malformed
-    // pairs, a PORT or TDS_Version outside its values and, for psqlODBC, a ReadOnly other
-    // than 1.
+    // pairs, a PORT or TDS_Version outside its values, a ReadOnly other than 1, and a value
+    // holding ".dsn" (Qt's ODBC driver takes such a string for a file DSN).
     static std::optional<OdbcConnectionString> parse(const QString &text, QString *error);
 
-    // The string to hand to the driver manager, with UID and PWD appended when given.
-    QString text(const QString &user, const QString &password) const;
+    // The string as given, keywords in their usual spelling; for messages.
+    QString text() const;
+    // The arguments for a driver of the family: the attributes, what keeps the session
+    // read-only and the driver's logs off, and the login. nullopt with *error when the driver
+    // cannot receive one of the values, or is FreeTDS without a TDS_Version (it then ignores
+    // the login timeout).
+    std::optional<OdbcOpenArguments> openArguments(OdbcDriverFamily family, const QString &user,
+                                                   const QString &password, QString *error) const;
+
+    // The value of an accepted keyword, spelt as usual ("TDS_Version"); empty when not given.
+    QString value(const QString &key) const;
+    QString driver() const;
     const QList<Attribute> &attributes() const { return m_attributes; }
-    bool isPostgreSQLDriver() const { return m_postgres; }
 
   private:
     QList<Attribute> m_attributes;
-    bool m_postgres = false;
 };
 
 }  // namespace fv

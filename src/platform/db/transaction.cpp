@@ -1,13 +1,17 @@
 #include "platform/db/transaction.h"
 
 #include "platform/db/odbc_connection_string.h"
+#include "platform/db/odbc_driver.h"
+#include "platform/db/password_mask.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSqlResult>
 #include <QUuid>
 
 namespace fv {
@@ -25,8 +29,7 @@ QString ConnectionSettings::describe() const {
             QString ignored;
             const auto parsed = OdbcConnectionString::parse(odbc, &ignored);
             return QStringLiteral("ODBC %1 as %2")
-                .arg(parsed ? parsed->text(QString(), QString()) : QStringLiteral("(invalid)"),
-                     user);
+                .arg(parsed ? parsed->text() : QStringLiteral("(invalid)"), user);
         }
     }
     return QString();
@@ -51,20 +54,69 @@ const char *driverName(ConnectionSettings::Backend backend) {
 }
 
 // The database's own words, without a password the driver may have echoed.
-QString scrubbed(QString message, const QString &password) {
-    if (!password.isEmpty())
-        message.replace(password, QStringLiteral("********"));
-    return message.trimmed();
-}
-
 QString errorText(const QSqlError &e) {
     const QString db = e.databaseText().trimmed();
     const QString drv = e.driverText().trimmed();
+    QString text;
     if (db.isEmpty())
-        return drv;
-    if (drv.isEmpty() || db.contains(drv))
-        return db;
-    return drv + QStringLiteral(": ") + db;
+        text = drv;
+    else if (drv.isEmpty() || db.contains(drv))
+        text = db;
+    else
+        text = drv + QStringLiteral(": ") + db;
+    return maskPasswordValues(text);
+}
+
+QString secondsText(int seconds) {
+    return seconds == 1 ? QStringLiteral("1 second") : QStringLiteral("%1 seconds").arg(seconds);
+}
+
+// What a failure of the server is told as: its silence when it came once the time allowed had
+// passed, with the driver's own words.
+QString serverFailure(const QString &driverText, const QElapsedTimer &clock, int seconds) {
+    if (clock.elapsed() < seconds * qint64(1000))
+        return driverText;
+    return QStringLiteral("the server did not answer in %1 (%2)")
+        .arg(secondsText(seconds), driverText);
+}
+
+// The statement that tells whether the session can write, and its answer when it cannot.
+struct ReadOnlyProbe {
+    QString sql;
+    QString readOnly;
+    QString refusal;
+};
+
+std::optional<ReadOnlyProbe> readOnlyProbe(QSqlDriver::DbmsType dbms) {
+    switch (dbms) {
+        case QSqlDriver::SQLite:
+            return ReadOnlyProbe{QStringLiteral("PRAGMA query_only"), QStringLiteral("1"),
+                                 QStringLiteral("the SQLite session is not query-only")};
+        case QSqlDriver::PostgreSQL:
+            return ReadOnlyProbe{QStringLiteral("SHOW transaction_read_only"), QStringLiteral("on"),
+                                 QStringLiteral("the server would let the session write "
+                                                "(transaction_read_only is off)")};
+        case QSqlDriver::MSSqlServer:
+            // A SELECT cannot write on SQL Server; the login must not be able to either, unless
+            // the database itself is read-only (a readable replica reached with
+            // ApplicationIntent=ReadOnly).
+            return ReadOnlyProbe{
+                QStringLiteral(
+                    "SELECT CASE WHEN CONVERT(nvarchar(128), DATABASEPROPERTYEX(DB_NAME(), "
+                    "'Updateability')) = N'READ_ONLY' THEN 'on' "
+                    "WHEN IS_SRVROLEMEMBER('sysadmin') = 1 OR IS_MEMBER('db_owner') = 1 "
+                    "OR IS_MEMBER('db_datawriter') = 1 OR IS_MEMBER('db_ddladmin') = 1 "
+                    "OR HAS_PERMS_BY_NAME(DB_NAME(), 'DATABASE', 'INSERT') = 1 "
+                    "OR HAS_PERMS_BY_NAME(DB_NAME(), 'DATABASE', 'UPDATE') = 1 "
+                    "OR HAS_PERMS_BY_NAME(DB_NAME(), 'DATABASE', 'DELETE') = 1 THEN 'off' "
+                    "ELSE 'on' END"),
+                QStringLiteral("on"),
+                QStringLiteral("the login may write to the database: use a login that is only "
+                               "a member of db_datareader, or ApplicationIntent=ReadOnly to a "
+                               "read-only replica")};
+        default:
+            return std::nullopt;
+    }
 }
 
 QString wallClockText(const QDateTime &dt) {
@@ -76,11 +128,20 @@ QString wallClockText(const QDateTime &dt) {
 struct Transaction::Impl {
     ConnectionSettings settings;
     QString name;  // the QSqlDatabase connection name; empty while disconnected
+    std::optional<PsqlOdbcLogs> odbcLogs;  // ODBC: the driver's logs before the connection
 
     QSqlDatabase database() const { return QSqlDatabase::database(name, false); }
+    bool isServer() const { return settings.backend != ConnectionSettings::Backend::SQLite; }
     bool openSqlite(QSqlDatabase &db, DbError *error);
     bool openPostgres(QSqlDatabase &db, const QString &password, DbError *error);
     bool openOdbc(QSqlDatabase &db, const QString &password, DbError *error);
+    bool checkReadOnly(const QSqlDatabase &db, DbError *error) const;
+    // prepare and exec with the statement timeout (exec runs sql when given, else the prepared
+    // statement); run does both for a statement without arguments. The error says what failed.
+    bool prepare(QSqlQuery &query, const QString &sql, DbError *error) const;
+    bool exec(QSqlQuery &query, DbError *error, const QString &sql = QString()) const;
+    bool run(QSqlQuery &query, const QString &sql, DbError *error) const;
+    void removeDriverLogs();
     bool bind(QSqlQuery &query, const SqlStatement &statement, const QList<Value> &values,
               DbError *error) const;
 };
@@ -94,7 +155,8 @@ bool Transaction::Impl::openSqlite(QSqlDatabase &db, DbError *error) {
     // A read-only main database makes every attachment read-only too, and a read-only open
     // of a missing file fails instead of creating it.
     db.setDatabaseName(QStringLiteral(":memory:"));
-    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1")
+                             .arg(settings.queryTimeout * 1000));
     if (!db.open()) {
         error->message = errorText(db.lastError());
         return false;
@@ -115,12 +177,17 @@ bool Transaction::Impl::openPostgres(QSqlDatabase &db, const QString &password, 
     db.setHostName(settings.host);
     db.setPort(settings.port);
     db.setDatabaseName(settings.database);
-    // Every transaction of the session is read-only, and timestamps travel as wall-clock
-    // values whatever the server's zone.
-    db.setConnectOptions(QStringLiteral(
-        "connect_timeout=10;options='-c default_transaction_read_only=on -c TimeZone=UTC'"));
+    // Every transaction of the session is read-only, every statement bounded, and timestamps
+    // travel as wall-clock values whatever the server's zone.
+    db.setConnectOptions(QStringLiteral("connect_timeout=%1;options='-c "
+                                        "default_transaction_read_only=on -c TimeZone=UTC -c "
+                                        "statement_timeout=%2'")
+                             .arg(settings.connectTimeout)
+                             .arg(settings.queryTimeout * qint64(1000)));
+    QElapsedTimer clock;
+    clock.start();
     if (!db.open(settings.user, password)) {
-        error->message = scrubbed(errorText(db.lastError()), password);
+        error->message = serverFailure(errorText(db.lastError()), clock, settings.connectTimeout);
         return false;
     }
     return true;
@@ -133,16 +200,85 @@ bool Transaction::Impl::openOdbc(QSqlDatabase &db, const QString &password, DbEr
         error->message = problem;
         return false;
     }
-    db.setConnectOptions(QStringLiteral("SQL_ATTR_ACCESS_MODE=SQL_MODE_READ_ONLY"));
-    db.setDatabaseName(conn->text(settings.user, password));
-    const bool opened = db.open();
-    // The connection object keeps its string; it must not keep the password.
-    db.setDatabaseName(conn->text(settings.user, QString()));
-    if (!opened) {
-        error->message = scrubbed(errorText(db.lastError()), password);
+    const std::optional<OdbcOpenArguments> arguments =
+        conn->openArguments(odbcDriverFamily(conn->driver()), settings.user, password, &problem);
+    if (!arguments) {
+        error->message = problem;
+        return false;
+    }
+    db.setConnectOptions(
+        QStringLiteral("SQL_ATTR_ACCESS_MODE=SQL_MODE_READ_ONLY;SQL_ATTR_LOGIN_TIMEOUT=%1")
+            .arg(settings.connectTimeout));
+    // The password goes to open(), which hands it to the driver and keeps nothing of it; the
+    // database name holds none, so no ".dsn" in a password makes Qt take it for a file DSN.
+    db.setDatabaseName(arguments->databaseName);
+    odbcLogs.emplace();
+    QElapsedTimer clock;
+    clock.start();
+    if (!db.open(arguments->user, arguments->password)) {
+        error->message = serverFailure(errorText(db.lastError()), clock, settings.connectTimeout);
         return false;
     }
     return true;
+}
+
+bool Transaction::Impl::checkReadOnly(const QSqlDatabase &db, DbError *error) const {
+    const std::optional<ReadOnlyProbe> probe = readOnlyProbe(db.driver()->dbmsType());
+    if (!probe) {
+        error->message = QStringLiteral(
+            "this kind of database server cannot be checked to keep "
+            "the session read-only");
+        return false;
+    }
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!run(query, probe->sql, error)) {
+        error->message =
+            QStringLiteral("cannot check that the session is read-only: %1").arg(error->message);
+        return false;
+    }
+    if (!query.next() || query.value(0).toString() != probe->readOnly) {
+        error->message = probe->refusal;
+        return false;
+    }
+    return true;
+}
+
+bool Transaction::Impl::prepare(QSqlQuery &query, const QString &sql, DbError *error) const {
+    if (!query.prepare(sql)) {
+        error->message = errorText(query.lastError());
+        return false;
+    }
+    if (settings.backend == ConnectionSettings::Backend::ODBC &&
+        !setOdbcQueryTimeout(query.result()->handle(), settings.queryTimeout)) {
+        error->message = QStringLiteral("the ODBC driver does not take a statement timeout");
+        return false;
+    }
+    return true;
+}
+
+bool Transaction::Impl::exec(QSqlQuery &query, DbError *error, const QString &sql) const {
+    QElapsedTimer clock;
+    clock.start();
+    if (sql.isEmpty() ? query.exec() : query.exec(sql))
+        return true;
+    const QString text = errorText(query.lastError());
+    error->message = isServer() ? serverFailure(text, clock, settings.queryTimeout) : text;
+    return false;
+}
+
+bool Transaction::Impl::run(QSqlQuery &query, const QString &sql, DbError *error) const {
+    // ODBC takes its timeout per statement, on a prepared one; the others have theirs for the
+    // session and run the text as it stands.
+    if (settings.backend == ConnectionSettings::Backend::ODBC)
+        return prepare(query, sql, error) && exec(query, error);
+    return exec(query, error, sql);
+}
+
+void Transaction::Impl::removeDriverLogs() {
+    if (odbcLogs)
+        odbcLogs->removeNew();
+    odbcLogs.reset();
 }
 
 bool Transaction::Impl::bind(QSqlQuery &query, const SqlStatement &statement,
@@ -221,11 +357,13 @@ bool Transaction::connect(const ConnectionSettings &settings, const QString &pas
                 ok = d->openOdbc(db, password, &err);
                 break;
         }
+        ok = ok && d->checkReadOnly(db, &err);
         if (!ok)
             db.close();
     }
     if (!ok) {
         QSqlDatabase::removeDatabase(name);
+        d->removeDriverLogs();
         err.message =
             QStringLiteral("cannot connect to %1: %2").arg(settings.describe(), err.message);
         return false;
@@ -240,6 +378,7 @@ void Transaction::disconnect() {
     d->database().close();
     QSqlDatabase::removeDatabase(d->name);
     d->name.clear();
+    d->removeDriverLogs();
 }
 
 bool Transaction::isConnected() const {
@@ -263,16 +402,9 @@ std::optional<ResultSet> Transaction::select(const SqlStatement &statement,
 
     QSqlQuery query(d->database());
     query.setForwardOnly(true);
-    if (!query.prepare(statement.positionalSql())) {
-        err.message = errorText(query.lastError());
+    if (!d->prepare(query, statement.positionalSql(), &err) ||
+        !d->bind(query, statement, values, &err) || !d->exec(query, &err))
         return std::nullopt;
-    }
-    if (!d->bind(query, statement, values, &err))
-        return std::nullopt;
-    if (!query.exec()) {
-        err.message = errorText(query.lastError());
-        return std::nullopt;
-    }
 
     const QSqlRecord record = query.record();
     const int count = record.count();
@@ -357,11 +489,7 @@ bool Transaction::execRaw(const QString &sql, DbError *error) {
         return false;
     }
     QSqlQuery query(d->database());
-    if (!query.exec(sql)) {
-        err.message = errorText(query.lastError());
-        return false;
-    }
-    return true;
+    return d->run(query, sql, &err);
 }
 
 }  // namespace fv

@@ -27,9 +27,15 @@ struct ConnectionSettings {
     QString user;      // PostgreSQL, ODBC
     QString odbc;      // ODBC: connection string without UID/PWD, e.g. DRIVER={...};SERVER=...
     QString passwordVariable = QStringLiteral("FERROVANE_DB_PASSWORD");
+    // Seconds a server may take to let the session in, and to answer one statement (on
+    // SQLite: to release a lock). Past them the connection or the statement fails.
+    int connectTimeout = 10;
+    int queryTimeout = 60;
 
     bool needsPassword() const { return backend != Backend::SQLite; }
     QString describe() const;  // for messages: backend and place, never a password
+
+    bool operator==(const ConnectionSettings &) const = default;
 };
 
 // The password of a headless run: the value of settings.passwordVariable in the environment.
@@ -40,7 +46,9 @@ struct ResultSet {
     std::vector<std::vector<Value>> rows;  // values typed by the column types asked for
 };
 
-// The transaction object `sqlca`: one read-only connection to one backend.
+// The transaction object `sqlca`: one read-only connection to one backend. The server's own
+// refusal to write is checked at connect: a session it would let write is refused. A
+// connection is used on the thread that connected it.
 class Transaction {
   public:
     Transaction();
@@ -48,7 +56,8 @@ class Transaction {
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
 
-    // Opens the connection read-only. The password is used for this call only.
+    // Opens the connection read-only, within settings.connectTimeout. The password is used for
+    // this call only.
     bool connect(const ConnectionSettings &settings, const QString &password, DbError *error);
     void disconnect();
     bool isConnected() const;

@@ -11,11 +11,8 @@ QString connectSqlca(Transaction &sqlca, const ConnectionSettings &settings,
     DbError error;
     if (sqlca.connect(settings, password, &error))
         return {};
-    QString message = QStringLiteral("Não foi possível conectar ao banco de dados (%1).\n%2")
-                          .arg(settings.describe(), error.toString());
-    if (!password.isEmpty())
-        message.replace(password, QStringLiteral("********"));
-    return message;
+    return QStringLiteral("Não foi possível conectar ao banco de dados (%1).\n%2")
+        .arg(settings.describe(), error.toString());
 }
 
 QString lostDatabase(Transaction &sqlca, const SheetManager &sheets) {

@@ -1,0 +1,95 @@
+#include "backend_fixture.h"
+
+#include "platform/db/odbc_driver.h"
+#include "support/listening_socket.h"
+
+#include <QSqlDatabase>
+
+#include <gtest/gtest.h>
+
+using namespace fv;
+using namespace fv::test;
+
+namespace {
+
+struct Silent {
+    const char *name;
+    ConnectionSettings::Backend backend;
+    const char *odbcDriver;  // ODBC: the registered driver, skipped when it is not
+    const char *odbcOptions;
+    OdbcDriverFamily family;
+};
+
+void PrintTo(const Silent &c, std::ostream *os) {
+    *os << c.name;
+}
+
+std::string silentName(const ::testing::TestParamInfo<Silent> &info) {
+    return info.param.name;
+}
+
+class ConnectTimeoutTest : public ::testing::TestWithParam<Silent> {};
+
+TEST_P(ConnectTimeoutTest, GivesUpAndSaysTheServerDidNotAnswer) {
+    const Silent &c = GetParam();
+    const bool odbc = c.backend == ConnectionSettings::Backend::ODBC;
+    if (!QSqlDatabase::isDriverAvailable(odbc ? QStringLiteral("QODBC") : QStringLiteral("QPSQL")))
+        GTEST_SKIP() << "the Qt SQL driver is not installed";
+    if (odbc && odbcDriverFamily(QString::fromLatin1(c.odbcDriver)) != c.family)
+        GTEST_SKIP() << "the ODBC driver " << c.odbcDriver << " is not registered";
+    const ListeningSocket silent;  // never answers
+    ASSERT_NE(silent.port(), 0);
+    ConnectionSettings settings;
+    settings.backend = c.backend;
+    settings.host = QStringLiteral("127.0.0.1");
+    settings.port = silent.port();
+    settings.database = QStringLiteral("ferrovane");
+    settings.odbc = QStringLiteral("DRIVER={%1};SERVER=127.0.0.1;PORT=%2;DATABASE=ferrovane;%3")
+                        .arg(QString::fromLatin1(c.odbcDriver))
+                        .arg(silent.port())
+                        .arg(QString::fromLatin1(c.odbcOptions));
+    settings.user = QStringLiteral("leitor");
+    settings.connectTimeout = 2;  // libpq's least
+    Transaction sqlca;
+    DbError error;
+    EXPECT_FALSE(sqlca.connect(settings, QStringLiteral("s3gredo"), &error));
+    EXPECT_TRUE(error.message.contains(QLatin1String("the server did not answer in 2 seconds")))
+        << error.toString().toStdString();
+    EXPECT_FALSE(sqlca.isConnected());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drivers, ConnectTimeoutTest,
+    ::testing::Values(Silent{"native", ConnectionSettings::Backend::PostgreSQL, "", "",
+                             OdbcDriverFamily::Other},
+                      Silent{"psqlODBC", ConnectionSettings::Backend::ODBC, "PostgreSQL Unicode",
+                             "", OdbcDriverFamily::PsqlOdbc},
+                      Silent{"FreeTDS", ConnectionSettings::Backend::ODBC, "FreeTDS",
+                             "TDS_Version=7.4;", OdbcDriverFamily::FreeTds}),
+    silentName);
+
+class QueryTimeoutTest : public ::testing::TestWithParam<Backend> {};
+
+TEST_P(QueryTimeoutTest, AStatementLongerThanTheTimeoutFailsAndSaysSo) {
+    FV_REQUIRE_PG(server);
+    ConnectionSettings settings = demoSettings(GetParam(), &server);
+    settings.queryTimeout = 1;
+    Transaction sqlca;
+    DbError error;
+    ASSERT_TRUE(sqlca.connect(settings, server.password, &error)) << error.toString().toStdString();
+    const auto slow = SqlStatement::compile(
+        QStringLiteral("t_slow"), QStringLiteral("SELECT COUNT(*) FROM (SELECT pg_sleep(3)) AS s"),
+        {}, nullptr);
+    ASSERT_TRUE(slow);
+    EXPECT_FALSE(sqlca.select(*slow, {}, {ColumnType{ColumnType::Kind::Long, 0}}, &error));
+    EXPECT_EQ(error.view, QStringLiteral("t_slow"));
+    EXPECT_TRUE(error.message.contains(QLatin1String("the server did not answer in 1 second (")))
+        << error.toString().toStdString();
+    // The session goes on.
+    EXPECT_TRUE(sqlca.execRaw(QStringLiteral("SELECT 1"), &error))
+        << error.toString().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, QueryTimeoutTest, kServerBackends, paramName);
+
+}  // namespace
