@@ -21,12 +21,13 @@ constexpr CommandEntry kCommands[] = {
 };
 
 int usage(QTextStream &out) {
-    out << "usage: ferrovane-cli <command> [options]\n\ncommands:\n"
+    out << "Usage: ferrovane-cli <command> [options]\n\nCommands:\n"
            "  demo-db PATH [--scale N] [--force]   create the demo SQLite database\n"
            "  query [connection] VIEW [VALUE...]   retrieve a data view and print its rows\n"
            "  run SCREEN [connection] [options]    run a query screen headless and record it\n\n"
            "Run ferrovane-cli <command> --help for the options of a command, e.g.\n"
-           "  ferrovane-cli run --help\n";
+           "  ferrovane-cli run --help\n"
+           "ferrovane-cli --version tells the version.\n";
     return 2;
 }
 
@@ -38,6 +39,7 @@ int main(int argc, char *argv[]) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("ferrovane-cli"));
+    QGuiApplication::setApplicationVersion(QStringLiteral(FERROVANE_VERSION));
     fv::useWorkstationLocale();
     QStringList args = QGuiApplication::arguments();
     QTextStream err(stderr);
@@ -47,6 +49,10 @@ int main(int argc, char *argv[]) {
     for (const CommandEntry &command : kCommands) {
         if (name == QLatin1String(command.name))
             return command.run(args);
+    }
+    if (name == QLatin1String("--version") || name == QLatin1String("-v")) {
+        QTextStream(stdout) << "ferrovane-cli " << QGuiApplication::applicationVersion() << "\n";
+        return 0;
     }
     if (name == QLatin1String("--help") || name == QLatin1String("-h")) {
         QTextStream out(stdout);

@@ -1,5 +1,6 @@
 // ferrovane: the desktop application. Loads the shipped views, connects to the database of the
 // settings (the demo database on a first start) and shows the frame.
+#include "app/desktop/information_options.h"
 #include "foundation/screen_table.h"
 #include "platform/dataview/model/compiled_view.h"
 #include "platform/host/desktop/demo_connection.h"
@@ -11,12 +12,18 @@
 #include "views/shipped_views.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QMessageBox>
 
 int main(int argc, char *argv[]) {
+    if (const std::optional<int> answered = fv::answerInformationOptions(argc, argv))
+        return *answered;
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Ferrovane"));
     QApplication::setApplicationName(QStringLiteral("Ferrovane"));
+    QApplication::setApplicationVersion(QStringLiteral(FERROVANE_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral("ferrovane"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("ferrovane")));
     fv::useWorkstationLocale();
 
     fv::ViewRegistry views;

@@ -1,0 +1,27 @@
+# The Debian package, from the release build: cmake --preset release &&
+# cmake --build --preset release && (cd build/release && cpack -G DEB) gives
+# build/release/ferrovane_<version>_<arch>.deb, installed with apt-get install ./ferrovane_*.deb.
+# The libraries' packages come from dpkg-shlibdeps; the Qt SQL drivers and the fonts the reports
+# are measured with are loaded at run time, so they are named here: SQLite (the demo database)
+# is needed, PostgreSQL and ODBC (SQL Server) recommended, the ODBC drivers suggested.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME ferrovane)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT "The Ferrovane developers <ferrovane@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "audit office's queries of responsibility holders, lists and forms")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "Ferrovane is the read-only query side of a state university's audit-office system:
+eight query screens that list who holds which responsibility in which unit, print those
+lists as A4 landscape reports and print a registration form per servant with the IRPF
+statement marked. It reads SQLite, PostgreSQL or SQL Server (ODBC) databases; the
+package holds the desktop application, the headless ferrovane-cli and the SQL scripts.")
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, fonts-liberation2")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libqt6sql6-psql, libqt6sql6-odbc")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "tdsodbc, odbc-postgresql, cups")
+include(CPack)

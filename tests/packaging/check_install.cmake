@@ -1,0 +1,66 @@
+# Installs the build into PREFIX and checks what an installation holds: the programs, the
+# desktop entry (valid, pointing at the program and the icon), the icon in SVG and PNG sizes,
+# the manual pages made from --help with the version, the SQL scripts and the documentation.
+file(REMOVE_RECURSE ${PREFIX})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
+  RESULT_VARIABLE status OUTPUT_QUIET)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed: ${status}")
+endif()
+
+set(missing)
+foreach(file
+    bin/ferrovane
+    bin/ferrovane-cli
+    share/applications/ferrovane.desktop
+    share/icons/hicolor/scalable/apps/ferrovane.svg
+    share/icons/hicolor/16x16/apps/ferrovane.png
+    share/icons/hicolor/48x48/apps/ferrovane.png
+    share/icons/hicolor/256x256/apps/ferrovane.png
+    share/man/man1/ferrovane.1
+    share/man/man1/ferrovane-cli.1
+    share/ferrovane/sql/sqlite/tables.sql
+    share/ferrovane/sql/postgresql/tables.sql
+    share/ferrovane/sql/sqlserver/reference.sql
+    share/doc/ferrovane/README.md
+    share/doc/ferrovane/copyright)
+  if(NOT EXISTS ${PREFIX}/${file})
+    list(APPEND missing ${file})
+  endif()
+endforeach()
+if(missing)
+  message(FATAL_ERROR "not installed: ${missing}")
+endif()
+
+file(READ ${PREFIX}/share/applications/ferrovane.desktop entry)
+foreach(line "Exec=ferrovane" "Icon=ferrovane" "Categories=Office;")
+  string(FIND "${entry}" "${line}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the desktop entry lacks ${line}")
+  endif()
+endforeach()
+find_program(VALIDATE desktop-file-validate)
+if(VALIDATE)
+  execute_process(COMMAND ${VALIDATE} ${PREFIX}/share/applications/ferrovane.desktop
+    RESULT_VARIABLE status OUTPUT_VARIABLE report ERROR_VARIABLE report)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "desktop-file-validate: ${report}")
+  endif()
+endif()
+
+file(READ ${PREFIX}/share/icons/hicolor/48x48/apps/ferrovane.png header LIMIT 24 HEX)
+# PNG signature, then the IHDR width and height: 48 (0x30) each.
+if(NOT header STREQUAL "89504e470d0a1a0a0000000d494844520000003000000030")
+  message(FATAL_ERROR "the 48x48 icon is not a 48x48 PNG: ${header}")
+endif()
+
+foreach(program ferrovane ferrovane-cli)
+  file(READ ${PREFIX}/share/man/man1/${program}.1 page)
+  string(TOUPPER "${program}" heading)
+  foreach(text ".TH ${heading} \"1\"" "${program} ${VERSION}" "\\-\\-version")
+    string(FIND "${page}" "${text}" at)
+    if(at EQUAL -1)
+      message(FATAL_ERROR "${program}.1 lacks ${text}")
+    endif()
+  endforeach()
+endforeach()

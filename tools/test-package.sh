@@ -1,0 +1,39 @@
+#!/bin/sh
+# Builds the Debian package from the release preset, installs it with apt (as root, or through
+# sudo) and runs the installed programs from their installed paths: the demo database and the
+# inactive-holders report to PDF, read back with pdftotext.
+set -eu
+cd "$(dirname "$0")/.."
+sudo=""
+[ "$(id -u)" = 0 ] || sudo=sudo
+
+cmake --preset release
+cmake --build --preset release -j"$(nproc)"
+rm -f build/release/ferrovane_*.deb
+(cd build/release && cpack -G DEB)
+set -- build/release/ferrovane_*.deb
+[ "$#" -eq 1 ] && [ -f "$1" ] || { echo "test-package: no single package in build/release" >&2; exit 1; }
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y "./$1"
+
+cli=$(command -v ferrovane-cli)
+[ "$cli" = /usr/bin/ferrovane-cli ] || { echo "test-package: ferrovane-cli is $cli" >&2; exit 1; }
+[ -f /usr/share/applications/ferrovane.desktop ] && [ -f /usr/share/man/man1/ferrovane-cli.1 ] &&
+    [ -f /usr/share/ferrovane/sql/postgresql/tables.sql ] ||
+    { echo "test-package: the package lacks its files" >&2; exit 1; }
+/usr/bin/ferrovane --version
+/usr/bin/ferrovane-cli --version
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+(
+    cd "$work"
+    export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
+    /usr/bin/ferrovane-cli demo-db demo.sqlite
+    /usr/bin/ferrovane-cli run w_con_inativos --sqlite demo.sqlite --do print-record \
+        --pdf-dir out --record run.json
+    set -- out/*.pdf
+    [ "$#" -eq 1 ] && [ -f "$1" ] || { echo "test-package: the run printed no PDF" >&2; exit 1; }
+    pdftotext "$1" - | grep -q 'Consulta Inativos com Responsabilidade' ||
+        { echo "test-package: the PDF lacks the report's heading" >&2; exit 1; }
+)
+echo "test-package: $(basename "$1") installed and ran"
