@@ -1,0 +1,56 @@
+# Throwaway CUPS queues for the printing tests, on a machine where the script runs as root
+# (CI). Source this file, then:
+#   ferrovane_cups_start  starts cupsd when no scheduler answers, adds three cups-pdf queues
+#                         (one that prints, one stopped, one rejecting jobs) whose PDFs land in
+#                         a temporary folder, and exports the FERROVANE_TEST_CUPS_* variables
+#                         the tests read
+#   ferrovane_cups_stop   removes the queues and the folder, and stops the cupsd it started
+# cups-pdf reads the settings of the device cups-pdf:/ferrovane-test from
+# /etc/cups/cups-pdf-ferrovane-test.conf, so the machine's own cups-pdf queue is left alone.
+
+ferrovane_cups_conf=/etc/cups/cups-pdf-ferrovane-test.conf
+
+ferrovane_cups_start() {
+    if ! lpstat -r >/dev/null 2>&1 || ! lpstat -r | grep -q 'is running'; then
+        /usr/sbin/cupsd || return 1
+        FERROVANE_TEST_CUPS_STARTED=1
+        _tries=0
+        until lpstat -r 2>/dev/null | grep -q 'is running'; do
+            _tries=$((_tries + 1))
+            [ "$_tries" -gt 100 ] && { echo "cupsd did not start" >&2; return 1; }
+            sleep 0.1
+        done
+    fi
+    FERROVANE_TEST_CUPS_OUT=$(mktemp -d /tmp/ferrovane-cups.XXXXXX) || return 1
+    chmod 0777 "$FERROVANE_TEST_CUPS_OUT"
+    # Label 2: every file is named job_<id>-<title>.pdf, so no job replaces another's file.
+    printf 'Out %s\nAnonDirName %s\nLabel 2\nUserUMask 0022\n' \
+        "$FERROVANE_TEST_CUPS_OUT" "$FERROVANE_TEST_CUPS_OUT" >"$ferrovane_cups_conf"
+    for _queue in ferrovane-test ferrovane-test-stopped ferrovane-test-rejecting; do
+        lpadmin -p "$_queue" -E -v cups-pdf:/ferrovane-test \
+            -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd -o printer-error-policy=abort-job ||
+            return 1
+    done
+    cupsdisable -r "parada para o teste" ferrovane-test-stopped || return 1
+    cupsreject -r "recusando para o teste" ferrovane-test-rejecting || return 1
+    export FERROVANE_TEST_CUPS_OUT
+    export FERROVANE_TEST_CUPS_QUEUE=ferrovane-test
+    export FERROVANE_TEST_CUPS_STOPPED_QUEUE=ferrovane-test-stopped
+    export FERROVANE_TEST_CUPS_REJECTING_QUEUE=ferrovane-test-rejecting
+    unset _tries _queue
+}
+
+ferrovane_cups_stop() {
+    [ -n "${FERROVANE_TEST_CUPS_OUT:-}" ] || return 0
+    for _queue in ferrovane-test ferrovane-test-stopped ferrovane-test-rejecting; do
+        lpadmin -x "$_queue" 2>/dev/null || :
+    done
+    rm -f "$ferrovane_cups_conf"
+    rm -rf "$FERROVANE_TEST_CUPS_OUT"
+    if [ -n "${FERROVANE_TEST_CUPS_STARTED:-}" ]; then
+        [ -f /run/cups/cupsd.pid ] && kill "$(cat /run/cups/cupsd.pid)" 2>/dev/null
+        unset FERROVANE_TEST_CUPS_STARTED
+    fi
+    unset FERROVANE_TEST_CUPS_OUT FERROVANE_TEST_CUPS_QUEUE FERROVANE_TEST_CUPS_STOPPED_QUEUE \
+        FERROVANE_TEST_CUPS_REJECTING_QUEUE _queue
+}
