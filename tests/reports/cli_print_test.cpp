@@ -342,5 +342,90 @@ TEST_F(CliTypeList, CancelarInTheProgressPrintsNoForm) {
     EXPECT_TRUE(readRecord(record())[QStringLiteral("completed")].toBool());
 }
 
+// The history of type 7 in unit 030200000000: the list, a double click on 00005101's row (its
+// stored process 00123/QAVI/2015 goes to the location window), and that servant's form.
+TEST(CliHistory, ListDoubleClickAndFormOfTheRowClicked) {
+    if (!test::havePdfToText())
+        GTEST_SKIP() << "pdftotext is not installed";
+    QTemporaryDir dir;
+    QString err;
+    ASSERT_TRUE(writeDemo(dir, &err)) << err.toStdString();
+    const QStringList open{QStringLiteral("run"),
+                           QStringLiteral("w_con_historico_responsab"),
+                           QStringLiteral("--sqlite"),
+                           QStringLiteral("demo.sqlite"),
+                           QStringLiteral("--today"),
+                           QStringLiteral("2024-06-14"),
+                           QStringLiteral("--dialog"),
+                           QStringLiteral("w_sel_esp_con_historico={\"long_arg\":[7],"
+                                          "\"string_arg\":[\"030200000000\",\"T\"]}")};
+    ASSERT_EQ(runCli(open + QStringList{QStringLiteral("--record"), QStringLiteral("list.json")},
+                     dir, &err),
+              0)
+        << err.toStdString();
+    const QJsonObject listed = readRecord(dir.filePath(QStringLiteral("list.json")));
+    const QJsonArray rows = listed[QStringLiteral("dw_1")][QStringLiteral("rows")].toArray();
+    long clicked = 0;
+    for (const QJsonValue &row : rows) {
+        const QJsonObject stored = row[QStringLiteral("stored")].toObject();
+        if (stored[QStringLiteral("n_num_matr_servidor")].toString() == QLatin1String("00005101")) {
+            clicked = row[QStringLiteral("row")].toInteger();
+            EXPECT_EQ(stored[QStringLiteral("num_proc")].toString(),
+                      QStringLiteral("00123/QAVI/2015"));
+            EXPECT_EQ(row[QStringLiteral("display")][QStringLiteral("num_proc")].toString(),
+                      QStringLiteral("E-26/008/00123/2015"));
+        }
+    }
+    ASSERT_GT(clicked, 1) << "00005101 is not on the list after its first row";
+    EXPECT_EQ(rows.at(0)[QStringLiteral("selected")].toBool(), true);
+
+    ASSERT_EQ(runCli(open + QStringList{QStringLiteral("--do"),
+                                        QStringLiteral("double-click=%1").arg(clicked),
+                                        QStringLiteral("--message-box"), QStringLiteral("1"),
+                                        QStringLiteral("--do"), QStringLiteral("print-report"),
+                                        QStringLiteral("--pdf-dir"), QStringLiteral("out"),
+                                        QStringLiteral("--record"), QStringLiteral("run.json")},
+                     dir, &err),
+              0)
+        << err.toStdString();
+    const QString record = dir.filePath(QStringLiteral("run.json"));
+    QList<QJsonObject> windows;
+    for (const QJsonObject &dialog : entries(record, "dialog")) {
+        if (dialog[QStringLiteral("window")].toString() == QLatin1String("w_con_carga_atual_proc"))
+            windows.append(dialog);
+    }
+    ASSERT_EQ(windows.size(), 1);
+    const QJsonObject passed = windows.at(0)[QStringLiteral("passed")].toObject();
+    EXPECT_EQ(passed[QStringLiteral("string_arg")].toArray().at(0).toString(),
+              QStringLiteral("QAVI"));
+    EXPECT_EQ(passed[QStringLiteral("integer_arg")].toArray().at(0).toInt(), 2015);
+    EXPECT_EQ(passed[QStringLiteral("long_arg")].toArray().at(0).toInt(), 123);
+    // The window shows the process as the list writes it and its five movements, the newest
+    // (to AUDIN on the run's today) as the current location.
+    const QJsonObject shown = windows.at(0)[QStringLiteral("shown")].toObject();
+    EXPECT_EQ(shown[QStringLiteral("process")].toString(), QStringLiteral("E-26/008/00123/2015"));
+    const QJsonArray movements = shown[QStringLiteral("movements")].toArray();
+    ASSERT_EQ(movements.size(), 5);
+    EXPECT_EQ(shown[QStringLiteral("current")][QStringLiteral("dispatch")].toString(),
+              movements.at(0)[QStringLiteral("dispatch")].toString());
+    EXPECT_TRUE(shown[QStringLiteral("current")][QStringLiteral("unit")].toString().startsWith(
+        QStringLiteral("AUDIN")));
+    EXPECT_TRUE(windows.at(0)[QStringLiteral("returned")][QStringLiteral("cancelado")].toBool());
+    const QJsonObject after = readRecord(record);
+    const QJsonArray afterRows = after[QStringLiteral("dw_1")][QStringLiteral("rows")].toArray();
+    EXPECT_TRUE(afterRows.at(clicked - 1)[QStringLiteral("selected")].toBool());
+    EXPECT_EQ(after[QStringLiteral("dw_1")][QStringLiteral("currentRow")].toInteger(), clicked);
+
+    const QList<QJsonObject> printed = prints(record);
+    ASSERT_EQ(printed.size(), 1);
+    EXPECT_EQ(printed.at(0)[QStringLiteral("title")].toString(),
+              QStringLiteral("d_con_indiv_historico_responsab"));
+    const QString form =
+        test::pdfText(dir.filePath(printed.at(0)[QStringLiteral("file")].toString()));
+    EXPECT_TRUE(form.contains(QStringLiteral("MARCELO QUEIROZ FALCÃO")));
+    EXPECT_TRUE(form.contains(QStringLiteral("posição em 14/06/2024")));
+    EXPECT_TRUE(form.contains(QStringLiteral("E-26/008/00123/2015")));
+}
+
 }  // namespace
 }  // namespace fv
