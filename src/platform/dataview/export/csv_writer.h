@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/dataview/export/list_writer.h"
+#include "platform/dataview/export/staged_file.h"
+
+namespace fv {
+
+// A list as CSV (RFC 4180): UTF-8 with a byte order mark (so that Excel, like LibreOffice,
+// reads it as UTF-8), a line of column headings, then one line per row with the texts the list
+// shows, separated by commas, lines ended by CR LF. A field holding a comma, a double quote or a
+// line break is quoted, its double quotes doubled. The heading block and group sheets are the
+// workbook's: a CSV file holds the table alone.
+class CsvWriter : public ListWriter {
+  public:
+    explicit CsvWriter(const QString &fileName);
+    void begin(const ExportTable &table, const ExportHeadings &headings) override;
+    void writeRow(const std::vector<ExportCell> &cells, int breakLevel) override;
+    void finish() override;
+
+  private:
+    void addField(const QString &text);
+    void endLine();
+
+    StagedFile m_file;
+    QString m_line;
+    int m_fields = 0;  // on the line
+};
+
+}  // namespace fv

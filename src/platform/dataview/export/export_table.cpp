@@ -1,0 +1,244 @@
+#include "platform/dataview/export/export_table.h"
+
+#include "platform/dataview/model/dataview.h"
+
+#include <QHash>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace fv {
+
+namespace {
+
+// An object's place in its band, never empty.
+struct Box {
+    int left = 0, top = 0, right = 0, bottom = 0;
+
+    static Box of(const CompiledObject &object) {
+        const ViewObject &o = *object.def;
+        return {o.x, o.y, o.x + std::max(o.width, 1), o.y + std::max(o.height, 1)};
+    }
+    bool overlapsVertically(const Box &b) const { return top < b.bottom && b.top < bottom; }
+    bool overlaps(const Box &b) const {
+        return left < b.right && b.left < right && overlapsVertically(b);
+    }
+    Box united(const Box &b) const {
+        return {std::min(left, b.left), std::min(top, b.top), std::max(right, b.right),
+                std::max(bottom, b.bottom)};
+    }
+};
+
+bool showsValue(const CompiledObject &object) {
+    return object.def->type == ViewObject::Type::Column ||
+           object.def->type == ViewObject::Type::Compute;
+}
+
+bool isText(const CompiledObject &object) {
+    return object.def->type == ViewObject::Type::Text;
+}
+
+// The places of a band's columns and computed fields: their boxes, those that overlap merged.
+QList<Box> valuePlaces(const CompiledBand &band) {
+    QList<Box> places;
+    for (const CompiledObject &object : band.objects) {
+        if (showsValue(object))
+            places.append(Box::of(object));
+    }
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (qsizetype i = 0; i < places.size() && !merged; ++i) {
+            for (qsizetype j = i + 1; j < places.size() && !merged; ++j) {
+                if (places[i].overlaps(places[j])) {
+                    places[i] = places[i].united(places[j]);
+                    places.removeAt(j);
+                    merged = true;
+                }
+            }
+        }
+    }
+    std::sort(places.begin(), places.end(), [](const Box &a, const Box &b) {
+        return a.left != b.left ? a.left < b.left : a.top < b.top;
+    });
+    return places;
+}
+
+// The header band's texts on its lowest line, left to right, when that line holds texts only.
+QList<const CompiledObject *> headingLine(const QList<const CompiledObject *> &printed) {
+    if (printed.isEmpty())
+        return {};
+    const auto lowest =
+        std::max_element(printed.begin(), printed.end(),
+                         [](const auto *a, const auto *b) { return a->def->y < b->def->y; });
+    const Box bottom = Box::of(**lowest);
+    QList<const CompiledObject *> line;
+    for (const CompiledObject *object : printed) {
+        if (!Box::of(*object).overlapsVertically(bottom))
+            continue;
+        if (!isText(*object))
+            return {};
+        line.append(object);
+    }
+    std::sort(line.begin(), line.end(),
+              [](const auto *a, const auto *b) { return a->def->x < b->def->x; });
+    return line;
+}
+
+// Among the headings that overlap the column horizontally, the one whose left edge is nearest
+// the column's (the leftmost of equally near ones).
+const CompiledObject *headingOf(const Box &column, const QList<const CompiledObject *> &headings) {
+    const CompiledObject *nearest = nullptr;
+    int distance = 0;
+    for (const CompiledObject *heading : headings) {
+        const Box h = Box::of(*heading);
+        if (h.right <= column.left || column.right <= h.left)
+            continue;
+        if (!nearest || std::abs(h.left - column.left) < distance) {
+            nearest = heading;
+            distance = std::abs(h.left - column.left);
+        }
+    }
+    return nearest;
+}
+
+// Objects gathered into lines of vertically overlapping ones, top to bottom, each left to right.
+QList<QList<const CompiledObject *>> linesOf(QList<const CompiledObject *> objects) {
+    std::sort(objects.begin(), objects.end(), [](const auto *a, const auto *b) {
+        return a->def->y != b->def->y ? a->def->y < b->def->y : a->def->x < b->def->x;
+    });
+    QList<QList<const CompiledObject *>> lines;
+    for (const CompiledObject *object : objects) {
+        if (lines.isEmpty() || !Box::of(*lines.last().first()).overlapsVertically(Box::of(*object)))
+            lines.append(QList<const CompiledObject *>());
+        lines.last().append(object);
+    }
+    for (QList<const CompiledObject *> &line : lines) {
+        std::sort(line.begin(), line.end(),
+                  [](const auto *a, const auto *b) { return a->def->x < b->def->x; });
+    }
+    return lines;
+}
+
+QString dayMonthYear(QDate d) {
+    QString text(10, QLatin1Char('/'));
+    auto put = [&text](qsizetype at, int value, int digits) {
+        for (qsizetype i = at + digits - 1; i >= at; --i, value /= 10)
+            text[i] = QLatin1Char(static_cast<char>('0' + value % 10));
+    };
+    put(0, d.day(), 2);
+    put(3, d.month(), 2);
+    put(6, d.year(), 4);
+    return text;
+}
+
+// Whole numbers a workbook holds exactly (a double's 53 bits); dates it can hold.
+constexpr qint64 kLargestExactNumber = qint64(1) << 53;
+bool fitsWorkbook(qint64 n) {
+    return n >= -kLargestExactNumber && n <= kLargestExactNumber;
+}
+bool fitsWorkbook(QDate d) {
+    return d.year() >= 1900 && d.year() <= 9999;
+}
+
+}  // namespace
+
+ExportTable::ExportTable(const CompiledView &view) : m_view(&view) {
+    QList<const CompiledObject *> printed;
+    for (const CompiledObject &object : view.header.objects) {
+        if (showsValue(object) || isText(object))
+            printed.append(&object);
+    }
+    const QList<const CompiledObject *> headings = headingLine(printed);
+    for (const CompiledObject *heading : headings)
+        printed.removeOne(heading);
+    m_blockLines = linesOf(printed);
+
+    auto addBand = [&](const CompiledBand &band, int level) {
+        const QList<Box> places = valuePlaces(band);
+        const qsizetype first = m_columns.size();
+        for (const Box &place : places)
+            m_columns.append({level, {}, headingOf(place, headings)});
+        for (const CompiledObject &object : band.objects) {
+            if (!showsValue(object) && !isText(object))
+                continue;
+            const Box box = Box::of(object);
+            const auto place = std::find_if(places.begin(), places.end(),
+                                            [&](const Box &p) { return p.overlaps(box); });
+            if (place != places.end())
+                m_columns[first + (place - places.begin())].objects.append(&object);
+        }
+    };
+    for (qsizetype g = 0; g < view.groups.size(); ++g)
+        addBand(view.groups[g].header, static_cast<int>(g) + 1);
+    addBand(view.detail, 0);
+}
+
+QStringList ExportTable::headings(const DataView &view) const {
+    QHash<const CompiledObject *, QList<qsizetype>> takers;
+    for (qsizetype c = 0; c < m_columns.size(); ++c) {
+        if (m_columns[c].heading)
+            takers[m_columns[c].heading].append(c);
+    }
+    static const QRegularExpression blanks(QStringLiteral("\\s{2,}"));
+    QStringList out;
+    for (qsizetype c = 0; c < m_columns.size(); ++c) {
+        const ExportColumn &column = m_columns[c];
+        if (!column.heading) {
+            const ViewObject &object = *column.objects.first()->def;
+            out.append(!object.name.isEmpty() ? object.name
+                       : object.type == ViewObject::Type::Column
+                           ? m_view->definition.columns.at(column.objects.first()->column).name
+                           : object.expression);
+            continue;
+        }
+        const QString text = view.displayText(0, *column.heading).trimmed();
+        const QList<qsizetype> &sharing = takers[column.heading];
+        const QStringList parts = text.split(blanks);
+        out.append(sharing.size() > 1 && parts.size() == sharing.size() ? parts[sharing.indexOf(c)]
+                                                                        : text);
+    }
+    return out;
+}
+
+QStringList ExportTable::headingBlock(const DataView &view) const {
+    const long row = view.rowCount() > 0 ? 1 : 0;
+    QStringList lines;
+    for (const QList<const CompiledObject *> &line : m_blockLines) {
+        QStringList parts;
+        for (const CompiledObject *object : line) {
+            if (!view.isVisible(*object, row))
+                continue;
+            const QString text = view.displayText(row, *object).trimmed();
+            if (!text.isEmpty())
+                parts.append(text);
+        }
+        if (!parts.isEmpty())
+            lines.append(parts.join(QLatin1Char(' ')));
+    }
+    return lines;
+}
+
+ExportCell ExportTable::cell(const DataView &view, long row, int column) const {
+    for (const CompiledObject *object : m_columns.at(column).objects) {
+        if (!view.isVisible(*object, row))
+            continue;
+        ExportCell cell{view.displayText(row, *object), Value()};
+        const Value value = object->def->type == ViewObject::Type::Column
+                                ? view.getItem(row, object->column)
+                            : object->compute ? view.evaluate(*object->compute, row)
+                                              : Value();
+        if (value.isInteger() && fitsWorkbook(value.asInteger()) &&
+            cell.text == QString::number(value.asInteger())) {
+            cell.value = value;
+        } else if (value.isDateTime()) {
+            const QDate date = value.asDateTime().date();
+            if (fitsWorkbook(date) && cell.text == dayMonthYear(date))
+                cell.value = Value::dateTime(date);
+        }
+        return cell;
+    }
+    return {};
+}
+
+}  // namespace fv

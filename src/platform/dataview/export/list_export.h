@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace fv {
+
+class DataView;
+
+enum class ExportFormat { Csv, Xlsx };
+
+// "csv" and "xlsx".
+QString toString(ExportFormat format);
+std::optional<ExportFormat> parseExportFormat(const QString &name);  // any case
+// The format of a file name ending in .csv or .xlsx (any case); nullopt for any other.
+std::optional<ExportFormat> exportFormatOf(const QString &fileName);
+
+// Writes the list of a view to a file, row by row in list order: the columns, headings, heading
+// block and cells of its ExportTable, in the format's writer (CsvWriter, XlsxWriter). The file
+// is replaced only when complete. Returns what failed and where, empty when written.
+QString exportList(const DataView &view, const QString &fileName, ExportFormat format);
+
+}  // namespace fv
