@@ -1,4 +1,5 @@
 #include "platform/db/demo_data.h"
+#include "support/exported_list.h"
 #include "support/pdf_text.h"
 
 #include <QDir>
@@ -254,7 +255,18 @@ INSTANTIATE_TEST_SUITE_P(
                {QStringLiteral("w_con_inativos"), QStringLiteral("--sqlite"), QStringLiteral("DB"),
                 QStringLiteral("--script"), QStringLiteral("/nonexistent/script.json")},
                2,
-               "cannot read the script"}),
+               "cannot read the script"},
+        BadRun{"ExportToAnotherFormat",
+               {QStringLiteral("w_con_inativos"), QStringLiteral("--sqlite"), QStringLiteral("DB"),
+                QStringLiteral("--do"), QStringLiteral("export=lista.pdf")},
+               2,
+               "export: give the file, as export=FILE ending in .csv or .xlsx"},
+        BadRun{"ExportToAMissingFolder",
+               {QStringLiteral("w_con_inativos"), QStringLiteral("--sqlite"), QStringLiteral("DB"),
+                QStringLiteral("--do"), QStringLiteral("export=/nonexistent/lista.csv")},
+               1,
+               "Exportação: a pasta \"/nonexistent\" não existe",
+               true}),
     [](const ::testing::TestParamInfo<BadRun> &p) { return std::string(p.param.name); });
 
 TEST_F(CliTest, TheProgramsHelpDocumentsEveryCommandsOptionsWithExamples) {
@@ -270,12 +282,167 @@ TEST_F(CliTest, TheProgramsHelpDocumentsEveryCommandsOptionsWithExamples) {
 TEST_F(CliTest, HelpDocumentsEveryOption) {
     const CliRun run = cli({QStringLiteral("run"), QStringLiteral("--help")});
     EXPECT_EQ(run.status, 0);
-    for (const char *option :
-         {"--sqlite", "--pg", "--odbc", "--user", "--password-env", "--script", "--today",
-          "--message-box", "--dialog", "--prompt", "--print-dialog", "--cancel-progress", "--do",
-          "--pdf-dir", "--bitmaps", "--record", "Examples:", "ferrovane-cli run w_con_inativos"})
+    for (const char *option : {"--sqlite", "--pg", "--odbc", "--user", "--password-env", "--script",
+                               "--today", "--message-box", "--dialog", "--prompt", "--print-dialog",
+                               "--cancel-progress", "--do", "--pdf-dir", "--bitmaps", "--record",
+                               "Examples:", "ferrovane-cli run w_con_inativos", "export=FILE"})
         EXPECT_TRUE(run.out.contains(QLatin1String(option))) << option;
 }
+
+// d_con_inativos: the headings of its export, and the objects of its columns as the run record
+// names them, left to right.
+const QStringList kInactiveHeadings{
+    QStringLiteral("Responsável"),       QStringLiteral("Responsável"),
+    QStringLiteral("Unidade"),           QStringLiteral("Responsabilidade"),
+    QStringLiteral("Dat.Nomeação"),      QStringLiteral("Inicio Inatividade"),
+    QStringLiteral("Inicio Inatividade")};
+const QStringList kInactiveObjects{QStringLiteral("responsabilidade_num_matr_servidor"),
+                                   QStringLiteral("vw_servd_nom_resum_servidor"),
+                                   QStringLiteral("responsabilidade_cod_org"),
+                                   QStringLiteral("responsabilidade_cod_respons"),
+                                   QStringLiteral("responsabilidade_dat_nomea"),
+                                   QStringLiteral("responsabilidade_tipo_perfil"),
+                                   QStringLiteral("vw_servd_dat_inicio_inativ_servidor")};
+
+// The heading row of an exported sheet and every row below it.
+QList<QStringList> tableOf(const test::XlsxSheet &sheet, const QStringList &headings) {
+    for (int r = 0; r < sheet.rows.size(); ++r) {
+        if (sheet.shownRow(r, static_cast<int>(headings.size())) == headings)
+            return sheet.shownRows(r, static_cast<int>(headings.size()));
+    }
+    return {};
+}
+
+TEST_F(CliTest, RunExportsTheListAsItShowsAndRecordsEachExport) {
+    const QString csv = path(QStringLiteral("inativos.csv"));
+    const QString xlsx = path(QStringLiteral("inativos.xlsx"));
+    const QString recordFile = path(QStringLiteral("run.json"));
+    const CliRun run =
+        cli({QStringLiteral("run"), QStringLiteral("w_con_inativos"), QStringLiteral("--sqlite"),
+             demoDb(), QStringLiteral("--today"), QStringLiteral("2024-06-14"),
+             QStringLiteral("--do"), QStringLiteral("export=") + csv, QStringLiteral("--do"),
+             QStringLiteral("export=") + xlsx, QStringLiteral("--record"), recordFile});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+
+    const QJsonObject record = readJson(recordFile);
+    const QJsonArray rows = record[QStringLiteral("dw_1")][QStringLiteral("rows")].toArray();
+    ASSERT_GT(rows.size(), 1);
+    QList<QStringList> shown{kInactiveHeadings};
+    for (const QJsonValue &row : rows) {
+        QStringList cells;
+        for (const QString &object : kInactiveObjects)
+            cells.append(row[QStringLiteral("display")][object].toString());
+        shown.append(cells);
+    }
+    EXPECT_EQ(test::readCsv(csv).records, shown);
+    if (test::haveUnzip()) {
+        const QList<test::XlsxSheet> sheets = test::readXlsx(xlsx);
+        ASSERT_EQ(sheets.size(), 1);
+        EXPECT_EQ(sheets[0].shownRow(0, 1),
+                  QStringList{QStringLiteral("Universidade do Estado do Corvessa")});
+        EXPECT_EQ(tableOf(sheets[0], kInactiveHeadings), shown);
+    }
+
+    // Each export is an entry of the record, in order, after the list was retrieved and before
+    // the sheet closed.
+    QStringList order;
+    for (const QJsonValue &e : record[QStringLiteral("entries")].toArray()) {
+        const QString type = e[QStringLiteral("type")].toString();
+        if (type == QLatin1String("export")) {
+            EXPECT_EQ(e[QStringLiteral("outcome")].toString(), QStringLiteral("written"));
+            EXPECT_EQ(e[QStringLiteral("view")].toString(), QStringLiteral("d_con_inativos"));
+            EXPECT_EQ(e[QStringLiteral("rows")].toInt(), rows.size());
+            order.append(e[QStringLiteral("format")].toString() + QLatin1Char(' ') +
+                         e[QStringLiteral("file")].toString());
+        } else if (type == QLatin1String("event")) {
+            const QString event = e[QStringLiteral("event")].toString();
+            if (event == QLatin1String("ue_recupera_dados") || event == QLatin1String("destroy"))
+                order.append(event);
+        }
+    }
+    EXPECT_EQ(order, (QStringList{QStringLiteral("ue_recupera_dados"), QStringLiteral("csv ") + csv,
+                                  QStringLiteral("xlsx ") + xlsx, QStringLiteral("destroy")}));
+}
+
+TEST_F(CliTest, QueryWritesTheListInTheFormatAskedOrOfTheFilesExtension) {
+    const QString csv = path(QStringLiteral("inativos.txt"));
+    const CliRun asCsv = cli({QStringLiteral("query"), QStringLiteral("--sqlite"), demoDb(),
+                              QStringLiteral("--format"), QStringLiteral("csv"),
+                              QStringLiteral("--output"), csv, QStringLiteral("d_con_inativos")});
+    ASSERT_EQ(asCsv.status, 0) << asCsv.err.toStdString();
+    EXPECT_TRUE(asCsv.out.isEmpty());
+    const QList<QStringList> records = test::readCsv(csv).records;
+    ASSERT_FALSE(records.isEmpty());
+    EXPECT_EQ(records.first(), kInactiveHeadings);
+    EXPECT_TRUE(asCsv.err.contains(
+        QStringLiteral("%1 rows written to %2").arg(records.size() - 1).arg(csv)))
+        << asCsv.err.toStdString();
+
+    // Without --output the rows stay tab-separated on the standard output, stored values
+    // under column names.
+    const CliRun tabs = cli({QStringLiteral("query"), QStringLiteral("--sqlite"), demoDb(),
+                             QStringLiteral("d_con_inativos")});
+    ASSERT_EQ(tabs.status, 0) << tabs.err.toStdString();
+    const QStringList lines = tabs.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    EXPECT_EQ(lines.size(), records.size());
+    EXPECT_TRUE(lines.first().startsWith(QStringLiteral("responsabilidade_num_matr_servidor\t")));
+
+    if (!test::haveUnzip())
+        return;
+    const QString xlsx = path(QStringLiteral("inativos.xlsx"));
+    const CliRun asXlsx = cli({QStringLiteral("query"), QStringLiteral("--sqlite"), demoDb(),
+                               QStringLiteral("--output"), xlsx, QStringLiteral("d_con_inativos")});
+    ASSERT_EQ(asXlsx.status, 0) << asXlsx.err.toStdString();
+    const QList<test::XlsxSheet> sheets = test::readXlsx(xlsx);
+    ASSERT_EQ(sheets.size(), 1);
+    EXPECT_EQ(tableOf(sheets[0], kInactiveHeadings), records);
+}
+
+struct BadQuery {
+    const char *name;
+    QStringList arguments;  // before the view's name
+    int status;
+    const char *message;
+};
+
+void PrintTo(const BadQuery &query, std::ostream *os) {
+    *os << query.name;
+}
+
+class CliQueryFailureTest : public CliTest, public ::testing::WithParamInterface<BadQuery> {};
+
+TEST_P(CliQueryFailureTest, ExitsNonZeroWithAMessageAndNoFile) {
+    QStringList arguments{QStringLiteral("query"), QStringLiteral("--sqlite"), demoDb()};
+    for (const QString &a : GetParam().arguments)
+        arguments.append(a.startsWith(QLatin1String("OUT/")) ? path(a.mid(4)) : a);
+    arguments.append(QStringLiteral("d_con_inativos"));
+    const CliRun run = cli(arguments);
+    EXPECT_EQ(run.status, GetParam().status);
+    EXPECT_TRUE(run.err.contains(QString::fromUtf8(GetParam().message))) << run.err.toStdString();
+    EXPECT_TRUE(run.out.isEmpty());
+    EXPECT_TRUE(QDir(m_dir.path()).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BadOptions, CliQueryFailureTest,
+    ::testing::Values(BadQuery{"FormatWithoutOutput",
+                               {QStringLiteral("--format"), QStringLiteral("xlsx")},
+                               2,
+                               "--format needs --output FILE"},
+                      BadQuery{"UnknownExtension",
+                               {QStringLiteral("--output"), QStringLiteral("OUT/lista.txt")},
+                               2,
+                               "give --format csv or xlsx"},
+                      BadQuery{"UnknownFormat",
+                               {QStringLiteral("--format"), QStringLiteral("pdf"),
+                                QStringLiteral("--output"), QStringLiteral("OUT/lista.pdf")},
+                               2,
+                               "--format pdf: give csv or xlsx"},
+                      BadQuery{"MissingFolder",
+                               {QStringLiteral("--output"), QStringLiteral("OUT/falta/lista.csv")},
+                               1,
+                               "falta\" não existe"}),
+    [](const ::testing::TestParamInfo<BadQuery> &p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace fv

@@ -45,7 +45,11 @@ INSTANTIATE_TEST_SUITE_P(
                       CommandCase{"row=-1", false, RunCommand::Kind::Row, 0},
                       CommandCase{"row=x", false, RunCommand::Kind::Row, 0},
                       CommandCase{"print-record=1", false, RunCommand::Kind::PrintRecord, 0},
-                      CommandCase{"print", false, RunCommand::Kind::PrintRecord, 0}));
+                      CommandCase{"print", false, RunCommand::Kind::PrintRecord, 0},
+                      CommandCase{"export=saida/Lista.XLSX", true, RunCommand::Kind::Export, 0},
+                      CommandCase{"export=lista.csv", true, RunCommand::Kind::Export, 0},
+                      CommandCase{"export", false, RunCommand::Kind::Export, 0},
+                      CommandCase{"export=lista.pdf", false, RunCommand::Kind::Export, 0}));
 
 QJsonObject json(const char *text) {
     return QJsonDocument::fromJson(QByteArray(text)).object();

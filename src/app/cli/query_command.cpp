@@ -1,34 +1,83 @@
 #include "app/cli/commands.h"
 
 #include "app/cli/connection_options.h"
+#include "platform/dataview/export/list_export.h"
 #include "platform/dataview/model/dataview.h"
 #include "views/shipped_views.h"
 
 #include <QCommandLineParser>
 #include <QTextStream>
 
+#include <optional>
+
 namespace fv::cli {
 
 namespace {
+
+struct ExportTarget {
+    QString file;
+    ExportFormat format;
+};
 
 struct QueryOptions {
     QueryOptions() {
         parser.setApplicationDescription(
             QStringLiteral("Retrieves a data view and prints its rows, tab-separated, in the "
                            "view's sort order. Values are given in the order of the view's "
-                           "arguments; datetimes as YYYY-MM-DD[ HH:MM:SS].\n\nExample:\n"
+                           "arguments; datetimes as YYYY-MM-DD[ HH:MM:SS]. With --output the "
+                           "list is written to a file instead, as CSV or as an Excel workbook: "
+                           "the texts the list shows under the view's column headings.\n\n"
+                           "Examples:\n"
                            "  ferrovane-cli query --sqlite demo.sqlite d_con_responsabilidades 1 "
-                           "030100000000 2020-01-01 T"));
+                           "030100000000 2020-01-01 T\n"
+                           "  ferrovane-cli query --sqlite demo.sqlite --format xlsx --output "
+                           "inativos.xlsx d_con_inativos"));
         parser.addHelpOption();
         addCommandName(parser, QStringLiteral("query"));
         connection.addTo(parser);
+        parser.addOptions({formatOption, outputOption});
         parser.addPositionalArgument(QStringLiteral("view"), QStringLiteral("Data view name."));
         parser.addPositionalArgument(QStringLiteral("values"),
                                      QStringLiteral("Retrieval arguments."),
                                      QStringLiteral("[value...]"));
     }
+
+    // --output FILE in the format of --format, else of FILE's extension; nullopt without
+    // --output. *error says what is wrong with the two options, and stays empty when nothing is.
+    std::optional<ExportTarget> exportTarget(QString *error) const {
+        if (!parser.isSet(outputOption)) {
+            if (parser.isSet(formatOption))
+                *error = QStringLiteral("--format needs --output FILE");
+            return std::nullopt;
+        }
+        const QString file = parser.value(outputOption);
+        const std::optional<ExportFormat> format =
+            parser.isSet(formatOption) ? parseExportFormat(parser.value(formatOption))
+                                       : exportFormatOf(file);
+        if (!format) {
+            *error = parser.isSet(formatOption)
+                         ? QStringLiteral("--format %1: give csv or xlsx")
+                               .arg(parser.value(formatOption))
+                         : QStringLiteral(
+                               "--output %1: give --format csv or xlsx, or a file "
+                               "ending in .csv or .xlsx")
+                               .arg(file);
+            return std::nullopt;
+        }
+        return ExportTarget{file, *format};
+    }
+
     QCommandLineParser parser;
     const ConnectionOptions connection;
+    const QCommandLineOption formatOption{QStringLiteral("format"),
+                                          QStringLiteral("The format of --output: csv or xlsx "
+                                                         "(default: the file's extension)."),
+                                          QStringLiteral("format")};
+    const QCommandLineOption outputOption{
+        QStringLiteral("output"),
+        QStringLiteral("Write the list to FILE, as CSV (UTF-8) or as an Excel workbook, "
+                       "instead of the tab-separated rows."),
+        QStringLiteral("file")};
 };
 
 }  // namespace
@@ -51,6 +100,11 @@ int queryCommand(const QStringList &arguments) {
         return 2;
     }
     QString error;
+    const std::optional<ExportTarget> target = options.exportTarget(&error);
+    if (!error.isEmpty()) {
+        err << "query: " << error << "\n";
+        return 2;
+    }
     const auto settings = connection.settings(parser, &error);
     if (!settings) {
         err << "query: " << error << "\n";
@@ -77,6 +131,7 @@ int queryCommand(const QStringList &arguments) {
     DataView view(registry);
     view.setDataObject(viewName);
     view.setTransObject(&sqlca);
+    view.setToday(QDate::currentDate());  // once, rather than at every expression evaluated
     QList<Value> values;
     for (const QString &v : positional)
         values.append(Value::string(v));
@@ -86,6 +141,15 @@ int queryCommand(const QStringList &arguments) {
         return 1;
     }
 
+    if (target) {
+        if (const QString failed = exportList(view, target->file, target->format);
+            !failed.isEmpty()) {
+            err << "query: " << failed << "\n";
+            return 1;
+        }
+        err << rows << (rows == 1 ? " row" : " rows") << " written to " << target->file << "\n";
+        return 0;
+    }
     const QList<ResultColumn> &columns = view.view()->definition.columns;
     QStringList names;
     for (const ResultColumn &c : columns)

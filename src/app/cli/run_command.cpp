@@ -4,6 +4,7 @@
 #include "app/cli/run_record.h"
 #include "app/cli/run_script.h"
 #include "foundation/screen_table.h"
+#include "platform/dataview/export/list_export.h"
 #include "platform/dataview/model/dataview.h"
 #include "platform/host/database_connection.h"
 #include "platform/host/desktop/response_dialog.h"
@@ -15,6 +16,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTextStream>
@@ -36,7 +38,9 @@ const char kDescription[] =
     "button, a dialog or prompt is cancelled, a print dialog prints, a progress display\n"
     "runs to its end.\n"
     "\n"
-    "Commands (--do, in order): print-record, print-report, row=N, double-click=N.\n"
+    "Commands (--do, in order): print-record, print-report, row=N, double-click=N, and\n"
+    "export=FILE, which writes the list of dw_1 to FILE as CSV or as an Excel workbook by\n"
+    "its extension (.csv, .xlsx).\n"
     "The script file (--script) is JSON:\n"
     "  {\"today\": \"2024-06-14\", \"messageBoxes\": [1], \"prompts\": [\"1234\", null],\n"
     "   \"dialogs\": {\"w_sel_esp_con_responsab\": [{\"long_arg\": [1], \"string_arg\":\n"
@@ -54,10 +58,11 @@ const char kDescription[] =
     "    \"datetime_arg\":[\"2020-01-01\"]}' --message-box 1 --do print-report --pdf-dir out\n"
     "  FERROVANE_DB_PASSWORD=... ferrovane-cli run w_con_inativos --pg db:5432/ferrovane\n"
     "    --user leitor --record run.json\n"
+    "  ferrovane-cli run w_con_inativos --sqlite demo.sqlite --do export=inativos.xlsx\n"
     "\n"
     "Exit status: 0 when the run completed; 2 for a bad option, an unknown screen or a\n"
-    "command that cannot run on the screen; 1 when the views, the database or the record\n"
-    "file fail.";
+    "command that cannot run on the screen; 1 when the views, the database, an export or\n"
+    "the record file fail.";
 
 struct Failure {
     int status;
@@ -125,7 +130,8 @@ class RunOptions {
         QStringLiteral("n")};
     QCommandLineOption m_do{QStringLiteral("do"),
                             QStringLiteral("Run a command after opening: print-record, "
-                                           "print-report, row=N, double-click=N; repeatable."),
+                                           "print-report, row=N, double-click=N, "
+                                           "export=FILE; repeatable."),
                             QStringLiteral("command")};
     QCommandLineOption m_pdfDir{QStringLiteral("pdf-dir"),
                                 QStringLiteral("Write every print as a PDF file into DIR "
@@ -181,8 +187,16 @@ void checkRow(u_dwi &list, const RunCommand &command) {
             2, QStringLiteral("%1: dw_1 has %2 rows").arg(command.toString()).arg(list.RowCount())};
 }
 
-// Runs one command as the user would give it; a command the screen cannot take is a Failure.
-void perform(HostContext &context, w_sheet_man_universal &sheet, const RunCommand &command) {
+// The lists a run exported, each placed after the host entries recorded before it.
+struct RunExports {
+    const ScriptedHost &host;
+    QList<ExportRecord> done;
+};
+
+// Runs one command as the user would give it; a command the screen cannot take is a Failure,
+// and so is an export that fails.
+void perform(HostContext &context, w_sheet_man_universal &sheet, const RunCommand &command,
+             RunExports &exports) {
     switch (command.kind) {
         case RunCommand::Kind::PrintRecord:
             context.m_mdi_ancestral().click(QStringLiteral("m_arq.m_imp"));
@@ -216,6 +230,21 @@ void perform(HostContext &context, w_sheet_man_universal &sheet, const RunComman
             u_dwi &list = control(sheet, QStringLiteral("dw_1"));
             checkRow(list, command);
             list.fireDoubleClicked(0, 0, command.row, QString());
+            return;
+        }
+        case RunCommand::Kind::Export: {
+            const DataView &list = control(sheet, QStringLiteral("dw_1")).model();
+            const ExportFormat format = *exportFormatOf(command.file);
+            const QString file = QFileInfo(command.file).absoluteFilePath();
+            const ExportRecord done{exports.host.record().size(),
+                                    list.dataObject(),
+                                    file,
+                                    toString(format),
+                                    list.rowCount(),
+                                    exportList(list, file, format)};
+            exports.done.append(done);
+            if (!done.error.isEmpty())
+                throw Failure{1, done.error};
             return;
         }
     }
@@ -289,9 +318,10 @@ int run(RunOptions &options) {
     QJsonObject record{{QStringLiteral("screen"), sheet->ClassName()}};
     std::optional<Failure> stopped;
     QStringList done;
+    RunExports exports{host, {}};
     for (const RunCommand &command : script->commands) {
         try {
-            perform(context, *sheet, command);
+            perform(context, *sheet, command, exports);
         } catch (const Failure &f) {
             stopped = f;
             break;
@@ -305,7 +335,9 @@ int run(RunOptions &options) {
     record.insert(QStringLiteral("dw_1"),
                   listToJson(control(*sheet, QStringLiteral("dw_1")).model()));
     sheets.closeAll();
-    record.insert(QStringLiteral("entries"), host.toJson().value(QStringLiteral("entries")));
+    record.insert(
+        QStringLiteral("entries"),
+        entriesWithExports(host.toJson().value(QStringLiteral("entries")).toArray(), exports.done));
     record.insert(QStringLiteral("completed"), !stopped.has_value());
     if (!writeRecord(record, options.recordFile(), &error))
         throw Failure{1, error};

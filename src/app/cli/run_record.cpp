@@ -43,4 +43,29 @@ QJsonObject listToJson(const DataView &view) {
     return list;
 }
 
+QJsonObject exportToJson(const ExportRecord &record) {
+    QJsonObject o{{QStringLiteral("type"), QStringLiteral("export")},
+                  {QStringLiteral("view"), record.view},
+                  {QStringLiteral("file"), record.file},
+                  {QStringLiteral("format"), record.format},
+                  {QStringLiteral("rows"), static_cast<double>(record.rows)},
+                  {QStringLiteral("outcome"),
+                   record.error.isEmpty() ? QStringLiteral("written") : QStringLiteral("failed")}};
+    if (!record.error.isEmpty())
+        o.insert(QStringLiteral("error"), record.error);
+    return o;
+}
+
+QJsonArray entriesWithExports(const QJsonArray &hostEntries, const QList<ExportRecord> &exports) {
+    QJsonArray entries;
+    qsizetype next = 0;
+    for (qsizetype i = 0; i <= hostEntries.size(); ++i) {
+        for (; next < exports.size() && exports[next].after == static_cast<std::size_t>(i); ++next)
+            entries.append(exportToJson(exports[next]));
+        if (i < hostEntries.size())
+            entries.append(hostEntries[i]);
+    }
+    return entries;
+}
+
 }  // namespace fv::cli

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <QJsonArray>
 #include <QJsonObject>
+#include <QList>
+#include <QString>
+
+#include <cstddef>
 
 namespace fv {
 class DataView;
@@ -15,5 +20,19 @@ namespace fv::cli {
 //              "display": {"object": "text", ...}}]}   every column and computed field of the
 //                                                      detail band, as shown
 QJsonObject listToJson(const DataView &view);
+
+// A list exported by the run (export=FILE), with the number of host entries recorded before it:
+//   {"type": "export", "view": "d_con_inativos", "file": "/abs/inativos.xlsx", "format": "xlsx",
+//    "rows": 2, "outcome": "written" | "failed", "error": "..." (failed only)}
+struct ExportRecord {
+    std::size_t after = 0;
+    QString view, file, format;
+    long rows = 0;
+    QString error;  // empty: written
+};
+QJsonObject exportToJson(const ExportRecord &record);
+
+// The host's entries with the exports put in among them where they happened.
+QJsonArray entriesWithExports(const QJsonArray &hostEntries, const QList<ExportRecord> &exports);
 
 }  // namespace fv::cli

@@ -1,5 +1,7 @@
 #include "app/cli/run_script.h"
 
+#include "platform/dataview/export/list_export.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -7,17 +9,20 @@ namespace fv::cli {
 
 namespace {
 
+enum class Takes { Nothing, Row, File };
+
 struct CommandName {
     const char *name;
     RunCommand::Kind kind;
-    bool takesRow;
+    Takes takes;
 };
 
 constexpr CommandName kCommandNames[] = {
-    {"print-record", RunCommand::Kind::PrintRecord, false},
-    {"print-report", RunCommand::Kind::PrintReport, false},
-    {"row", RunCommand::Kind::Row, true},
-    {"double-click", RunCommand::Kind::DoubleClick, true},
+    {"print-record", RunCommand::Kind::PrintRecord, Takes::Nothing},
+    {"print-report", RunCommand::Kind::PrintReport, Takes::Nothing},
+    {"row", RunCommand::Kind::Row, Takes::Row},
+    {"double-click", RunCommand::Kind::DoubleClick, Takes::Row},
+    {"export", RunCommand::Kind::Export, Takes::File},
 };
 
 QJsonArray appended(QJsonArray list, const QJsonArray &more) {
@@ -80,32 +85,56 @@ std::optional<RunCommand> RunCommand::parse(const QString &text, QString *error)
             continue;
         RunCommand command;
         command.kind = known.kind;
-        if (known.takesRow != (eq >= 0)) {
-            *error = known.takesRow ? QStringLiteral("%1: give the row, as %1=N").arg(name)
-                                    : QStringLiteral("%1 takes no value").arg(name);
-            return std::nullopt;
-        }
-        if (known.takesRow) {
-            bool ok = false;
-            command.row = text.mid(eq + 1).toLong(&ok);
-            if (!ok || command.row < 0) {
-                *error = QStringLiteral("%1: the row must be a whole number from 0").arg(text);
+        const QString value = eq < 0 ? QString() : text.mid(eq + 1);
+        switch (known.takes) {
+            case Takes::Nothing:
+                if (eq < 0)
+                    return command;
+                *error = QStringLiteral("%1 takes no value").arg(name);
                 return std::nullopt;
+            case Takes::Row: {
+                if (eq < 0) {
+                    *error = QStringLiteral("%1: give the row, as %1=N").arg(name);
+                    return std::nullopt;
+                }
+                bool ok = false;
+                command.row = value.toLong(&ok);
+                if (!ok || command.row < 0) {
+                    *error = QStringLiteral("%1: the row must be a whole number from 0").arg(text);
+                    return std::nullopt;
+                }
+                return command;
             }
+            case Takes::File:
+                if (!exportFormatOf(value)) {
+                    *error = QStringLiteral("%1: give the file, as %1=FILE ending in .csv or .xlsx")
+                                 .arg(name);
+                    return std::nullopt;
+                }
+                command.file = value;
+                return command;
         }
-        return command;
     }
-    *error =
-        QStringLiteral("unknown command '%1' (print-record, print-report, row=N, double-click=N)")
-            .arg(text);
+    *error = QStringLiteral(
+                 "unknown command '%1' (print-record, print-report, row=N, double-click=N, "
+                 "export=FILE)")
+                 .arg(text);
     return std::nullopt;
 }
 
 QString RunCommand::toString() const {
     for (const CommandName &known : kCommandNames) {
-        if (known.kind == kind)
-            return known.takesRow ? QStringLiteral("%1=%2").arg(QLatin1String(known.name)).arg(row)
-                                  : QLatin1String(known.name);
+        if (known.kind != kind)
+            continue;
+        const QString name = QLatin1String(known.name);
+        switch (known.takes) {
+            case Takes::Nothing:
+                return name;
+            case Takes::Row:
+                return QStringLiteral("%1=%2").arg(name).arg(row);
+            case Takes::File:
+                return QStringLiteral("%1=%2").arg(name, file);
+        }
     }
     return {};
 }

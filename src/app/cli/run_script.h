@@ -16,10 +16,13 @@ namespace fv::cli {
 //   print-report      the sheet menu's print-report command (m_funcoes1.m_imprimerelatrio)
 //   row=N             dw_1's current row changes to N
 //   double-click=N    a double click on row N of dw_1 (0: outside the rows)
+//   export=FILE       the list of dw_1 exported to FILE, as CSV or as an Excel workbook by its
+//                     extension (.csv, .xlsx)
 struct RunCommand {
-    enum class Kind { PrintRecord, PrintReport, Row, DoubleClick };
+    enum class Kind { PrintRecord, PrintReport, Row, DoubleClick, Export };
     Kind kind = Kind::PrintRecord;
     long row = 0;
+    QString file;  // Export
 
     static std::optional<RunCommand> parse(const QString &text, QString *error);
     QString toString() const;
