@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QSignalSpy>
+#include <QTest>
 #include <QToolButton>
 
 namespace fv {
@@ -76,6 +77,37 @@ TEST(PrintPreview, ZoomScalesTheSheetWithinLimits) {
     EXPECT_DOUBLE_EQ(preview.zoom(), 4.0 / 1.25);
     preview.setZoom(0.01);
     EXPECT_DOUBLE_EQ(preview.zoom(), 0.25);
+}
+
+TEST(PrintPreview, PageDownAndPageUpTurnThePagesWhereverTheFocusIs) {
+    PrintPreview preview(twoDocuments());
+    preview.resize(800, 600);
+    preview.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&preview));
+    QScrollArea *scroll = preview.findChild<QScrollArea *>();
+    scroll->setFocus();
+    QTest::keyClick(scroll, Qt::Key_PageDown);
+    QTest::keyClick(scroll, Qt::Key_PageDown);
+    EXPECT_EQ(preview.currentPage(), 3);
+    QTest::keyClick(scroll->viewport(), Qt::Key_PageUp);
+    EXPECT_EQ(preview.currentPage(), 2);
+}
+
+TEST(PrintPreview, FitToPageShowsTheWholeSheetAndPrintAsksTheHost) {
+    PrintPreview preview(twoDocuments());
+    preview.resize(800, 600);
+    preview.show();
+    preview.findChild<QToolButton *>(QStringLiteral("pagina_inteira"))->click();
+    const QWidget *viewport = preview.findChild<QScrollArea *>()->viewport();
+    QWidget *sheet = preview.findChild<QScrollArea *>()->widget();
+    EXPECT_LE(sheet->height(), viewport->height());
+    EXPECT_LE(sheet->width(), viewport->width());
+    EXPECT_GT(sheet->height(), viewport->height() * 9 / 10);  // A4 portrait: the height decides
+    EXPECT_LT(preview.zoom(), 1.0);
+
+    QSignalSpy print(&preview, &PrintPreview::printRequested);
+    preview.findChild<QToolButton *>(QStringLiteral("imprimir"))->click();
+    EXPECT_EQ(print.count(), 1);
 }
 
 TEST(PrintPreview, NoPagesShowsAnEmptySheet) {

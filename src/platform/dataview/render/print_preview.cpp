@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -68,6 +69,12 @@ PrintPreview::PrintPreview(std::vector<PageModel> documents, QWidget *parent)
     m_next = new QToolButton(this);
     m_next->setText(QStringLiteral("Próxima >"));
     m_pageLabel = new QLabel(this);
+    auto *print = new QToolButton(this);
+    print->setText(QStringLiteral("Imprimir..."));
+    print->setObjectName(QStringLiteral("imprimir"));
+    auto *fit = new QToolButton(this);
+    fit->setText(QStringLiteral("Página inteira"));
+    fit->setObjectName(QStringLiteral("pagina_inteira"));
     auto *zoomOutButton = new QToolButton(this);
     zoomOutButton->setText(QStringLiteral("-"));
     auto *zoomInButton = new QToolButton(this);
@@ -78,6 +85,8 @@ PrintPreview::PrintPreview(std::vector<PageModel> documents, QWidget *parent)
         m_zoomBox->addItem(QStringLiteral("%1%").arg(percent), percent / 100.0);
 
     auto *bar = new QHBoxLayout;
+    bar->addWidget(print);
+    bar->addSpacing(12);
     bar->addWidget(m_previous);
     bar->addWidget(m_pageLabel);
     bar->addWidget(m_next);
@@ -85,6 +94,7 @@ PrintPreview::PrintPreview(std::vector<PageModel> documents, QWidget *parent)
     bar->addWidget(zoomOutButton);
     bar->addWidget(m_zoomBox);
     bar->addWidget(zoomInButton);
+    bar->addWidget(fit);
 
     m_sheet = new PreviewPage(this);
     m_scroll = new QScrollArea(this);
@@ -96,6 +106,15 @@ PrintPreview::PrintPreview(std::vector<PageModel> documents, QWidget *parent)
     layout->addLayout(bar);
     layout->addWidget(m_scroll);
 
+    connect(print, &QToolButton::clicked, this, &PrintPreview::printRequested);
+    connect(fit, &QToolButton::clicked, this, &PrintPreview::fitToPage);
+    // Shortcuts, so that the pages turn before the scroll area takes the keys to scroll.
+    auto *pageDown = new QShortcut(QKeySequence(Qt::Key_PageDown), this);
+    pageDown->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(pageDown, &QShortcut::activated, this, &PrintPreview::nextPage);
+    auto *pageUp = new QShortcut(QKeySequence(Qt::Key_PageUp), this);
+    pageUp->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(pageUp, &QShortcut::activated, this, &PrintPreview::previousPage);
     connect(m_previous, &QToolButton::clicked, this, &PrintPreview::previousPage);
     connect(m_next, &QToolButton::clicked, this, &PrintPreview::nextPage);
     connect(zoomInButton, &QToolButton::clicked, this, &PrintPreview::zoomIn);
@@ -128,6 +147,16 @@ void PrintPreview::setCurrentPage(int page) {
 void PrintPreview::setZoom(qreal zoom) {
     m_zoom = std::clamp(zoom, kMinZoom, kMaxZoom);
     refresh();
+}
+
+void PrintPreview::fitToPage() {
+    const PageModel *document = m_current > 0 ? m_pages[m_current - 1].document : nullptr;
+    if (!document || document->paperWidth <= 0 || document->paperHeight <= 0)
+        return;
+    const qreal pixelsPerCm1000 = m_sheet->logicalDpiX() / 2540.0;
+    const QSize room = m_scroll->viewport()->size() - QSize(8, 8);
+    setZoom(std::min(room.width() / (document->paperWidth * pixelsPerCm1000),
+                     room.height() / (document->paperHeight * pixelsPerCm1000)));
 }
 
 void PrintPreview::refresh() {

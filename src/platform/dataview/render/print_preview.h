@@ -16,7 +16,9 @@ namespace fv {
 class PreviewPage;
 
 // Print preview of laid-out documents (a print job's, or one view's): one page at a time on
-// a white sheet, with page navigation and zoom. The host opens it as it sees fit.
+// a white sheet, with page navigation (the buttons, Page Up and Page Down), zoom (fit to page
+// among them) and a print button, which asks the host to print (printRequested). The host opens
+// it as it sees fit.
 class PrintPreview : public QWidget {
     Q_OBJECT
   public:
@@ -34,9 +36,12 @@ class PrintPreview : public QWidget {
     void setZoom(qreal zoom);  // clamped to 0.25..4
     void zoomIn() { setZoom(m_zoom * 1.25); }
     void zoomOut() { setZoom(m_zoom / 1.25); }
+    // The zoom that shows the whole page in the space the preview gives it.
+    void fitToPage();
 
   Q_SIGNALS:
     void currentPageChanged(int page);
+    void printRequested();
 
   private:
     struct PageRef {
