@@ -158,6 +158,42 @@ TEST_F(DesktopHostTest, MessageBoxReturnsTheButtonPressed) {
     EXPECT_EQ(shownText, QStringLiteral("Confirma a Impressão do relatório ?"));
 }
 
+TEST_F(DesktopHostTest, AQuestionShowsItsDetailUnderTheText) {
+    QString text, detail;
+    ModalAnswers answers({[&](QWidget *w) {
+        auto *box = qobject_cast<QMessageBox *>(w);
+        text = box->text();
+        detail = box->informativeText();
+        box->buttons().at(0)->click();
+    }});
+    EXPECT_EQ(
+        host->MessageBoxWithDetail(
+            QStringLiteral("Atenção"),
+            QStringLiteral("Confirma a Impressão do relatório com a matrícula selecionada ? "),
+            Icon::Exclamation, Buttons::OKCancel, 2,
+            QStringLiteral("00003001 - RAFAEL AUGUSTO TEIXEIRA")),
+        1);
+    EXPECT_EQ(text,
+              QStringLiteral("Confirma a Impressão do relatório com a matrícula selecionada ? "));
+    EXPECT_EQ(detail, QStringLiteral("00003001 - RAFAEL AUGUSTO TEIXEIRA"));
+}
+
+TEST_F(DesktopHostTest, AFailedRetrievalIsToldInPortugueseWithTheDatabasesWordsAsDetail) {
+    QString text, detail;
+    ModalAnswers answers({[&](QWidget *w) {
+        auto *box = qobject_cast<QMessageBox *>(w);
+        text = box->text();
+        detail = box->informativeText();
+        box->accept();
+    }});
+    host->dbError(QStringLiteral("w_con_inativos.dw_1"),
+                  QStringLiteral("server closed the connection unexpectedly"));
+    EXPECT_EQ(answers.pending(), 0);
+    EXPECT_EQ(text, QStringLiteral("A leitura dos dados no banco de dados falhou."));
+    EXPECT_EQ(detail,
+              QStringLiteral("w_con_inativos.dw_1: server closed the connection unexpectedly"));
+}
+
 TEST_F(DesktopHostTest, PromptGivesTheTextOrNull) {
     ModalAnswers answers({[](QWidget *w) {
                               auto *prompt = qobject_cast<PromptDialog *>(w);

@@ -49,6 +49,28 @@ INSTANTIATE_TEST_SUITE_P(Sets, MessageBoxTest,
                                            BoxCase{Buttons::YesNoCancel, 7, 1},
                                            BoxCase{Buttons::AbortRetryIgnore, 0, 1}));
 
+TEST(MessageBoxTest, TheBoxIsWideEnoughForItsTitleAndShowsTheDetail) {
+    const QString title = QStringLiteral("Consulta de Inativos com Responsabilidade");
+    const std::unique_ptr<QMessageBox> box =
+        makeMessageBox(title, QStringLiteral("Nenhum registro foi encontrado"), Icon::Information,
+                       Buttons::OK, 1, nullptr, QStringLiteral("00003001 - RAFAEL"));
+    box->show();
+    EXPECT_GE(box->width(), box->fontMetrics().horizontalAdvance(title) + 100);
+    EXPECT_EQ(box->informativeText(), QStringLiteral("00003001 - RAFAEL"));
+}
+
+TEST(MessageBoxTest, AFailureSplitsIntoItsSentenceAndTheDriversWords) {
+    const FailureText told = splitFailure(QStringLiteral(
+        "Não foi possível conectar ao banco de dados (PostgreSQL db:5432/f).\ncould not connect "
+        "to server: Connection refused\n\tIs the server running?"));
+    EXPECT_EQ(
+        told.sentence,
+        QStringLiteral("Não foi possível conectar ao banco de dados (PostgreSQL db:5432/f)."));
+    EXPECT_EQ(told.detail, QStringLiteral("could not connect to server: Connection "
+                                          "refused\n\tIs the server running?"));
+    EXPECT_EQ(splitFailure(QStringLiteral("Uma frase.")).detail, QString());
+}
+
 TEST(MessageBoxTest, PressedButtonIsNumberedFromOne) {
     const std::unique_ptr<QMessageBox> box = makeMessageBox(
         QStringLiteral("t"), QStringLiteral("x"), Icon::None, Buttons::YesNoCancel, 1, nullptr);

@@ -1,19 +1,12 @@
+#include "desktop/frame_fixture.h"
 #include "desktop/menu_bar_support.h"
-#include "desktop/qt_application.h"
-#include "foundation/screen_table.h"
 #include "platform/dataview/render/dataview_widget.h"
 #include "platform/dataview/render/print_preview.h"
-#include "platform/db/demo_data.h"
 #include "platform/host/desktop/login_dialog.h"
-#include "platform/host/desktop/main_frame.h"
 #include "platform/host/desktop/menu_binder.h"
-#include "platform/host/desktop/response_dialog.h"
-#include "platform/host/desktop/settings_store.h"
 #include "platform/host/desktop/sheet_window.h"
 #include "platform/host/u_dwi.h"
 #include "platform/host/w_sheet_man_universal.h"
-#include "screens/screens.h"
-#include "views/shipped_views.h"
 
 #include <QAction>
 #include <QDir>
@@ -35,7 +28,10 @@
 namespace fv {
 namespace {
 
+using test::answerBox;
+using test::FrameTest;
 using test::kPrintReport;
+using test::openFromMenu;
 using test::shownTitles;
 
 const QStringList kFrameTitles{QStringLiteral("&Arquivo"), QStringLiteral("&Consultas"),
@@ -43,48 +39,6 @@ const QStringList kFrameTitles{QStringLiteral("&Arquivo"), QStringLiteral("&Cons
 const QStringList kSheetTitles{QStringLiteral("&Arquivo"), QStringLiteral("F&unções"),
                                QStringLiteral("&Consultas"), QStringLiteral("&Janela"),
                                QStringLiteral("&Opções")};
-
-// The frame over a generated demo database, with the settings in an INI file of its own.
-class FrameTest : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() {
-        s_dir = std::make_unique<QTemporaryDir>();
-        QString error;
-        ASSERT_TRUE(generateDemoDatabase(demoDb(), 1, false, &error)) << error.toStdString();
-    }
-    static void TearDownTestSuite() { s_dir.reset(); }
-    static QString demoDb() { return s_dir->filePath(QStringLiteral("demo.sqlite")); }
-
-    void SetUp() override {
-        QString error;
-        ASSERT_TRUE(loadShippedViews(views, &error)) << error.toStdString();
-        ConnectionSettings connection;
-        connection.file = demoDb();
-        store.setConnection(connection);
-        HostSettings host;
-        host.pdfFolder = dir.filePath(QStringLiteral("pdf"));
-        QDir().mkpath(host.pdfFolder);
-        store.setHost(host);
-    }
-
-    std::unique_ptr<MainFrame> makeFrame() {
-        auto frame = std::make_unique<MainFrame>(
-            views, store, shippedResponseDialogs(),
-            DesktopScreens{&createScreen, screenMenuEntries(screenClassNames())});
-        frame->show();
-        return frame;
-    }
-
-    static void flush() {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    QTemporaryDir dir;
-    SettingsStore store{dir.filePath(QStringLiteral("ferrovane.ini"))};
-    ViewRegistry views;
-    static inline std::unique_ptr<QTemporaryDir> s_dir;
-};
 
 TEST_F(FrameTest, OpensTheScreenFromTheMenuAndFillsTheList) {
     const std::unique_ptr<MainFrame> frame = makeFrame();
@@ -108,7 +62,12 @@ TEST_F(FrameTest, OpensTheScreenFromTheMenuAndFillsTheList) {
     EXPECT_TRUE(list->isVisible());
     EXPECT_GT(list->dataView().rowCount(), 0);
     EXPECT_EQ(list->dataView().dataObject(), QStringLiteral("d_con_inativos"));
-    EXPECT_EQ(list->geometry(), pbuToPixels(46, 29, 3498, 1401));
+    // The sheet opens at its design size; the list keeps its design place's left and top and
+    // fills the sheet with the same margins on the right and at the bottom.
+    EXPECT_EQ(window->size(), pbuToPixels(0, 0, 3740, 1769).size());
+    const QPoint corner = pbuToPixels(46, 29, 0, 0).topLeft();
+    EXPECT_EQ(list->geometry(),
+              QRect(corner, window->size() - QSize(2 * corner.x(), 2 * corner.y())));
     DataViewWidget *report = window->controlWidget(QStringLiteral("dw_2"));
     ASSERT_NE(report, nullptr);
     EXPECT_FALSE(report->isVisible());
@@ -230,29 +189,64 @@ TEST_F(FrameTest, PrintsPreviewsAndClosesTheSheet) {
     EXPECT_TRUE(frame->mdiArea()->subWindowList().isEmpty());
 }
 
-TEST_F(FrameTest, ALostDatabaseIsToldAndOfferedAgain) {
+TEST_F(FrameTest, WithoutAConnectionNoScreenOpensBeforeTheOfferToConnect) {
+    const std::unique_ptr<MainFrame> frame = makeFrame();
+    ASSERT_FALSE(frame->session().sqlca().isConnected());
+    QStringList shown;
+    bool openedBeforeTheOffer = true;
+    const auto noSheetYet = [&](QWidget *w) {
+        openedBeforeTheOffer = !frame->session().sheets().sheets().empty() ||
+                               !frame->mdiArea()->subWindowList().isEmpty();
+        answerBox(2, &shown)(w);  // Não
+    };
+    {
+        ModalAnswers answers({noSheetYet});
+        openFromMenu(*frame, QStringLiteral("w_con_inativos"));
+        EXPECT_EQ(answers.pending(), 0);
+    }
+    EXPECT_FALSE(openedBeforeTheOffer);
+    EXPECT_TRUE(frame->session().sheets().sheets().empty());
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Não há conexão com o banco de dados")))
+        << shown[0].toStdString();
+
+    // Sim: connected first, then the screen opens with its rows and no other message.
+    {
+        ModalAnswers answers({answerBox(1, &shown)});
+        w_sheet_man_universal *sheet = openFromMenu(*frame, QStringLiteral("w_con_inativos"));
+        EXPECT_EQ(answers.pending(), 0);
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_GT(
+            frame->sheetWindow(sheet)->controlWidget(QStringLiteral("dw_1"))->dataView().rowCount(),
+            0);
+    }
+    EXPECT_EQ(shown.size(), 2);
+    EXPECT_TRUE(frame->session().sqlca().isConnected());
+}
+
+TEST_F(FrameTest, AFailedRetrievalShowsTheDatabaseErrorThenTheScreensMessage) {
+    // A database without the system's tables: the connection opens, every retrieval fails.
+    const QString empty = dir.filePath(QStringLiteral("vazio.sqlite"));
+    QFile file(empty);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    ConnectionSettings connection;
+    connection.file = empty;
+    store.setConnection(connection);
     const std::unique_ptr<MainFrame> frame = makeFrame();
     ASSERT_TRUE(frame->connectDatabase());
-    frame->session().sqlca().disconnect();
 
     QStringList shown;
-    auto answer = [&](int button) {
-        return [&shown, button](QWidget *w) {
-            auto *box = qobject_cast<QMessageBox *>(w);
-            ASSERT_NE(box, nullptr);
-            shown.append(box->text());
-            box->buttons().at(button - 1)->click();
-        };
-    };
-    // The screen's own message, then the frame's question: connect again? Yes.
-    ModalAnswers answers({answer(1), answer(1)});
-    frame->frameMenu()->action(QStringLiteral("m_consultas.w_con_inativos"))->trigger();
+    ModalAnswers answers({answerBox(1, &shown), answerBox(1, &shown)});
+    openFromMenu(*frame, QStringLiteral("w_con_inativos"));
     flush();
     EXPECT_EQ(answers.pending(), 0);
-    ASSERT_EQ(shown.size(), 2);
-    EXPECT_EQ(shown[0], QStringLiteral("Nenhum registro foi encontrado"));
-    EXPECT_TRUE(shown[1].contains(QStringLiteral("não responde"))) << shown[1].toStdString();
-    EXPECT_TRUE(frame->session().sqlca().isConnected());
+    ASSERT_EQ(shown.size(), 2) << shown.join(u'\n').toStdString();
+    EXPECT_TRUE(shown[0].startsWith(
+        QStringLiteral("A leitura dos dados no banco de dados falhou. | w_con_inativos.dw_1: ")))
+        << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("no such table"))) << shown[0].toStdString();
+    EXPECT_EQ(shown[1], QStringLiteral("Nenhum registro foi encontrado"));
 }
 
 TEST_F(FrameTest, TheLoginPasswordIsNeverStored) {

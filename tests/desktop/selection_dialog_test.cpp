@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QRadioButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -196,6 +197,31 @@ TEST_F(SelectionDialogTest, ThePeriodDialogTakesAnEndDateOrNone) {
     ASSERT_EQ(again->result(), QDialog::Accepted);
     EXPECT_FALSE(again->returned()->datetime_arg.get(2).isValid());
     EXPECT_EQ(again->returned()->datetime_arg[1], midnight(QDate(2010, 1, 1)));
+}
+
+TEST_F(SelectionDialogTest, ADateTakesTypedDigitsWhereverTheFirstClickLands) {
+    const auto d = open("w_sel_esp_con_responsab");
+    d->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d.get()));
+    auto *date = child<QDateEdit>(*d, "data");
+    ASSERT_NE(date, nullptr);
+    auto *text = date->findChild<QLineEdit *>();
+    ASSERT_NE(text, nullptr);
+    const QPoint year(text->width() - 4, text->height() / 2);
+    for (const QPoint at : {QPoint(3, text->height() / 2), year}) {
+        date->setDate(QDate(2024, 5, 17));
+        d->setFocus();  // the date field comes in without the focus
+        QTest::mouseClick(text, Qt::LeftButton, {}, at);
+        QCoreApplication::processEvents();
+        QTest::keyClicks(date, QStringLiteral("01012020"));
+        EXPECT_EQ(date->date(), QDate(2020, 1, 1)) << "clicked at x " << at.x();
+    }
+    // Coming in by the keyboard.
+    date->setDate(QDate(2024, 5, 17));
+    d->setFocus();
+    date->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(date, QStringLiteral("31122019"));
+    EXPECT_EQ(date->date(), QDate(2019, 12, 31));
 }
 
 TEST_F(SelectionDialogTest, CancelReturnsTheRecordPassed) {

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -143,6 +144,48 @@ TEST(SettingsDialogTest, RefusesAnIncompleteConnectionAndGivesWhatWasTyped) {
     EXPECT_EQ(c.user, QStringLiteral("leitor"));
     EXPECT_EQ(dialog.host().pdfFolder, QStringLiteral("/srv/pdf"));
     EXPECT_TRUE(dialog.host().printerName.isEmpty());
+}
+
+TEST(SettingsDialogTest, APathFieldShowsTheWholePath) {
+    ConnectionSettings connection;
+    connection.file = QStringLiteral(
+        "/home/auditoria/.local/share/Ferrovane/Ferrovane/bancos/ferrovane-demo-2024.db");
+    SettingsDialog dialog(connection, HostSettings{});
+    dialog.show();
+    const QLineEdit *file = dialog.fileEdit();
+    EXPECT_GE(file->width(), file->fontMetrics().horizontalAdvance(connection.file));
+    EXPECT_EQ(file->toolTip(), connection.file);
+}
+
+TEST(SettingsDialogTest, TheCepTakesOnlyACep) {
+    struct Case {
+        const char *typed;
+        const char *kept;  // what the field holds
+        bool accepted;
+        const char *stored;
+    };
+    const Case cases[] = {
+        {"20550-900", "20550-900", true, "20550-900"},
+        {"20550900", "20550900", true, "20550-900"},
+        {"", "", true, ""},
+        {"2055a-9x00", "2055-900", false, ""},  // no letters; four digits are no CEP
+        {"20550-9001", "20550-900", true, "20550-900"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        ConnectionSettings connection;
+        connection.file = QStringLiteral("/srv/demo.db");
+        SettingsDialog dialog(connection, HostSettings{});
+        QTest::keyClicks(dialog.cepEdit(), QString::fromUtf8(c.typed));
+        EXPECT_EQ(dialog.cepEdit()->text(), QString::fromUtf8(c.kept));
+        dialog.accept();
+        EXPECT_EQ(dialog.result() == QDialog::Accepted, c.accepted);
+        if (c.accepted)
+            EXPECT_EQ(dialog.host().organisation.cep, QString::fromUtf8(c.stored));
+        else
+            EXPECT_EQ(dialog.problemLabel()->text(),
+                      QStringLiteral("Informe o CEP com oito dígitos (00000-000)."));
+    }
 }
 
 TEST(DemoConnectionTest, CreatesTheDemoDatabaseOnceInTheDataFolder) {

@@ -8,6 +8,7 @@
 #include "platform/host/desktop/response_dialog.h"
 #include "platform/host/desktop/settings_store.h"
 #include "platform/host/workstation_locale.h"
+#include "reports/print_flow.h"
 #include "screens/screens.h"
 #include "views/shipped_views.h"
 
@@ -48,8 +49,10 @@ int main(int argc, char *argv[]) {
         }
     }
 
-    fv::MainFrame frame(views, store, fv::shippedResponseDialogs(),
-                        {&fv::createScreen, fv::screenMenuEntries(fv::screenClassNames())});
+    fv::MainFrame frame(
+        views, store, fv::shippedResponseDialogs(),
+        {&fv::createScreen, fv::screenMenuEntries(fv::screenClassNames()),
+         [](const QString &className) { return fv::findPrintFlowRow(className) != nullptr; }});
     frame.show();
     frame.connectDatabase();
     return app.exec();

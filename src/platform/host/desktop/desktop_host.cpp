@@ -59,8 +59,13 @@ DesktopHost::~DesktopHost() = default;
 
 int DesktopHost::MessageBox(const QString &title, const QString &text, Icon icon, Buttons buttons,
                             int defaultButton) {
+    return MessageBoxWithDetail(title, text, icon, buttons, defaultButton, QString());
+}
+
+int DesktopHost::MessageBoxWithDetail(const QString &title, const QString &text, Icon icon,
+                                      Buttons buttons, int defaultButton, const QString &detail) {
     const std::unique_ptr<QMessageBox> box =
-        makeMessageBox(title, text, icon, buttons, defaultButton, m_parent);
+        makeMessageBox(title, text, icon, buttons, defaultButton, m_parent, detail);
     box->exec();
     return pressedButton(*box);
 }
@@ -120,6 +125,14 @@ QDate DesktopHost::Today() {
 void DesktopHost::showStatus(const QString &text) {
     if (auto *frame = qobject_cast<QMainWindow *>(m_parent.data()))
         frame->statusBar()->showMessage(text);
+}
+
+void DesktopHost::dbError(const QString &where, const QString &error) {
+    const std::unique_ptr<QMessageBox> box = makeMessageBox(
+        QStringLiteral("Banco de dados"),
+        QStringLiteral("A leitura dos dados no banco de dados falhou."), Icon::StopSign,
+        Buttons::OK, 1, m_parent, QStringLiteral("%1: %2").arg(where, error));
+    box->exec();
 }
 
 void DesktopHost::reportRuntimeError(const QString &where, const RuntimeError &error) {

@@ -23,10 +23,14 @@ class DesktopHost : public HostServices {
     ~DesktopHost() override;
 
     DesktopPrinting &printing() { return m_printing; }
+    // New installation settings for what is printed from now on.
+    void setSettings(const HostSettings &settings) { m_printing.setSettings(settings); }
 
     int MessageBox(const QString &title, const QString &text, Icon icon, Buttons buttons,
                    int defaultButton) override;
     using HostServices::MessageBox;
+    int MessageBoxWithDetail(const QString &title, const QString &text, Icon icon, Buttons buttons,
+                             int defaultButton, const QString &detail) override;
     void OpenWithParm(const QString &window, const s_parms &parm, MessageObject &message) override;
     QString f_arg_valor(const QString &title, const QString &kind, const QString &editMask,
                         const QString &initialText) override;
@@ -39,6 +43,9 @@ class DesktopHost : public HostServices {
     std::unique_ptr<ProgressDisplay> progress(const QString &task, int total) override;
     QDate Today() override;
     void showStatus(const QString &text) override;
+    // The failed retrieval in a message box at once: what failed, the database's words as the
+    // detail.
+    void dbError(const QString &where, const QString &error) override;
     void reportRuntimeError(const QString &where, const RuntimeError &error) override;
 
   private:

@@ -70,7 +70,11 @@ int DesktopPrinting::finish(PrintJob &job, const QString &title, bool showCancel
     }
     if (!failure.isEmpty())
         return failed(failure);
-    return job.cancelled() ? -1 : 1;
+    if (job.cancelled())
+        return -1;
+    if (m_pdfWritten && !job.outputFile().isEmpty())
+        m_pdfWritten(job.outputFile());
+    return 1;
 }
 
 int DesktopPrinting::print(const DataView &view, bool showCancelDialog) {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -29,6 +30,15 @@ class DesktopPrinting {
     DesktopPrinting(HostSettings settings, QWidget *parent);
     ~DesktopPrinting();
 
+    // New settings for the jobs opened from now on.
+    void setSettings(HostSettings settings) { m_settings = std::move(settings); }
+    // Told the file of every job that became a PDF in the folder of the settings.
+    void setPdfWritten(std::function<void(const QString &file)> told) {
+        m_pdfWritten = std::move(told);
+    }
+    // How views are laid out for the print target of the settings (paper, bitmaps).
+    LayoutContext layoutContext() const;
+
     int print(const DataView &view, bool showCancelDialog);
     // Through the print dialog (printer, pages, copies) when withPrintDialog and the target is a
     // printer; a PDF folder takes the record straight away.
@@ -43,13 +53,13 @@ class DesktopPrinting {
     std::vector<PageModel> preview(const DataView &view) const;
 
   private:
-    LayoutContext layoutContext() const;
     int finish(PrintJob &job, const QString &title, bool showCancelDialog);
     int printThroughDialog(const DataView &view);
     int failed(const QString &what);
 
     HostSettings m_settings;
     QWidget *m_parent = nullptr;
+    std::function<void(const QString &)> m_pdfWritten;
     struct OpenJob {
         QString title;
         std::unique_ptr<PrintJob> job;

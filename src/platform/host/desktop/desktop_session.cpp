@@ -13,4 +13,9 @@ DesktopSession::~DesktopSession() {
     m_sheets.closeAll();
 }
 
+void DesktopSession::setHostSettings(const HostSettings &settings) {
+    m_host.setSettings(settings);
+    m_context.setSettings(settings);
+}
+
 }  // namespace fv

@@ -7,16 +7,20 @@
 
 #include <QList>
 
+#include <functional>
+
 namespace fv {
 
-// The screens a desktop offers: the factory of their sheets and the frame menu's query list.
+// The screens a desktop offers: the factory of their sheets, the frame menu's query list and
+// which screens' print-report command prints (the others declare the event without a script).
 struct DesktopScreens {
     SheetFactory factory;
     QList<ScreenMenuEntry> entries;
+    std::function<bool(const QString &className)> printsReports = {};
 };
 
-// One run of the host over one set of settings: the transaction sqlca, the desktop host
-// services, the runtime's globals and the frame's sheets. New settings make a new session.
+// One run of the host: the transaction sqlca, the desktop host services, the runtime's globals
+// and the frame's sheets, for as long as the frame is open.
 class DesktopSession {
   public:
     DesktopSession(const ViewRegistry &views, const HostSettings &settings,
@@ -30,6 +34,8 @@ class DesktopSession {
     DesktopHost &host() { return m_host; }
     HostContext &context() { return m_context; }
     SheetManager &sheets() { return m_sheets; }
+    // New installation settings for the host and the runtime, the sheets kept open.
+    void setHostSettings(const HostSettings &settings);
 
   private:
     Transaction m_sqlca;

@@ -1,22 +1,29 @@
 #include "platform/host/desktop/main_frame.h"
 
+#include "platform/dataview/render/dataview_widget.h"
 #include "platform/dataview/render/print_preview.h"
 #include "platform/host/database_connection.h"
+#include "platform/host/desktop/list_search.h"
 #include "platform/host/desktop/login_dialog.h"
 #include "platform/host/desktop/menu_binder.h"
 #include "platform/host/desktop/message_box.h"
 #include "platform/host/desktop/settings_dialog.h"
 #include "platform/host/desktop/settings_store.h"
+#include "platform/host/desktop/sheet_arrangement.h"
 #include "platform/host/desktop/sheet_window.h"
+#include "platform/host/desktop/status_panel.h"
 #include "platform/host/u_serv_univ.h"
 
 #include <QCloseEvent>
+#include <QDesktopServices>
+#include <QInputDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -33,9 +40,21 @@ Qt::WindowFlags subWindowFlags(const WindowSettings &window) {
         flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     if (window.minBox)
         flags |= Qt::WindowMinimizeButtonHint;
-    if (window.maxBox)
+    if (window.maxBox && window.resizable)
         flags |= Qt::WindowMaximizeButtonHint;
     return flags;
+}
+
+// Puts a sheet's window in its place: a sheet the user may not resize takes the size as its
+// fixed size, so that only the frame changes it.
+void place(QMdiSubWindow &window, const QRect &rect, bool resizable) {
+    if (window.isMaximized())
+        window.showNormal();
+    window.move(rect.topLeft());
+    if (resizable)
+        window.resize(rect.size());
+    else
+        window.setFixedSize(rect.size());
 }
 
 }  // namespace
@@ -50,54 +69,83 @@ MainFrame::MainFrame(const ViewRegistry &views, SettingsStore &store,
     setWindowTitle(QStringLiteral("Ferrovane"));
     resize(1280, 800);
     m_mdi = new QMdiArea(this);
+    // Scroll bars rather than a frame that grows to hold a sheet larger than its area.
+    m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_mdi);
     connect(m_mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *window) {
         if (w_sheet_man_universal *sheet = sheetOf(window); sheet && sheet != m_opening)
             m_session->sheets().activate(sheet);
     });
+    m_status = new StatusPanel(*statusBar());
+    connect(m_status, &StatusPanel::openRequested, this,
+            [](const QUrl &url) { QDesktopServices::openUrl(url); });
 
     m_preview = new QAction(QStringLiteral("&Visualizar impressão"), this);
     connect(m_preview, &QAction::triggered, this, &MainFrame::previewActiveSheet);
+    m_requery = new QAction(QStringLiteral("Refazer &consulta"), this);
+    m_requery->setShortcut(QKeySequence(Qt::Key_F5));
+    connect(m_requery, &QAction::triggered, this, &MainFrame::requeryActiveSheet);
+    m_find = new QAction(QStringLiteral("&Localizar na lista..."), this);
+    m_find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    connect(m_find, &QAction::triggered, this, &MainFrame::findInList);
+    m_findNext = new QAction(QStringLiteral("Localizar &próxima"), this);
+    m_findNext->setShortcut(QKeySequence(Qt::Key_F3));
+    connect(m_findNext, &QAction::triggered, this, &MainFrame::findNextInList);
+    m_nextSheet = new QAction(QStringLiteral("Próxima janela"), this);
+    m_nextSheet->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Tab)});
+    connect(m_nextSheet, &QAction::triggered, m_mdi, &QMdiArea::activateNextSubWindow);
+    // On the frame too, so that their shortcuts work whichever menu is shown.
+    addActions({m_preview, m_requery, m_find, m_findNext, m_nextSheet});
+
     m_options = new QMenu(QStringLiteral("&Opções"), this);
     m_options->addAction(QStringLiteral("&Configurações..."), this, &MainFrame::editSettings);
     m_options->addAction(QStringLiteral("C&onectar ao banco de dados..."), this,
                          &MainFrame::connectDatabase);
     m_toolBar = addToolBar(QStringLiteral("Barra de ferramentas"));
     m_toolBar->setObjectName(QStringLiteral("toolbar"));
-    m_toolBar->hide();
     startSession();
+
+    restoreGeometry(m_store.frameGeometry());
+    restoreState(m_store.frameState());
+    m_toolBar->hide();  // shown with the buttons of a sheet's menu
+    refreshCommands();
 }
 
 MainFrame::~MainFrame() {
     m_mdi->disconnect(this);  // the MDI area outlives this part of the frame
+    m_session->sheets().closeAll();
     dropSheetMenu();
     m_frameMenu.reset();
     m_session.reset();
 }
 
 void MainFrame::startSession() {
-    dropSheetMenu();
-    m_frameMenu.reset();
-    m_session.reset();
     m_session =
         std::make_unique<DesktopSession>(m_views, m_store.host(), m_dialogs, m_screens, this);
+    m_session->host().printing().setPdfWritten(
+        [this](const QString &file) { m_status->showPdf(file); });
     SheetManager &sheets = m_session->sheets();
+    sheets.setOpenCheck([this] { return offerConnection(); });
     connect(&sheets, &SheetManager::sheetOpened, this, &MainFrame::showSheet);
     connect(&sheets, &SheetManager::sheetActivated, this, &MainFrame::sheetActivated);
     connect(&sheets, &SheetManager::sheetClosing, this, &MainFrame::sheetClosing);
     connect(&sheets, &SheetManager::arrangeRequested, this, &MainFrame::arrange);
     connect(&sheets, &SheetManager::exitRequested, this, &QWidget::close, Qt::QueuedConnection);
     bindFrameMenu();
-    statusBar()->showMessage(QStringLiteral("Sem conexão com o banco de dados"));
 }
 
 void MainFrame::bindFrameMenu() {
-    menuBar()->removeAction(m_options->menuAction());
     m_frameMenu =
         std::make_unique<MenuBinder>(m_session->context().m_mdi_ancestral(), menuBar(), nullptr);
-    connect(m_frameMenu.get(), &MenuBinder::chosen, this, &MainFrame::checkDatabase,
-            Qt::QueuedConnection);
-    addPreview(*m_frameMenu);
+    connect(
+        m_frameMenu.get(), &MenuBinder::chosen, this,
+        [this](const QString &, MenuCommand command) { commandDone(command); },
+        Qt::QueuedConnection);
+    m_frameMenu->setCanAct([this](const MenuItem &item) { return canAct(item); });
+    addFrameCommands(*m_frameMenu);
+    if (QMenu *janela = m_frameMenu->submenu(QStringLiteral("m_janela")))
+        connect(janela, &QMenu::aboutToShow, this, &MainFrame::listSheets);
     menuBar()->addMenu(m_options);
 }
 
@@ -105,9 +153,10 @@ MenuBinder *MainFrame::sheetMenu() const {
     return m_sheetMenu;
 }
 
-void MainFrame::addPreview(const MenuBinder &menu) {
+void MainFrame::addFrameCommands(const MenuBinder &menu) {
     if (QMenu *arquivo = menu.submenu(QStringLiteral("m_arq")))
-        arquivo->insertAction(menu.action(QStringLiteral("m_arq.m_fechar")), m_preview);
+        arquivo->insertActions(menu.action(QStringLiteral("m_arq.m_fechar")),
+                               {m_preview, m_requery, m_find, m_findNext});
 }
 
 void MainFrame::showSheetMenu(w_sheet_man_universal *sheet) {
@@ -117,9 +166,12 @@ void MainFrame::showSheetMenu(w_sheet_man_universal *sheet) {
         m_menuSheet = sheet;
         m_sheetMenu =
             new MenuBinder(*menu, menuBar(), m_toolBar, menuBar()->actions().value(0), this);
-        connect(m_sheetMenu, &MenuBinder::chosen, this, &MainFrame::checkDatabase,
-                Qt::QueuedConnection);
-        addPreview(*m_sheetMenu);
+        connect(
+            m_sheetMenu, &MenuBinder::chosen, this,
+            [this](const QString &, MenuCommand command) { commandDone(command); },
+            Qt::QueuedConnection);
+        m_sheetMenu->setCanAct([this](const MenuItem &item) { return canAct(item); });
+        addFrameCommands(*m_sheetMenu);
         for (const MenuItem &item : menu->items())
             replaced.append(item.name);
         m_toolBar->show();
@@ -153,10 +205,12 @@ w_sheet_man_universal *MainFrame::sheetOf(QMdiSubWindow *window) const {
     return nullptr;
 }
 
+LayoutContext MainFrame::listContext() const {
+    return m_session->host().printing().layoutContext();
+}
+
 void MainFrame::showSheet(w_sheet_man_universal *sheet) {
-    LayoutContext listContext;
-    listContext.bitmapFolder = m_session->context().settings().bitmapFolder;
-    auto *content = new SheetWindow(*sheet, std::move(listContext));
+    auto *content = new SheetWindow(*sheet, listContext());
     connect(content, &SheetWindow::interacted, this, &MainFrame::checkDatabase,
             Qt::QueuedConnection);
     connect(sheet, &w_sheet_man_universal::menuChanged, this, [this, sheet] {
@@ -166,13 +220,22 @@ void MainFrame::showSheet(w_sheet_man_universal *sheet) {
     QMdiSubWindow *window = m_mdi->addSubWindow(content, subWindowFlags(sheet->window));
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     window->installEventFilter(this);
-    const QRect place = pbuToPixels(sheet->window.x, sheet->window.y, 0, 0);
-    window->move(place.topLeft());
+
+    // At its design place and size, inside the area, off the place of a sheet already there.
+    QList<QPoint> taken;
+    for (const QPointer<QMdiSubWindow> &open : std::as_const(m_windows)) {
+        if (open)
+            taken.append(open->pos());
+    }
+    const int step = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+    const QPoint at =
+        freePlace(pbuToPixels(sheet->window.x, sheet->window.y, 0, 0).topLeft(), taken, step);
+    const QSize room = m_mdi->viewport()->size() - QSize(at.x(), at.y());
+    place(*window, QRect(at, window->sizeHint().boundedTo(room)), sheet->window.resizable);
+
     m_windows.insert(sheet, window);
     m_opening = sheet;
     window->show();
-    if (!sheet->window.resizable)
-        window->setFixedSize(window->sizeHint());
 }
 
 void MainFrame::sheetActivated(w_sheet_man_universal *sheet) {
@@ -181,6 +244,7 @@ void MainFrame::sheetActivated(w_sheet_man_universal *sheet) {
     showSheetMenu(sheet);
     if (QMdiSubWindow *window = m_windows.value(sheet))
         m_mdi->setActiveSubWindow(window);
+    refreshCommands();
 }
 
 void MainFrame::sheetClosing(w_sheet_man_universal *sheet) {
@@ -189,6 +253,8 @@ void MainFrame::sheetClosing(w_sheet_man_universal *sheet) {
     if (sheet == m_menuSheet)
         showSheetMenu(nullptr);
     const QPointer<QMdiSubWindow> window = m_windows.take(sheet);
+    // What can act once the sheet is gone.
+    QMetaObject::invokeMethod(this, &MainFrame::refreshCommands, Qt::QueuedConnection);
     if (!window)
         return;
     if (auto *content = qobject_cast<SheetWindow *>(window->widget()))
@@ -199,17 +265,121 @@ void MainFrame::sheetClosing(w_sheet_man_universal *sheet) {
 }
 
 void MainFrame::arrange(MenuCommand command) {
+    QList<QMdiSubWindow *> windows;
+    QList<bool> resizable;
+    for (const w_sheet_man_universal *sheet : m_session->sheets().sheets()) {
+        QMdiSubWindow *window = m_windows.value(sheet);
+        if (window && !window->isMinimized()) {
+            windows.append(window);
+            resizable.append(sheet->window.resizable);
+        }
+    }
+    const QSize area = m_mdi->viewport()->size();
+    QList<QRect> places;
     switch (command) {
-        case MenuCommand::Cascade:
-            m_mdi->cascadeSubWindows();
+        case MenuCommand::Cascade: {
+            QList<QSize> sizes;
+            for (QMdiSubWindow *window : windows)
+                sizes.append(window->sizeHint());
+            places =
+                cascadedPlaces(area, sizes, m_mdi->style()->pixelMetric(QStyle::PM_TitleBarHeight));
             break;
+        }
         case MenuCommand::Tile:
-            m_mdi->tileSubWindows();
+            places = tiledPlaces(area, static_cast<int>(windows.size()));
             break;
         default:
             // ArrangeIcons: the MDI area keeps minimised sheets in a row by itself.
-            break;
+            return;
     }
+    for (qsizetype i = 0; i < windows.size(); ++i)
+        place(*windows[i], places[i], resizable[i]);
+}
+
+void MainFrame::listSheets() {
+    QMenu *janela = m_frameMenu->submenu(QStringLiteral("m_janela"));
+    qDeleteAll(m_sheetEntries);
+    m_sheetEntries.clear();
+    const std::vector<w_sheet_man_universal *> sheets = m_session->sheets().sheets();
+    if (!janela || sheets.empty())
+        return;
+    m_sheetEntries.append(janela->addSeparator());
+    int number = 1;
+    for (w_sheet_man_universal *sheet : sheets) {
+        QString title = sheet->Title();
+        QAction *entry = janela->addAction(
+            QStringLiteral("&%1 %2").arg(number++).arg(title.replace(u'&', QStringLiteral("&&"))));
+        entry->setCheckable(true);
+        entry->setChecked(sheet == m_session->sheets().active());
+        connect(entry, &QAction::triggered, this, [this, sheet] {
+            const std::vector<w_sheet_man_universal *> open = m_session->sheets().sheets();
+            if (std::find(open.begin(), open.end(), sheet) != open.end())
+                m_session->sheets().activate(sheet);
+        });
+        m_sheetEntries.append(entry);
+    }
+}
+
+bool MainFrame::canAct(const MenuItem &item) const {
+    const SheetManager &sheets = m_session->sheets();
+    const w_sheet_man_universal *active = sheets.active();
+    switch (item.command) {
+        case MenuCommand::Delete:
+        case MenuCommand::Save:
+            return false;  // a query tool saves and deletes nothing
+        case MenuCommand::PrintRecord:
+        case MenuCommand::CloseSheet:
+            return active != nullptr;
+        case MenuCommand::PrintReport:
+            return active && m_screens.printsReports &&
+                   m_screens.printsReports(active->ClassName());
+        case MenuCommand::Cascade:
+        case MenuCommand::Tile:
+        case MenuCommand::ArrangeIcons:
+            return !sheets.sheets().empty();
+        default:
+            return true;
+    }
+}
+
+void MainFrame::refreshCommands() {
+    if (!m_session)
+        return;
+    m_frameMenu->refreshAll();
+    if (m_sheetMenu)
+        m_sheetMenu->refreshAll();
+    const bool sheet = m_session->sheets().active() != nullptr;
+    for (QAction *command : {m_preview, m_requery, m_find, m_findNext})
+        command->setEnabled(sheet);
+    followActiveList();
+}
+
+void MainFrame::followActiveList() {
+    disconnect(m_listRows);
+    u_dwi *list = activeList();
+    if (!list) {
+        m_status->setRowCount(std::nullopt);
+        return;
+    }
+    m_listRows = connect(&list->model(), &DataView::contentChanged, m_status,
+                         [this, list] { m_status->setRowCount(list->RowCount()); });
+    m_status->setRowCount(list->RowCount());
+}
+
+void MainFrame::commandDone(MenuCommand command) {
+    if (command == MenuCommand::PrintReport) {
+        if (const u_dwi *list = activeList(); list && list->RowCount() == 0)
+            statusBar()->showMessage(
+                QStringLiteral("Nada foi impresso: a lista não tem registros."));
+    }
+    checkDatabase();
+}
+
+u_dwi *MainFrame::activeList() const {
+    if (!m_session)
+        return nullptr;
+    const w_sheet_man_universal *sheet = m_session->sheets().active();
+    return sheet && sheet->iu_serv_univ.isValid() ? sheet->iu_serv_univ->mainControl() : nullptr;
 }
 
 bool MainFrame::eventFilter(QObject *watched, QEvent *event) {
@@ -225,6 +395,8 @@ bool MainFrame::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void MainFrame::closeEvent(QCloseEvent *event) {
+    m_store.setFrameLayout(saveGeometry(), saveState());
+    m_store.sync();
     m_session->sheets().closeAll();
     event->accept();
 }
@@ -253,20 +425,33 @@ bool MainFrame::connectDatabase() {
         }
         const QString failure = connectSqlca(m_session->sqlca(), connection, password);
         if (failure.isEmpty()) {
-            statusBar()->showMessage(QStringLiteral("Conectado: %1").arg(connection.describe()));
+            m_status->setConnection(connection.describe());
             return true;
         }
-        statusBar()->showMessage(QStringLiteral("Sem conexão com o banco de dados"));
+        m_status->setConnection(QString());
         if (!offerSettings(failure))
             return false;
     }
 }
 
+bool MainFrame::offerConnection() {
+    if (m_session->sqlca().isConnected())
+        return true;
+    const std::unique_ptr<QMessageBox> box = makeMessageBox(
+        QStringLiteral("Banco de dados"),
+        QStringLiteral("Não há conexão com o banco de dados, e a consulta precisa dela.\n\n"
+                       "Deseja conectar agora?"),
+        Icon::Question, Buttons::YesNo, 1, this);
+    box->exec();
+    return pressedButton(*box) == 1 && connectDatabase();
+}
+
 bool MainFrame::offerSettings(const QString &failure) {
-    const std::unique_ptr<QMessageBox> box =
-        makeMessageBox(QStringLiteral("Banco de dados"),
-                       failure + QStringLiteral("\n\nDeseja revisar as configurações de conexão?"),
-                       Icon::StopSign, Buttons::YesNo, 1, this);
+    const FailureText told = splitFailure(failure);
+    const std::unique_ptr<QMessageBox> box = makeMessageBox(
+        QStringLiteral("Banco de dados"),
+        told.sentence + QStringLiteral("\n\nDeseja revisar as configurações de conexão?"),
+        Icon::StopSign, Buttons::YesNo, 1, this, told.detail);
     box->exec();
     if (pressedButton(*box) != 1)
         return false;
@@ -275,10 +460,8 @@ bool MainFrame::offerSettings(const QString &failure) {
     if (dialog.exec() != QDialog::Accepted)
         return false;
     m_store.setConnection(dialog.connection());
-    m_store.setHost(dialog.host());
-    m_store.sync();
-    startSession();
-    return true;
+    applyHostSettings(dialog.host());
+    return true;  // the caller connects again
 }
 
 void MainFrame::editSettings() {
@@ -286,30 +469,88 @@ void MainFrame::editSettings() {
                           this);
     if (dialog.exec() != QDialog::Accepted)
         return;
+    const bool reconnect =
+        !m_session->sqlca().isConnected() || m_store.connection() != dialog.connection();
     m_store.setConnection(dialog.connection());
-    m_store.setHost(dialog.host());
+    applyHostSettings(dialog.host());
+    if (reconnect)
+        connectDatabase();
+}
+
+void MainFrame::applyHostSettings(const HostSettings &host) {
+    m_store.setHost(host);
     m_store.sync();
-    startSession();
-    connectDatabase();
+    m_session->setHostSettings(host);
+    const LayoutContext lists = listContext();
+    for (const QPointer<QMdiSubWindow> &window : std::as_const(m_windows)) {
+        if (auto *content = window ? qobject_cast<SheetWindow *>(window->widget()) : nullptr)
+            content->setListContext(lists);
+    }
 }
 
 void MainFrame::checkDatabase() {
     const QString lost = lostDatabase(m_session->sqlca(), m_session->sheets());
     if (lost.isEmpty())
         return;
-    const std::unique_ptr<QMessageBox> box = makeMessageBox(
-        QStringLiteral("Banco de dados"), lost + QStringLiteral("\n\nDeseja conectar novamente?"),
-        Icon::StopSign, Buttons::YesNo, 1, this);
+    const FailureText told = splitFailure(lost);
+    const std::unique_ptr<QMessageBox> box =
+        makeMessageBox(QStringLiteral("Banco de dados"),
+                       told.sentence + QStringLiteral("\n\nDeseja conectar novamente?"),
+                       Icon::StopSign, Buttons::YesNo, 1, this, told.detail);
     box->exec();
     if (pressedButton(*box) == 1)
         connectDatabase();
 }
 
+void MainFrame::requeryActiveSheet() {
+    if (w_sheet_man_universal *sheet = m_session->sheets().active()) {
+        sheet->requery();
+        checkDatabase();
+    }
+}
+
+void MainFrame::findInList() {
+    const u_dwi *list = activeList();
+    if (!list)
+        return;
+    bool ok = false;
+    const QString text =
+        QInputDialog::getText(this, QStringLiteral("Localizar na lista"), QStringLiteral("Texto:"),
+                              QLineEdit::Normal, m_findText, &ok);
+    if (!ok || text.trimmed().isEmpty())
+        return;
+    m_findText = text;
+    findFrom(std::max(1L, list->GetRow()));
+}
+
+void MainFrame::findNextInList() {
+    if (m_findText.isEmpty()) {
+        findInList();
+        return;
+    }
+    if (const u_dwi *list = activeList())
+        findFrom(list->GetRow() + 1);
+}
+
+void MainFrame::findFrom(long from) {
+    u_dwi *list = activeList();
+    if (!list)
+        return;
+    const long row = findRow(list->model(), m_findText, from);
+    if (row == 0) {
+        statusBar()->showMessage(
+            QStringLiteral("\"%1\" não foi encontrado na lista.").arg(m_findText.trimmed()));
+        return;
+    }
+    list->model().setRow(row);  // as a click would: the screen's rowfocuschanged runs
+    if (auto *widget = qobject_cast<DataViewWidget *>(list->widget.data()))
+        widget->scrollToRow(row);
+}
+
 void MainFrame::previewActiveSheet() {
     w_sheet_man_universal *sheet = m_session->sheets().active();
-    u_dwi *control =
-        sheet && sheet->iu_serv_univ.isValid() ? sheet->iu_serv_univ->mainControl() : nullptr;
-    if (!control) {
+    const u_dwi *control = activeList();
+    if (!sheet || !control) {
         QMessageBox::information(this, QStringLiteral("Visualizar impressão"),
                                  QStringLiteral("Abra uma consulta para visualizar a impressão."));
         return;
@@ -326,9 +567,19 @@ void MainFrame::previewActiveSheet() {
     dialog->setWindowTitle(QStringLiteral("Visualizar impressão - %1").arg(sheet->Title()));
     auto *layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new PrintPreview(std::move(documents), dialog));
+    auto *preview = new PrintPreview(std::move(documents), dialog);
+    layout->addWidget(preview);
+    // Printing from the preview is the sheet's print-record command, on the sheet previewed.
+    const QPointer<w_sheet_man_universal> previewed(sheet);
+    connect(preview, &PrintPreview::printRequested, this, [this, previewed] {
+        if (!previewed)
+            return;
+        m_session->sheets().activate(previewed);
+        m_session->sheets().command(MenuCommand::PrintRecord);
+    });
     dialog->resize(1000, 760);
     dialog->show();
+    preview->fitToPage();
 }
 
 }  // namespace fv

@@ -18,15 +18,21 @@ namespace fv {
 class MenuBinder;
 class SettingsStore;
 class SheetWindow;
+class StatusPanel;
 
 // The frame: an MDI main window whose menu bar is the frame menu m_mdi_ancestral (with the
-// desktop's own "Opções" menu and print preview beside it) and whose sheets are the open query
-// screens, each a sub-window with its controls. While a sheet with a menu is active, its menu
-// takes the place of the frame menu's items of the same top-level names, and the frame's
-// toolbar shows its buttons; with none, the toolbar is hidden. It connects to the database of
-// the settings (asking the password of a server backend), tells what failed when the database
-// cannot be reached, at start or later, and offers the settings again; it keeps running
-// without a connection.
+// desktop's own "Opções" menu and, in Arquivo, print preview, "Refazer consulta" and find in the
+// list beside it) and whose sheets are the open query screens, each a sub-window with its
+// controls. While a sheet with a menu is active, its menu takes the place of the frame menu's
+// items of the same top-level names, and the frame's toolbar shows its buttons; with none, the
+// toolbar is hidden. Commands that cannot act are disabled; Janela lists the open sheets.
+//
+// It connects to the database of the settings (asking the password of a server backend), tells
+// what failed when the database cannot be reached, at start or later, and offers the settings
+// again; it keeps running without a connection, but opens no screen without one: it offers to
+// connect first. New settings keep the open sheets; a new connection is made when the
+// connection's settings changed. The status bar keeps the connection and the row count of the
+// active list, and tells where a PDF was written. Size, place and bars are kept between runs.
 class MainFrame : public QMainWindow {
     Q_OBJECT
   public:
@@ -44,11 +50,23 @@ class MainFrame : public QMainWindow {
     // The active sheet's menu as the frame shows it; nullptr when no sheet with a menu is active.
     MenuBinder *sheetMenu() const;
     QToolBar *toolBar() const { return m_toolBar; }
+    StatusPanel *statusPanel() const { return m_status; }
     SheetWindow *sheetWindow(const w_sheet_man_universal *sheet) const;
+    // The frame's own commands: "Visualizar impressão", "Refazer consulta" (F5), "Localizar na
+    // lista..." (Ctrl+F) and "Localizar próxima" (F3).
+    QAction *previewAction() const { return m_preview; }
+    QAction *requeryAction() const { return m_requery; }
+    QAction *findAction() const { return m_find; }
+    QAction *findNextAction() const { return m_findNext; }
 
   public Q_SLOTS:
     void editSettings();
     void previewActiveSheet();
+    // Refazer consulta: the active sheet's selection and retrieval again, on the same sheet.
+    void requeryActiveSheet();
+    // Asks the text and makes the next row of the active list that shows it current.
+    void findInList();
+    void findNextInList();
     // After something the user did: when a list reports a database error and the database no
     // longer answers, tells the user and offers to reconnect.
     void checkDatabase();
@@ -62,12 +80,25 @@ class MainFrame : public QMainWindow {
     void bindFrameMenu();
     void showSheetMenu(w_sheet_man_universal *sheet);
     void dropSheetMenu();
-    void addPreview(const MenuBinder &menu);
+    void addFrameCommands(const MenuBinder &menu);
     void showSheet(w_sheet_man_universal *sheet);
     void sheetActivated(w_sheet_man_universal *sheet);
     void sheetClosing(w_sheet_man_universal *sheet);
     void arrange(MenuCommand command);
+    void listSheets();
+    void commandDone(MenuCommand command);
+    bool canAct(const MenuItem &item) const;
+    void refreshCommands();
+    void followActiveList();
+    // The open check of the sheets: connected, or connected now at the user's word.
+    bool offerConnection();
     bool offerSettings(const QString &failure);
+    // Stores new installation settings and applies them to the session and the open lists.
+    void applyHostSettings(const HostSettings &host);
+    LayoutContext listContext() const;
+    // The main list of the active sheet; nullptr when none.
+    u_dwi *activeList() const;
+    void findFrom(long from);
     w_sheet_man_universal *sheetOf(QMdiSubWindow *window) const;
 
     const ViewRegistry &m_views;
@@ -77,7 +108,14 @@ class MainFrame : public QMainWindow {
     QMdiArea *m_mdi = nullptr;
     QMenu *m_options = nullptr;
     QAction *m_preview = nullptr;
+    QAction *m_requery = nullptr;
+    QAction *m_find = nullptr;
+    QAction *m_findNext = nullptr;
+    QAction *m_nextSheet = nullptr;
+    QList<QAction *> m_sheetEntries;  // the open sheets in the Janela menu
     QToolBar *m_toolBar = nullptr;
+    StatusPanel *m_status = nullptr;
+    QString m_findText;
     std::unique_ptr<DesktopSession> m_session;
     std::unique_ptr<MenuBinder> m_frameMenu;
     QPointer<MenuBinder> m_sheetMenu;  // a child; it may be replaced inside one of its commands
@@ -85,6 +123,7 @@ class MainFrame : public QMainWindow {
     QHash<const w_sheet_man_universal *, QPointer<QMdiSubWindow>> m_windows;
     // The sheet being opened: shown already, active for the host only when its opening is done.
     const w_sheet_man_universal *m_opening = nullptr;
+    QMetaObject::Connection m_listRows;  // the row count follows the active list
 };
 
 }  // namespace fv

@@ -5,7 +5,29 @@
 #include <QMenuBar>
 #include <QToolBar>
 
+#include <algorithm>
+
 namespace fv {
+
+namespace {
+
+QList<QKeySequence> shortcutsOf(MenuCommand command) {
+    switch (command) {
+        case MenuCommand::PrintRecord:
+            return {QKeySequence(Qt::CTRL | Qt::Key_P)};
+        case MenuCommand::CloseSheet:
+            return {QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::CTRL | Qt::Key_F4)};
+        default:
+            return {};
+    }
+}
+
+QString parentOf(const QString &path) {
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : path.left(dot);
+}
+
+}  // namespace
 
 MenuBinder::MenuBinder(Menu &menu, QMenuBar *bar, QToolBar *toolbar, QAction *before,
                        QObject *parent)
@@ -43,23 +65,25 @@ void MenuBinder::addEntry(QMenu *parent, const MenuItem &item, const QString &pa
             m_bar->insertAction(m_before, action);
             m_owned.append(action);
         }
-        connect(action, &QAction::triggered, this, [this, path] {
+        action->setShortcuts(shortcutsOf(item.command));
+        const MenuCommand command = item.command;
+        connect(action, &QAction::triggered, this, [this, path, command] {
             const QPointer<MenuBinder> self(this);
             if (m_menu)
                 m_menu->click(path);
             if (self)
-                Q_EMIT chosen(path);
+                Q_EMIT chosen(path, command);
         });
         m_actions.insert(key, action);
         if (m_toolbar && !item.toolbarText.isEmpty()) {
             QAction *button = m_toolbar->addAction(item.toolbarText);
             m_owned.append(button);
-            connect(button, &QAction::triggered, this, [this, path] {
+            connect(button, &QAction::triggered, this, [this, path, command] {
                 const QPointer<MenuBinder> self(this);
                 if (m_menu)
                     m_menu->clickToolbarButton(path);
                 if (self)
-                    Q_EMIT chosen(path);
+                    Q_EMIT chosen(path, command);
             });
             m_buttons.insert(key, button);
         }
@@ -72,10 +96,38 @@ void MenuBinder::refresh(const QString &path) {
         return;
     const QString key = path.toLower();
     const MenuItem &item = m_menu->at(path);
-    if (QAction *action = m_actions.value(key))
+    const bool canAct = item.items.isEmpty() && m_canAct ? m_canAct(item) : true;
+    if (QAction *action = m_actions.value(key)) {
         action->setVisible(item.visible && !m_replaced.contains(key));
-    if (QAction *button = m_buttons.value(key))
+        if (item.items.isEmpty())
+            action->setEnabled(canAct);
+    }
+    if (QAction *button = m_buttons.value(key)) {
         button->setVisible(item.toolbarItemVisible);
+        button->setEnabled(canAct);
+    }
+    refreshSubmenu(parentOf(path));
+}
+
+// A submenu none of whose entries shows would open empty: it is disabled.
+void MenuBinder::refreshSubmenu(const QString &path) {
+    QMenu *menu = m_submenus.value(path.toLower());
+    if (!menu)
+        return;
+    const QList<QAction *> entries = menu->actions();
+    menu->menuAction()->setEnabled(std::any_of(entries.begin(), entries.end(), [](QAction *a) {
+        return a->isVisible() && !a->isSeparator();
+    }));
+}
+
+void MenuBinder::setCanAct(std::function<bool(const MenuItem &)> canAct) {
+    m_canAct = std::move(canAct);
+    refreshAll();
+}
+
+void MenuBinder::refreshAll() {
+    for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it)
+        refresh(it.key());
 }
 
 void MenuBinder::setReplaced(const QStringList &names) {

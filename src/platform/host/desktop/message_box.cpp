@@ -1,6 +1,8 @@
 #include "platform/host/desktop/message_box.h"
 
+#include <QGridLayout>
 #include <QPushButton>
+#include <QSpacerItem>
 
 namespace fv {
 
@@ -22,12 +24,25 @@ QMessageBox::Icon qtIcon(Icon icon) {
     return QMessageBox::NoIcon;
 }
 
+// Room for the title and the title bar's buttons: a spacer across the box's grid.
+void fitTitle(QMessageBox &box) {
+    constexpr int kTitleBarButtons = 120;
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    if (!grid)
+        return;
+    const int width = box.fontMetrics().horizontalAdvance(box.windowTitle()) + kTitleBarButtons;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 }  // namespace
 
 std::unique_ptr<QMessageBox> makeMessageBox(const QString &title, const QString &text, Icon icon,
-                                            Buttons buttons, int defaultButton, QWidget *parent) {
+                                            Buttons buttons, int defaultButton, QWidget *parent,
+                                            const QString &detail) {
     auto box =
         std::make_unique<QMessageBox>(qtIcon(icon), title, text, QMessageBox::NoButton, parent);
+    box->setInformativeText(detail);
     const QStringList captions = buttonCaptions(buttons);
     for (const QString &caption : captions)
         box->addButton(caption, QMessageBox::ActionRole);
@@ -35,7 +50,15 @@ std::unique_ptr<QMessageBox> makeMessageBox(const QString &title, const QString 
     const int index = defaultButton >= 1 && defaultButton <= made.size() ? defaultButton - 1 : 0;
     box->setDefaultButton(qobject_cast<QPushButton *>(made.at(index)));
     box->setEscapeButton(made.last());
+    fitTitle(*box);
     return box;
+}
+
+FailureText splitFailure(const QString &message) {
+    const qsizetype end = message.indexOf(QLatin1Char('\n'));
+    if (end < 0)
+        return {message, QString()};
+    return {message.left(end), message.mid(end + 1).trimmed()};
 }
 
 int pressedButton(const QMessageBox &box) {

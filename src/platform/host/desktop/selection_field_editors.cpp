@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -22,6 +23,43 @@ QHBoxLayout *row(QWidget *editor) {
     layout->setContentsMargins(0, 0, 0, 0);
     return layout;
 }
+
+// A date edit that takes a date typed in digits ("01012020") however it was entered: coming in,
+// by the keyboard or by a first click anywhere on it, it starts at the day. A later click picks
+// the part under the pointer.
+class TypedDateEdit : public QDateEdit {
+  public:
+    TypedDateEdit(QDate date, QWidget *parent) : QDateEdit(date, parent) {
+        lineEdit()->installEventFilter(this);
+    }
+
+  protected:
+    void focusInEvent(QFocusEvent *event) override {
+        QDateEdit::focusInEvent(event);
+        m_clickedIn = event->reason() == Qt::MouseFocusReason;
+        setSelectedSection(QDateTimeEdit::DaySection);
+    }
+
+    void focusOutEvent(QFocusEvent *event) override {
+        m_clickedIn = false;
+        QDateEdit::focusOutEvent(event);
+    }
+
+    // The click that brought the focus has placed the cursor under the pointer: back to the day
+    // once the line edit is done with it.
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (watched == lineEdit() && event->type() == QEvent::MouseButtonRelease && m_clickedIn) {
+            m_clickedIn = false;
+            QMetaObject::invokeMethod(
+                this, [this] { setSelectedSection(QDateTimeEdit::DaySection); },
+                Qt::QueuedConnection);
+        }
+        return QDateEdit::eventFilter(watched, event);
+    }
+
+  private:
+    bool m_clickedIn = false;
+};
 
 }  // namespace
 
@@ -108,7 +146,7 @@ void ProfileFieldEditor::take(SelectionField &field) const {
 
 DateFieldEditor::DateFieldEditor(const DateField &field, QWidget *parent)
     : FieldEditor(parent), m_label(field.label + QLatin1Char(':')) {
-    m_date = new QDateEdit(field.value.isValid() ? field.value : QDate::currentDate(), this);
+    m_date = new TypedDateEdit(field.value.isValid() ? field.value : QDate::currentDate(), this);
     m_date->setObjectName(field.name);
     m_date->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     m_date->setCalendarPopup(true);

@@ -68,7 +68,8 @@ class ProfileFieldEditor : public FieldEditor {
     QRadioButton *m_substituto = nullptr;
 };
 
-// A date; an optional one has a box that leaves it empty.
+// A date, typed in digits from the day on or picked in a calendar; an optional one has a box
+// that leaves it empty.
 class DateFieldEditor : public FieldEditor {
     Q_OBJECT
   public:

@@ -13,10 +13,14 @@
 #include <QLineEdit>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace fv {
 
@@ -24,12 +28,22 @@ namespace {
 
 const QString kDefaultPrinter = QStringLiteral("(impressora padrão)");
 
-// A line edit with a button that picks a file or a folder.
+const QRegularExpression kCep(QStringLiteral("^(\\d{5})-?(\\d{3})$"));
+
+// A line edit with a button that picks a file or a folder, wide enough for a path to be read
+// whole (up to 100 characters; a longer one shows whole in its tip).
 QLineEdit *pickerField(QWidget *parent, const QString &value, bool folder, QWidget **row) {
     *row = new QWidget(parent);
     auto *layout = new QHBoxLayout(*row);
     layout->setContentsMargins(0, 0, 0, 0);
     auto *edit = new QLineEdit(value, *row);
+    const QFontMetrics metrics = edit->fontMetrics();
+    edit->setMinimumWidth(std::clamp(metrics.horizontalAdvance(value),
+                                     50 * metrics.averageCharWidth(),
+                                     100 * metrics.averageCharWidth()) +
+                          2 * metrics.averageCharWidth());
+    edit->setToolTip(value);
+    QObject::connect(edit, &QLineEdit::textChanged, edit, &QWidget::setToolTip);
     auto *pick = new QPushButton(QStringLiteral("Procurar..."), *row);
     layout->addWidget(edit, 1);
     layout->addWidget(pick);
@@ -176,6 +190,10 @@ QWidget *SettingsDialog::organisationPage(const OrganisationAddress &address) {
     m_municipio = new QLineEdit(address.municipio, page);
     form->addRow(QStringLiteral("Município:"), m_municipio);
     m_cep = new QLineEdit(address.cep, page);
+    m_cep->setObjectName(QStringLiteral("cep"));
+    m_cep->setPlaceholderText(QStringLiteral("00000-000"));
+    m_cep->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("\\d{0,5}-?\\d{0,3}")), m_cep));
     form->addRow(QStringLiteral("CEP:"), m_cep);
     m_telefone = new QLineEdit(address.telefone, page);
     form->addRow(QStringLiteral("Telefone:"), m_telefone);
@@ -215,13 +233,18 @@ HostSettings SettingsDialog::host() const {
     h.bitmapFolder = m_bitmaps->text().trimmed();
     h.printerName = m_printer->currentData().toString();
     h.pdfFolder = m_pdfFolder->text().trimmed();
-    h.organisation = {m_endereco->text(), m_bairro->text(), m_municipio->text(), m_cep->text(),
+    const QRegularExpressionMatch cep = kCep.match(m_cep->text().trimmed());
+    h.organisation = {m_endereco->text(), m_bairro->text(), m_municipio->text(),
+                      cep.hasMatch() ? cep.captured(1) + u'-' + cep.captured(2) : m_cep->text(),
                       m_telefone->text()};
     return h;
 }
 
 void SettingsDialog::accept() {
-    const QString problem = checkConnection(connection());
+    QString problem = checkConnection(connection());
+    const QString cep = m_cep->text().trimmed();
+    if (problem.isEmpty() && !cep.isEmpty() && !kCep.match(cep).hasMatch())
+        problem = QStringLiteral("Informe o CEP com oito dígitos (00000-000).");
     m_problem->setText(problem);
     if (problem.isEmpty())
         QDialog::accept();

@@ -20,7 +20,7 @@ QString checkConnection(const ConnectionSettings &connection);
 // The installation settings: the database connection (backend, file, server, port, database,
 // user, ODBC string; never a password), the bitmap folder, the print target (a printer or a PDF
 // folder) and the organisation's address for the forms. OK is refused, with the reason shown,
-// while the connection is incomplete.
+// while the connection is incomplete or the CEP is not one (eight digits, stored as 00000-000).
 class SettingsDialog : public QDialog {
     Q_OBJECT
   public:
@@ -41,6 +41,7 @@ class SettingsDialog : public QDialog {
     QLineEdit *userEdit() const { return m_user; }
     QLineEdit *odbcEdit() const { return m_odbc; }
     QLineEdit *pdfFolderEdit() const { return m_pdfFolder; }
+    QLineEdit *cepEdit() const { return m_cep; }
     QLabel *problemLabel() const { return m_problem; }
 
   private:

@@ -19,6 +19,8 @@ const QString kBairro = QStringLiteral("organisation/bairro");
 const QString kMunicipio = QStringLiteral("organisation/municipio");
 const QString kCep = QStringLiteral("organisation/cep");
 const QString kTelefone = QStringLiteral("organisation/telefone");
+const QString kGeometry = QStringLiteral("window/geometry");
+const QString kState = QStringLiteral("window/state");
 
 }  // namespace
 
@@ -97,6 +99,19 @@ void SettingsStore::setHost(const HostSettings &h) {
     m_settings.setValue(kMunicipio, h.organisation.municipio);
     m_settings.setValue(kCep, h.organisation.cep);
     m_settings.setValue(kTelefone, h.organisation.telefone);
+}
+
+QByteArray SettingsStore::frameGeometry() const {
+    return m_settings.value(kGeometry).toByteArray();
+}
+
+QByteArray SettingsStore::frameState() const {
+    return m_settings.value(kState).toByteArray();
+}
+
+void SettingsStore::setFrameLayout(const QByteArray &geometry, const QByteArray &state) {
+    m_settings.setValue(kGeometry, geometry);
+    m_settings.setValue(kState, state);
 }
 
 bool SettingsStore::sync() {

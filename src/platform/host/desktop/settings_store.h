@@ -16,7 +16,8 @@ namespace fv {
 // Keys: connection/backend ("sqlite", "postgresql", "odbc"), connection/file, connection/host,
 // connection/port, connection/database, connection/user, connection/odbc; paths/bitmaps;
 // print/printer, print/pdfFolder; organisation/endereco, organisation/bairro,
-// organisation/municipio, organisation/cep, organisation/telefone.
+// organisation/municipio, organisation/cep, organisation/telefone; window/geometry,
+// window/state.
 class SettingsStore {
   public:
     // The application's own settings (QSettings with organisation and application "Ferrovane").
@@ -30,6 +31,12 @@ class SettingsStore {
 
     HostSettings host() const;
     void setHost(const HostSettings &host);
+
+    // The frame's size and place and the arrangement of its bars, as QMainWindow saves them
+    // (saveGeometry, saveState); empty when none was kept.
+    QByteArray frameGeometry() const;
+    QByteArray frameState() const;
+    void setFrameLayout(const QByteArray &geometry, const QByteArray &state);
 
     // Writes pending changes to the file; false when it could not.
     bool sync();

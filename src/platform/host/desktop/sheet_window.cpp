@@ -5,8 +5,6 @@
 #include "platform/host/u_dwi.h"
 #include "platform/host/w_sheet_man_universal.h"
 
-#include <QVBoxLayout>
-
 #include <algorithm>
 #include <cmath>
 
@@ -27,14 +25,6 @@ QRect pbuToPixels(int x, int y, int width, int height) {
 
 SheetWindow::SheetWindow(w_sheet_man_universal &sheet, LayoutContext listContext, QWidget *parent)
     : QWidget(parent), m_sheet(sheet), m_listContext(std::move(listContext)) {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    m_canvas = new QWidget(this);
-    const QRect size = pbuToPixels(0, 0, sheet.window.width, sheet.window.height);
-    m_canvas->setMinimumSize(size.size());
-    layout->addWidget(m_canvas, 1);
-
     setWindowTitle(sheet.Title());
     connect(&sheet, &w_sheet_man_universal::titleChanged, this, &QWidget::setWindowTitle);
     connect(&sheet, &w_sheet_man_universal::controlsChanged, this, &SheetWindow::syncControls);
@@ -45,11 +35,40 @@ SheetWindow::~SheetWindow() {
     releaseControls();
 }
 
+QSize SheetWindow::sizeHint() const {
+    return pbuToPixels(0, 0, m_sheet.window.width, m_sheet.window.height).size();
+}
+
+void SheetWindow::place(const Shown &shown) {
+    if (!shown.widget)
+        return;
+    if (!shown.widget->isVisibleTo(this)) {
+        shown.widget->setGeometry(shown.design);
+        return;
+    }
+    const QPoint margin = shown.design.topLeft();
+    shown.widget->setGeometry(margin.x(), margin.y(), std::max(0, width() - 2 * margin.x()),
+                              std::max(0, height() - 2 * margin.y()));
+}
+
+void SheetWindow::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    for (const Shown &shown : m_shown)
+        place(shown);
+}
+
+void SheetWindow::setListContext(const LayoutContext &listContext) {
+    m_listContext = listContext;
+    for (const Shown &shown : m_shown) {
+        if (shown.widget)
+            shown.widget->setLayoutContext(m_listContext);
+    }
+}
+
 DataViewWidget *SheetWindow::makeWidget(u_dwi &control) {
     const ControlSettings &s = control.settings;
-    auto *widget = new DataViewWidget(control.model(), m_listContext, m_canvas);
+    auto *widget = new DataViewWidget(control.model(), m_listContext, this);
     widget->setObjectName(control.ClassName());
-    widget->setGeometry(pbuToPixels(s.x, s.y, s.width, s.height));
     widget->setHorizontalScrollBarPolicy(s.hScrollBar ? Qt::ScrollBarAsNeeded
                                                       : Qt::ScrollBarAlwaysOff);
     widget->setVerticalScrollBarPolicy(s.vScrollBar ? Qt::ScrollBarAsNeeded
@@ -79,8 +98,12 @@ void SheetWindow::syncControls() {
     for (const std::shared_ptr<u_dwi> &control : controls) {
         const bool shown = std::any_of(m_shown.begin(), m_shown.end(),
                                        [&](const Shown &s) { return s.control.lock() == control; });
-        if (!shown)
-            m_shown.push_back({control, makeWidget(*control)});
+        if (!shown) {
+            const ControlSettings &s = control->settings;
+            m_shown.push_back(
+                {control, makeWidget(*control), pbuToPixels(s.x, s.y, s.width, s.height)});
+            place(m_shown.back());
+        }
     }
 }
 

@@ -18,10 +18,13 @@ class w_sheet_man_universal;
 // A rectangle in PowerBuilder layout units as screen pixels (96 dpi).
 QRect pbuToPixels(int x, int y, int width, int height);
 
-// The client area of a sheet: the data view controls as list widgets at their positions and
-// sizes (invisible controls stay hidden). It follows the sheet: new controls are shown as they
-// come. The sheet menu is the frame's to show. Call releaseControls() before the sheet's destroy
-// frees the controls.
+// The client area of a sheet: the data view controls as list widgets (invisible controls stay
+// hidden). Its size hint is the window's design size. A visible list keeps the left and top of
+// its design place and fills the sheet to the right and the bottom, with the same margins there,
+// so that it follows the sheet's size: it scrolls when the sheet is smaller than the list.
+// Invisible controls keep their design place. It follows the sheet: new controls are shown as
+// they come. The sheet menu is the frame's to show. Call releaseControls() before the sheet's
+// destroy frees the controls.
 class SheetWindow : public QWidget {
     Q_OBJECT
   public:
@@ -31,6 +34,10 @@ class SheetWindow : public QWidget {
     w_sheet_man_universal &sheet() const { return m_sheet; }
     // The list widget of a control (dw_1, dw_2); nullptr when the sheet has none of that name.
     DataViewWidget *controlWidget(const QString &name) const;
+    // New paper or bitmaps for the lists shown.
+    void setListContext(const LayoutContext &listContext);
+
+    QSize sizeHint() const override;
 
     void releaseControls();
 
@@ -38,17 +45,21 @@ class SheetWindow : public QWidget {
     // The user double-clicked a list, and the sheet has done with it.
     void interacted();
 
+  protected:
+    void resizeEvent(QResizeEvent *event) override;
+
   private:
     struct Shown {
         std::weak_ptr<u_dwi> control;
         QPointer<DataViewWidget> widget;
+        QRect design;  // pixels
     };
     void syncControls();
     DataViewWidget *makeWidget(u_dwi &control);
+    void place(const Shown &shown);
 
     w_sheet_man_universal &m_sheet;
     LayoutContext m_listContext;
-    QWidget *m_canvas = nullptr;
     std::vector<Shown> m_shown;
 };
 

@@ -1,0 +1,55 @@
+#include "platform/host/desktop/status_panel.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QStatusBar>
+
+namespace fv {
+
+StatusPanel::StatusPanel(QStatusBar &bar) : QObject(&bar) {
+    m_pdf = new QLabel(&bar);
+    m_pdf->setObjectName(QStringLiteral("pdf"));
+    m_pdf->setTextFormat(Qt::RichText);
+    m_pdf->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    m_pdf->hide();
+    connect(m_pdf, &QLabel::linkActivated, this,
+            [this](const QString &link) { Q_EMIT openRequested(QUrl(link)); });
+    bar.addWidget(m_pdf, 1);
+
+    m_rows = new QLabel(&bar);
+    m_rows->setObjectName(QStringLiteral("registros"));
+    m_rows->hide();
+    bar.addPermanentWidget(m_rows);
+    m_connection = new QLabel(&bar);
+    m_connection->setObjectName(QStringLiteral("conexao"));
+    bar.addPermanentWidget(m_connection);
+    setConnection(QString());
+}
+
+void StatusPanel::setConnection(const QString &described) {
+    m_connection->setText(described.isEmpty() ? QStringLiteral("Sem conexão com o banco de dados")
+                                              : QStringLiteral("Conectado: %1").arg(described));
+}
+
+void StatusPanel::setRowCount(std::optional<long> rows) {
+    m_rows->setVisible(rows.has_value());
+    if (rows)
+        m_rows->setText(*rows == 1 ? QStringLiteral("1 registro")
+                                   : QStringLiteral("%1 registros").arg(*rows));
+}
+
+void StatusPanel::showPdf(const QString &file) {
+    const QFileInfo info(file);
+    const QString path = QDir::toNativeSeparators(info.absoluteFilePath());
+    m_pdf->setText(
+        QStringLiteral("PDF gravado: <a href=\"%1\">%2</a> &nbsp; "
+                       "<a href=\"%3\">Abrir a pasta</a>")
+            .arg(QUrl::fromLocalFile(info.absoluteFilePath()).toString(QUrl::FullyEncoded),
+                 path.toHtmlEscaped(),
+                 QUrl::fromLocalFile(info.absolutePath()).toString(QUrl::FullyEncoded)));
+    m_pdf->setToolTip(path);
+    m_pdf->show();
+}
+
+}  // namespace fv

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+
+class QLabel;
+class QStatusBar;
+
+namespace fv {
+
+// The frame's status bar beyond its passing messages: two permanent fields, the connection
+// ("conexao") and the row count of the active list ("registros"), and the notice of the last
+// PDF written ("pdf"), with links that open the file or its folder (openRequested).
+class StatusPanel : public QObject {
+    Q_OBJECT
+  public:
+    explicit StatusPanel(QStatusBar &bar);
+
+    // The connection as ConnectionSettings::describe() tells it; empty: none.
+    void setConnection(const QString &described);
+    // The rows of the active list; nullopt when no list is active.
+    void setRowCount(std::optional<long> rows);
+    void showPdf(const QString &file);
+
+    QLabel *connectionField() const { return m_connection; }
+    QLabel *rowsField() const { return m_rows; }
+    QLabel *pdfNotice() const { return m_pdf; }
+
+  Q_SIGNALS:
+    void openRequested(const QUrl &url);
+
+  private:
+    QLabel *m_connection = nullptr;
+    QLabel *m_rows = nullptr;
+    QLabel *m_pdf = nullptr;
+};
+
+}  // namespace fv

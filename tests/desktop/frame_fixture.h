@@ -1,0 +1,94 @@
+#pragma once
+
+#include "desktop/qt_application.h"
+#include "foundation/screen_table.h"
+#include "platform/db/demo_data.h"
+#include "platform/host/desktop/main_frame.h"
+#include "platform/host/desktop/menu_binder.h"
+#include "platform/host/desktop/response_dialog.h"
+#include "platform/host/desktop/settings_store.h"
+#include "reports/print_flow.h"
+#include "screens/screens.h"
+#include "views/shipped_views.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace fv::test {
+
+// Opens a screen from the frame's Consultas menu, as the user would; the active sheet then.
+inline w_sheet_man_universal *openFromMenu(MainFrame &frame, const QString &className) {
+    frame.frameMenu()->action(QStringLiteral("m_consultas.") + className)->trigger();
+    return frame.session().sheets().active();
+}
+
+// A step for ModalAnswers: the message box's text (and detail) into shown, then its button.
+inline ModalAnswers::Step answerBox(int button, QStringList *shown) {
+    return [shown, button](QWidget *w) {
+        auto *box = qobject_cast<QMessageBox *>(w);
+        ASSERT_NE(box, nullptr);
+        shown->append(box->informativeText().isEmpty()
+                          ? box->text()
+                          : box->text() + QStringLiteral(" | ") + box->informativeText());
+        box->buttons().at(button - 1)->click();
+    };
+}
+
+// The frame over a generated demo database, with the settings in an INI file of its own and the
+// prints going to a PDF folder.
+class FrameTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        s_dir = std::make_unique<QTemporaryDir>();
+        QString error;
+        ASSERT_TRUE(generateDemoDatabase(demoDb(), 1, false, &error)) << error.toStdString();
+    }
+    static void TearDownTestSuite() { s_dir.reset(); }
+    static QString demoDb() { return s_dir->filePath(QStringLiteral("demo.sqlite")); }
+
+    void SetUp() override {
+        QString error;
+        ASSERT_TRUE(loadShippedViews(views, &error)) << error.toStdString();
+        ConnectionSettings connection;
+        connection.file = demoDb();
+        store.setConnection(connection);
+        HostSettings host;
+        host.pdfFolder = dir.filePath(QStringLiteral("pdf"));
+        QDir().mkpath(host.pdfFolder);
+        store.setHost(host);
+    }
+
+    std::unique_ptr<MainFrame> makeFrame() {
+        auto frame = std::make_unique<MainFrame>(
+            views, store, shippedResponseDialogs(),
+            DesktopScreens{
+                &createScreen, screenMenuEntries(screenClassNames()),
+                [](const QString &className) { return findPrintFlowRow(className) != nullptr; }});
+        frame->show();
+        return frame;
+    }
+
+    static void flush() {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    QStringList pdfs() const {
+        return QDir(store.host().pdfFolder).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+    }
+
+    QTemporaryDir dir;
+    SettingsStore store{dir.filePath(QStringLiteral("ferrovane.ini"))};
+    ViewRegistry views;
+    static inline std::unique_ptr<QTemporaryDir> s_dir;
+};
+
+}  // namespace fv::test
