@@ -4,6 +4,7 @@
 #include "platform/dataview/render/print_preview.h"
 #include "platform/host/database_connection.h"
 #include "platform/host/desktop/list_search.h"
+#include "platform/host/desktop/list_export_dialog.h"
 #include "platform/host/desktop/login_dialog.h"
 #include "platform/host/desktop/menu_binder.h"
 #include "platform/host/desktop/message_box.h"
@@ -83,6 +84,8 @@ MainFrame::MainFrame(const ViewRegistry &views, SettingsStore &store,
 
     m_preview = new QAction(QStringLiteral("&Visualizar impressão"), this);
     connect(m_preview, &QAction::triggered, this, &MainFrame::previewActiveSheet);
+    m_export = new QAction(QStringLiteral("&Exportar..."), this);
+    connect(m_export, &QAction::triggered, this, &MainFrame::exportActiveSheet);
     m_requery = new QAction(QStringLiteral("Refazer &consulta"), this);
     m_requery->setShortcut(QKeySequence(Qt::Key_F5));
     connect(m_requery, &QAction::triggered, this, &MainFrame::requeryActiveSheet);
@@ -156,7 +159,7 @@ MenuBinder *MainFrame::sheetMenu() const {
 void MainFrame::addFrameCommands(const MenuBinder &menu) {
     if (QMenu *arquivo = menu.submenu(QStringLiteral("m_arq")))
         arquivo->insertActions(menu.action(QStringLiteral("m_arq.m_fechar")),
-                               {m_preview, m_requery, m_find, m_findNext});
+                               {m_preview, m_export, m_requery, m_find, m_findNext});
 }
 
 void MainFrame::showSheetMenu(w_sheet_man_universal *sheet) {
@@ -349,7 +352,7 @@ void MainFrame::refreshCommands() {
     if (m_sheetMenu)
         m_sheetMenu->refreshAll();
     const bool sheet = m_session->sheets().active() != nullptr;
-    for (QAction *command : {m_preview, m_requery, m_find, m_findNext})
+    for (QAction *command : {m_preview, m_export, m_requery, m_find, m_findNext})
         command->setEnabled(sheet);
     followActiveList();
 }
@@ -545,6 +548,16 @@ void MainFrame::findFrom(long from) {
     list->model().setRow(row);  // as a click would: the screen's rowfocuschanged runs
     if (auto *widget = qobject_cast<DataViewWidget *>(list->widget.data()))
         widget->scrollToRow(row);
+}
+
+void MainFrame::exportActiveSheet() {
+    const w_sheet_man_universal *sheet = m_session->sheets().active();
+    const u_dwi *list = activeList();
+    if (!sheet || !list)
+        return;
+    if (const QString done = exportListToChosenFile(this, list->model(), sheet->Title());
+        !done.isEmpty())
+        statusBar()->showMessage(done);
 }
 
 void MainFrame::previewActiveSheet() {

@@ -55,6 +55,8 @@ class MainFrame : public QMainWindow {
     // The frame's own commands: "Visualizar impressão", "Refazer consulta" (F5), "Localizar na
     // lista..." (Ctrl+F) and "Localizar próxima" (F3).
     QAction *previewAction() const { return m_preview; }
+    // "Exportar...": the active list to a CSV file or an Excel workbook.
+    QAction *exportAction() const { return m_export; }
     QAction *requeryAction() const { return m_requery; }
     QAction *findAction() const { return m_find; }
     QAction *findNextAction() const { return m_findNext; }
@@ -62,6 +64,9 @@ class MainFrame : public QMainWindow {
   public Q_SLOTS:
     void editSettings();
     void previewActiveSheet();
+    // Asks where and writes the active list there (exportListToChosenFile); the status line
+    // then says where it went.
+    void exportActiveSheet();
     // Refazer consulta: the active sheet's selection and retrieval again, on the same sheet.
     void requeryActiveSheet();
     // Asks the text and makes the next row of the active list that shows it current.
@@ -108,6 +113,7 @@ class MainFrame : public QMainWindow {
     QMdiArea *m_mdi = nullptr;
     QMenu *m_options = nullptr;
     QAction *m_preview = nullptr;
+    QAction *m_export = nullptr;
     QAction *m_requery = nullptr;
     QAction *m_find = nullptr;
     QAction *m_findNext = nullptr;

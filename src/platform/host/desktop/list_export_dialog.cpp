@@ -1,0 +1,49 @@
+#include "platform/host/desktop/list_export_dialog.h"
+
+#include "platform/dataview/export/list_export.h"
+#include "platform/dataview/model/dataview.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QStandardPaths>
+
+namespace fv {
+
+namespace {
+const QString kWorkbookFilter = QStringLiteral("Pasta de trabalho do Excel (*.xlsx)");
+const QString kCsvFilter = QStringLiteral("CSV UTF-8, separado por vírgulas (*.csv)");
+
+ExportFormat formatOf(const QString &filter) {
+    return filter == kCsvFilter ? ExportFormat::Csv : ExportFormat::Xlsx;
+}
+}  // namespace
+
+QString exportListToChosenFile(QWidget *parent, const DataView &list, const QString &title) {
+    QFileDialog dialog(parent, QStringLiteral("Exportar lista - %1").arg(title));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters({kWorkbookFilter, kCsvFilter});
+    dialog.setDefaultSuffix(toString(ExportFormat::Xlsx));
+    QObject::connect(
+        &dialog, &QFileDialog::filterSelected, &dialog,
+        [&dialog](const QString &filter) { dialog.setDefaultSuffix(toString(formatOf(filter))); });
+    dialog.setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    dialog.selectFile(list.dataObject() + QStringLiteral(".xlsx"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+
+    const QString file = dialog.selectedFiles().constFirst();
+    const ExportFormat format =
+        exportFormatOf(file).value_or(formatOf(dialog.selectedNameFilter()));
+    if (const QString failed = exportList(list, file, format); !failed.isEmpty()) {
+        QMessageBox::critical(parent, QStringLiteral("Exportar lista"), failed);
+        return QString();
+    }
+    const long rows = list.rowCount();
+    return QStringLiteral("Lista exportada para %1 (%2 %3)")
+        .arg(QDir::toNativeSeparators(file))
+        .arg(rows)
+        .arg(rows == 1 ? QStringLiteral("registro") : QStringLiteral("registros"));
+}
+
+}  // namespace fv

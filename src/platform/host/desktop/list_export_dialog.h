@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace fv {
+
+class DataView;
+
+// Arquivo > Exportar...: asks in a file dialog where to write a list, as an Excel workbook or as
+// CSV (the format by the file's extension, else by the filter chosen), then writes it. Returns
+// the status line that says where it went; empty when the user cancelled, or when the export
+// failed, which a message box has then told.
+QString exportListToChosenFile(QWidget *parent, const DataView &list, const QString &title);
+
+}  // namespace fv
