@@ -230,6 +230,11 @@ INSTANTIATE_TEST_SUITE_P(
                 QStringLiteral("--pg"), QStringLiteral("localhost/x")},
                2,
                "exactly one of"},
+        BadRun{"BadTimeout",
+               {QStringLiteral("w_con_inativos"), QStringLiteral("--sqlite"), QStringLiteral("DB"),
+                QStringLiteral("--query-timeout"), QStringLiteral("0")},
+               2,
+               "--query-timeout expects a whole number of seconds from 1 to 3600, not '0'"},
         BadRun{"FailedConnection",
                {QStringLiteral("w_con_inativos"), QStringLiteral("--sqlite"),
                 QStringLiteral("/nonexistent/ferrovane.sqlite")},
@@ -282,10 +287,27 @@ TEST_F(CliTest, TheProgramsHelpDocumentsEveryCommandsOptionsWithExamples) {
 TEST_F(CliTest, HelpDocumentsEveryOption) {
     const CliRun run = cli({QStringLiteral("run"), QStringLiteral("--help")});
     EXPECT_EQ(run.status, 0);
-    for (const char *option : {"--sqlite", "--pg", "--odbc", "--user", "--password-env", "--script",
-                               "--today", "--message-box", "--dialog", "--prompt", "--print-dialog",
-                               "--cancel-progress", "--do", "--pdf-dir", "--bitmaps", "--record",
-                               "Examples:", "ferrovane-cli run w_con_inativos", "export=FILE"})
+    for (const char *option : {"--sqlite",
+                               "--pg",
+                               "--odbc",
+                               "--user",
+                               "--password-env",
+                               "--script",
+                               "--today",
+                               "--message-box",
+                               "--dialog",
+                               "--prompt",
+                               "--print-dialog",
+                               "--cancel-progress",
+                               "--do",
+                               "--pdf-dir",
+                               "--bitmaps",
+                               "--record",
+                               "--connect-timeout",
+                               "--query-timeout",
+                               "Examples:",
+                               "ferrovane-cli run w_con_inativos",
+                               "export=FILE"})
         EXPECT_TRUE(run.out.contains(QLatin1String(option))) << option;
 }
 

@@ -68,6 +68,24 @@ INSTANTIATE_TEST_SUITE_P(
                              "TDS_Version=7.4;", OdbcDriverFamily::FreeTds}),
     silentName);
 
+// A timeout of 0 would let libpq and the ODBC drivers wait for ever.
+TEST(TimeoutSettingTest, ATimeoutOutsideOneSecondToAnHourIsRefused) {
+    for (const int seconds : {0, -5, ConnectionSettings::kMaxTimeout + 1}) {
+        for (const bool onConnect : {true, false}) {
+            ConnectionSettings settings = demoSettings(Backend::SQLite, nullptr);
+            (onConnect ? settings.connectTimeout : settings.queryTimeout) = seconds;
+            Transaction sqlca;
+            DbError error;
+            EXPECT_FALSE(sqlca.connect(settings, QString(), &error)) << seconds;
+            EXPECT_TRUE(error.message.contains(
+                QStringLiteral("the %1 timeout must be from 1 to 3600 seconds, not %2")
+                    .arg(QLatin1String(onConnect ? "connect" : "query"))
+                    .arg(seconds)))
+                << error.toString().toStdString();
+        }
+    }
+}
+
 class QueryTimeoutTest : public ::testing::TestWithParam<Backend> {};
 
 TEST_P(QueryTimeoutTest, AStatementLongerThanTheTimeoutFailsAndSaysSo) {

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QTimer>
 #include <QWidget>
 
@@ -15,7 +16,8 @@
 namespace fv {
 
 // Answers the modal dialogs that the code under test opens with exec(): each step runs, in
-// order, on the next modal widget that comes up (the user's part of the dialog).
+// order, on the next modal widget that comes up (the user's part of the dialog). Progress
+// dialogs ask nothing and are passed over.
 class ModalAnswers {
   public:
     using Step = std::function<void(QWidget *)>;
@@ -32,7 +34,8 @@ class ModalAnswers {
   private:
     void poll() {
         QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || modal == m_answered || m_steps.isEmpty())
+        if (!modal || modal == m_answered || m_steps.isEmpty() ||
+            qobject_cast<QProgressDialog *>(modal))
             return;
         m_answered = modal;
         m_steps.takeFirst()(modal);

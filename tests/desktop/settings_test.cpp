@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -25,6 +26,8 @@ TEST(SettingsStoreTest, KeepsConnectionAndHostSettings) {
     connection.port = 6543;
     connection.database = QStringLiteral("ferrovane");
     connection.user = QStringLiteral("leitor");
+    connection.connectTimeout = 25;
+    connection.queryTimeout = 300;
     HostSettings host;
     host.bitmapFolder = QStringLiteral("/srv/imagens");
     host.printerName = QStringLiteral("Auditoria");
@@ -47,6 +50,8 @@ TEST(SettingsStoreTest, KeepsConnectionAndHostSettings) {
     EXPECT_EQ(read->port, connection.port);
     EXPECT_EQ(read->database, connection.database);
     EXPECT_EQ(read->user, connection.user);
+    EXPECT_EQ(read->connectTimeout, 25);
+    EXPECT_EQ(read->queryTimeout, 300);
     const HostSettings readHost = store.host();
     EXPECT_EQ(readHost.bitmapFolder, host.bitmapFolder);
     EXPECT_EQ(readHost.printerName, host.printerName);
@@ -67,6 +72,20 @@ TEST(SettingsStoreTest, UnknownBackendIsNoConnection) {
         ini.write("[connection]\nbackend=oracle\nhost=x\n");
     }
     EXPECT_FALSE(SettingsStore(file).connection());
+}
+
+TEST(SettingsStoreTest, TimeoutsNotKeptAsNumbersAreTheDefaults) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("ferrovane.ini"));
+    {
+        QFile ini(file);
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[connection]\nbackend=postgresql\nconnectTimeout=soon\n");
+    }
+    const std::optional<ConnectionSettings> read = SettingsStore(file).connection();
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->connectTimeout, ConnectionSettings().connectTimeout);
+    EXPECT_EQ(read->queryTimeout, ConnectionSettings().queryTimeout);
 }
 
 struct ConnectionCase {
@@ -135,6 +154,9 @@ TEST(SettingsDialogTest, RefusesAnIncompleteConnectionAndGivesWhatWasTyped) {
     dialog.databaseEdit()->setText(QStringLiteral("ferrovane"));
     dialog.userEdit()->setText(QStringLiteral("leitor"));
     dialog.pdfFolderEdit()->setText(QStringLiteral("/srv/pdf"));
+    EXPECT_EQ(dialog.queryTimeoutBox()->maximum(), ConnectionSettings::kMaxTimeout);
+    dialog.connectTimeoutBox()->setValue(0);  // below the least
+    dialog.queryTimeoutBox()->setValue(90);
     dialog.accept();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     const ConnectionSettings c = dialog.connection();
@@ -142,6 +164,8 @@ TEST(SettingsDialogTest, RefusesAnIncompleteConnectionAndGivesWhatWasTyped) {
     EXPECT_EQ(c.host, QStringLiteral("db.interno"));
     EXPECT_EQ(c.database, QStringLiteral("ferrovane"));
     EXPECT_EQ(c.user, QStringLiteral("leitor"));
+    EXPECT_EQ(c.connectTimeout, 1);
+    EXPECT_EQ(c.queryTimeout, 90);
     EXPECT_EQ(dialog.host().pdfFolder, QStringLiteral("/srv/pdf"));
     EXPECT_TRUE(dialog.host().printerName.isEmpty());
 }

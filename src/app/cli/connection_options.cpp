@@ -4,8 +4,32 @@
 
 namespace fv::cli {
 
+namespace {
+
+// The seconds an option gives, when it was given; false with *error when they are not a whole
+// number from 1 to ConnectionSettings::kMaxTimeout.
+bool readSeconds(const QCommandLineParser &parser, const QCommandLineOption &option, int *seconds,
+                 QString *error) {
+    if (!parser.isSet(option))
+        return true;
+    bool ok = false;
+    const int value = parser.value(option).toInt(&ok);
+    if (!ok || value < 1 || value > ConnectionSettings::kMaxTimeout) {
+        *error = QStringLiteral("--%1 expects a whole number of seconds from 1 to %2, not '%3'")
+                     .arg(option.names().constFirst())
+                     .arg(ConnectionSettings::kMaxTimeout)
+                     .arg(parser.value(option));
+        return false;
+    }
+    *seconds = value;
+    return true;
+}
+
+}  // namespace
+
 void ConnectionOptions::addTo(QCommandLineParser &parser) const {
-    parser.addOptions({m_sqlite, m_pg, m_odbc, m_user, m_passwordEnv});
+    parser.addOptions(
+        {m_sqlite, m_pg, m_odbc, m_user, m_passwordEnv, m_connectTimeout, m_queryTimeout});
 }
 
 bool ConnectionOptions::given(const QCommandLineParser &parser) const {
@@ -43,6 +67,9 @@ std::optional<ConnectionSettings> ConnectionOptions::settings(const QCommandLine
         s.backend = ConnectionSettings::Backend::ODBC;
         s.odbc = parser.value(m_odbc);
     }
+    if (!readSeconds(parser, m_connectTimeout, &s.connectTimeout, error) ||
+        !readSeconds(parser, m_queryTimeout, &s.queryTimeout, error))
+        return std::nullopt;
     if (s.needsPassword() && s.user.isEmpty()) {
         *error = QStringLiteral("--user is required with --pg and --odbc");
         return std::nullopt;

@@ -10,7 +10,8 @@ namespace fv::cli {
 
 // The connection options shared by the commands that read the database:
 //   --sqlite FILE | --pg HOST[:PORT]/DATABASE | --odbc "DRIVER={...};SERVER=...;..."
-//   --user NAME, --password-env VARIABLE (the password is read from that variable).
+//   --user NAME, --password-env VARIABLE (the password is read from that variable),
+//   --connect-timeout SECONDS, --query-timeout SECONDS.
 class ConnectionOptions {
   public:
     void addTo(QCommandLineParser &parser) const;
@@ -31,6 +32,14 @@ class ConnectionOptions {
                               QStringLiteral("string")};
     QCommandLineOption m_user{QStringLiteral("user"), QStringLiteral("Login name."),
                               QStringLiteral("name")};
+    QCommandLineOption m_connectTimeout{
+        QStringLiteral("connect-timeout"),
+        QStringLiteral("Seconds the server may take to let the session in (default 10)."),
+        QStringLiteral("seconds")};
+    QCommandLineOption m_queryTimeout{
+        QStringLiteral("query-timeout"),
+        QStringLiteral("Seconds the server may take to answer one statement (default 60)."),
+        QStringLiteral("seconds")};
     QCommandLineOption m_passwordEnv{
         QStringLiteral("password-env"),
         QStringLiteral(

@@ -97,9 +97,9 @@ std::optional<ReadOnlyProbe> readOnlyProbe(QSqlDriver::DbmsType dbms) {
                                  QStringLiteral("the server would let the session write "
                                                 "(transaction_read_only is off)")};
         case QSqlDriver::MSSqlServer:
-            // A SELECT cannot write on SQL Server; the login must not be able to either, unless
-            // the database itself is read-only (a readable replica reached with
-            // ApplicationIntent=ReadOnly).
+            // Views and functions cannot change data on SQL Server; the login must not be able
+            // to either, unless the database itself is read-only (a readable replica reached
+            // with ApplicationIntent=ReadOnly).
             return ReadOnlyProbe{
                 QStringLiteral(
                     "SELECT CASE WHEN CONVERT(nvarchar(128), DATABASEPROPERTYEX(DB_NAME(), "
@@ -335,6 +335,16 @@ bool Transaction::connect(const ConnectionSettings &settings, const QString &pas
     DbError &err = error ? *error : local;
     err = DbError();
 
+    for (const auto &[timeout, what] : {std::pair{settings.connectTimeout, "connect"},
+                                        std::pair{settings.queryTimeout, "query"}}) {
+        if (timeout < 1 || timeout > ConnectionSettings::kMaxTimeout) {
+            err.message = QStringLiteral("the %1 timeout must be from 1 to %2 seconds, not %3")
+                              .arg(QLatin1String(what))
+                              .arg(ConnectionSettings::kMaxTimeout)
+                              .arg(timeout);
+            return false;
+        }
+    }
     const char *driver = driverName(settings.backend);
     if (!QSqlDatabase::isDriverAvailable(QLatin1String(driver))) {
         err.message =

@@ -28,7 +28,9 @@ struct ConnectionSettings {
     QString odbc;      // ODBC: connection string without UID/PWD, e.g. DRIVER={...};SERVER=...
     QString passwordVariable = QStringLiteral("FERROVANE_DB_PASSWORD");
     // Seconds a server may take to let the session in, and to answer one statement (on
-    // SQLite: to release a lock). Past them the connection or the statement fails.
+    // SQLite: to release a lock), from 1 to kMaxTimeout. Past them the connection or the
+    // statement fails.
+    static constexpr int kMaxTimeout = 3600;
     int connectTimeout = 10;
     int queryTimeout = 60;
 

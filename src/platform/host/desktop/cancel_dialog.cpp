@@ -1,5 +1,7 @@
 #include "platform/host/desktop/cancel_dialog.h"
 
+#include <QEventLoop>
+
 #include <algorithm>
 
 namespace fv {
@@ -16,6 +18,18 @@ CancelDialog::CancelDialog(const QString &windowTitle, const QString &label, QWi
 bool CancelDialog::show(int done, int total) {
     m_dialog.setMaximum(std::max(total, 1));
     m_dialog.setValue(done);
+    return !m_dialog.wasCanceled();
+}
+
+bool CancelDialog::waitFor(const QFutureWatcherBase &work) {
+    m_dialog.setRange(0, 0);
+    m_dialog.show();
+    QEventLoop loop;
+    QObject::connect(&work, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&m_dialog, &QProgressDialog::canceled, &loop, &QEventLoop::quit);
+    if (!work.isFinished())
+        loop.exec();
+    m_dialog.hide();
     return !m_dialog.wasCanceled();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFutureWatcher>
 #include <QProgressDialog>
 #include <QString>
 #include <QWidget>
@@ -16,6 +17,9 @@ class CancelDialog {
 
     // Shows done of total; false once the user pressed "Cancelar".
     bool show(int done, int total);
+    // Shows the dialog busy, without a measure of progress, and runs the event loop until the
+    // watched work finishes or the user presses "Cancelar"; false when cancelled.
+    bool waitFor(const QFutureWatcherBase &work);
     // show, as the callback of a print job.
     std::function<bool(int done, int total)> progress() {
         return [this](int done, int total) { return show(done, total); };

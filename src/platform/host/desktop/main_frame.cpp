@@ -3,6 +3,7 @@
 #include "platform/dataview/render/dataview_widget.h"
 #include "platform/dataview/render/print_preview.h"
 #include "platform/host/database_connection.h"
+#include "platform/host/desktop/connect_progress.h"
 #include "platform/host/desktop/list_export_dialog.h"
 #include "platform/host/desktop/list_search.h"
 #include "platform/host/desktop/login_dialog.h"
@@ -426,13 +427,16 @@ bool MainFrame::connectDatabase() {
             }
             password = login.password();
         }
-        const QString failure = connectSqlca(m_session->sqlca(), connection, password);
-        if (failure.isEmpty()) {
+        const std::optional<QString> failure =
+            connectWithProgress(m_session->sqlca(), connection, password, this);
+        if (!failure)
+            return false;  // the user stopped waiting for the server
+        if (failure->isEmpty()) {
             m_status->setConnection(connection.describe());
             return true;
         }
         m_status->setConnection(QString());
-        if (!offerSettings(failure))
+        if (!offerSettings(*failure))
             return false;
     }
 }

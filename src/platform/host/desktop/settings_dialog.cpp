@@ -57,6 +57,15 @@ QLineEdit *pickerField(QWidget *parent, const QString &value, bool folder, QWidg
     return edit;
 }
 
+// Whole seconds, as the connection's timeouts take them.
+QSpinBox *secondsBox(QWidget *parent, int value) {
+    auto *box = new QSpinBox(parent);
+    box->setRange(1, ConnectionSettings::kMaxTimeout);
+    box->setSuffix(QStringLiteral(" s"));
+    box->setValue(value);
+    return box;
+}
+
 }  // namespace
 
 QString checkConnection(const ConnectionSettings &c) {
@@ -146,6 +155,10 @@ QWidget *SettingsDialog::connectionPage(const ConnectionSettings &c) {
 
     m_user = new QLineEdit(c.user, page);
     form->addRow(QStringLiteral("Usuário:"), m_user);
+    m_connectTimeout = secondsBox(page, c.connectTimeout);
+    form->addRow(QStringLiteral("Tempo limite de conexão:"), m_connectTimeout);
+    m_queryTimeout = secondsBox(page, c.queryTimeout);
+    form->addRow(QStringLiteral("Tempo limite de consulta:"), m_queryTimeout);
     auto *note =
         new QLabel(QStringLiteral("A senha é pedida a cada conexão e nunca é gravada."), page);
     note->setWordWrap(true);
@@ -214,6 +227,7 @@ void SettingsDialog::showBackend() {
             break;
     }
     m_user->setEnabled(backend != ConnectionSettings::Backend::SQLite);
+    m_connectTimeout->setEnabled(backend != ConnectionSettings::Backend::SQLite);
 }
 
 ConnectionSettings SettingsDialog::connection() const {
@@ -225,6 +239,8 @@ ConnectionSettings SettingsDialog::connection() const {
     c.database = m_database->text().trimmed();
     c.user = m_user->text().trimmed();
     c.odbc = m_odbc->text().trimmed();
+    c.connectTimeout = m_connectTimeout->value();
+    c.queryTimeout = m_queryTimeout->value();
     return c;
 }
 

@@ -18,9 +18,10 @@ namespace fv {
 QString checkConnection(const ConnectionSettings &connection);
 
 // The installation settings: the database connection (backend, file, server, port, database,
-// user, ODBC string; never a password), the bitmap folder, the print target (a printer or a PDF
-// folder) and the organisation's address for the forms. OK is refused, with the reason shown,
-// while the connection is incomplete or the CEP is not one (eight digits, stored as 00000-000).
+// user, ODBC string, the seconds allowed to connect and to answer a query; never a password), the
+// bitmap folder, the print target (a printer or a PDF folder) and the organisation's address for
+// the forms. OK is refused, with the reason shown, while the connection is incomplete or the CEP is
+// not one (eight digits, stored as 00000-000).
 class SettingsDialog : public QDialog {
     Q_OBJECT
   public:
@@ -40,6 +41,8 @@ class SettingsDialog : public QDialog {
     QLineEdit *databaseEdit() const { return m_database; }
     QLineEdit *userEdit() const { return m_user; }
     QLineEdit *odbcEdit() const { return m_odbc; }
+    QSpinBox *connectTimeoutBox() const { return m_connectTimeout; }
+    QSpinBox *queryTimeoutBox() const { return m_queryTimeout; }
     QLineEdit *pdfFolderEdit() const { return m_pdfFolder; }
     QLineEdit *cepEdit() const { return m_cep; }
     QLabel *problemLabel() const { return m_problem; }
@@ -59,6 +62,8 @@ class SettingsDialog : public QDialog {
     QLineEdit *m_database = nullptr;
     QLineEdit *m_user = nullptr;
     QLineEdit *m_odbc = nullptr;
+    QSpinBox *m_connectTimeout = nullptr;
+    QSpinBox *m_queryTimeout = nullptr;
     QLineEdit *m_bitmaps = nullptr;
     QComboBox *m_printer = nullptr;
     QLineEdit *m_pdfFolder = nullptr;

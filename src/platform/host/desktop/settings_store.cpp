@@ -11,6 +11,8 @@ const QString kPort = QStringLiteral("connection/port");
 const QString kDatabase = QStringLiteral("connection/database");
 const QString kUser = QStringLiteral("connection/user");
 const QString kOdbc = QStringLiteral("connection/odbc");
+const QString kConnectTimeout = QStringLiteral("connection/connectTimeout");
+const QString kQueryTimeout = QStringLiteral("connection/queryTimeout");
 const QString kBitmaps = QStringLiteral("paths/bitmaps");
 const QString kPrinter = QStringLiteral("print/printer");
 const QString kPdfFolder = QStringLiteral("print/pdfFolder");
@@ -21,6 +23,13 @@ const QString kCep = QStringLiteral("organisation/cep");
 const QString kTelefone = QStringLiteral("organisation/telefone");
 const QString kGeometry = QStringLiteral("window/geometry");
 const QString kState = QStringLiteral("window/state");
+
+// The seconds kept under key; fallback when none, or no number, is kept.
+int seconds(const QSettings &settings, const QString &key, int fallback) {
+    bool ok = false;
+    const int value = settings.value(key).toInt(&ok);
+    return ok ? value : fallback;
+}
 
 }  // namespace
 
@@ -64,6 +73,8 @@ std::optional<ConnectionSettings> SettingsStore::connection() const {
     c.database = m_settings.value(kDatabase).toString();
     c.user = m_settings.value(kUser).toString();
     c.odbc = m_settings.value(kOdbc).toString();
+    c.connectTimeout = seconds(m_settings, kConnectTimeout, c.connectTimeout);
+    c.queryTimeout = seconds(m_settings, kQueryTimeout, c.queryTimeout);
     return c;
 }
 
@@ -75,6 +86,8 @@ void SettingsStore::setConnection(const ConnectionSettings &c) {
     m_settings.setValue(kDatabase, c.database);
     m_settings.setValue(kUser, c.user);
     m_settings.setValue(kOdbc, c.odbc);
+    m_settings.setValue(kConnectTimeout, c.connectTimeout);
+    m_settings.setValue(kQueryTimeout, c.queryTimeout);
 }
 
 HostSettings SettingsStore::host() const {

@@ -14,7 +14,8 @@ namespace fv {
 // the organisation's address for the forms. A password is never among them.
 //
 // Keys: connection/backend ("sqlite", "postgresql", "odbc"), connection/file, connection/host,
-// connection/port, connection/database, connection/user, connection/odbc; paths/bitmaps;
+// connection/port, connection/database, connection/user, connection/odbc,
+// connection/connectTimeout, connection/queryTimeout (seconds); paths/bitmaps;
 // print/printer, print/pdfFolder; organisation/endereco, organisation/bairro,
 // organisation/municipio, organisation/cep, organisation/telefone; window/geometry,
 // window/state.
