@@ -83,7 +83,9 @@ class OpenPrintJob {
     OpenPrintJob(const OpenPrintJob &) = delete;
     OpenPrintJob &operator=(const OpenPrintJob &) = delete;
 
-    void add(const DataView &view) { m_services.PrintDataWindow(m_job, view); }
+    void add(const DataView &view, const QString &bookmark) {
+        m_services.PrintDataWindowWithBookmark(m_job, view, bookmark);
+    }
     void close() {
         m_open = false;
         m_services.PrintClose(m_job);
@@ -95,14 +97,17 @@ class OpenPrintJob {
     bool m_open = true;
 };
 
+// "00000201 - ANA LUCIA FERREIRA": the registration number and name of a row of dw_1.
+QString servantOf(const PrintFlowRow &row, const u_dwi &dw_1, long r) {
+    return QStringLiteral("%1 - %2").arg(dw_1.GetItemString(r, row.registrationColumn),
+                                         dw_1.model().displayText(r, row.nameObject).trimmed());
+}
+
 }  // namespace
 
 QString servantsToPrint(const PrintFlowRow &row, const u_dwi &dw_1) {
     constexpr long kShown = 3;
-    const auto servant = [&](long r) {
-        return QStringLiteral("%1 - %2").arg(dw_1.GetItemString(r, row.registrationColumn),
-                                             dw_1.model().displayText(r, row.nameObject).trimmed());
-    };
+    const auto servant = [&](long r) { return servantOf(row, dw_1, r); };
     if (row.rows == PrintedRows::Current)
         return dw_1.GetRow() < 1 ? QString() : servant(dw_1.GetRow());
     QStringList lines;
@@ -187,7 +192,7 @@ class IndividualReportPrint::Run {
             }
             if (!markIrpfStatement(m_irpf, m_dw_2, key.registration, m_context.message()))
                 return;
-            ll_print.add(m_dw_2.model());
+            ll_print.add(m_dw_2.model(), servantOf(m_row, m_dw_1, row));
         }
         if (!progress->step(static_cast<int>(ll_linhas)))
             return;

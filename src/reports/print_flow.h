@@ -63,7 +63,8 @@ struct PrintCriteria {
 // 4. per printed row: read the key (after the question), fill the children (Retrieve with the
 //    registration number, then an empty row first), retrieve dw_2 with the row's values, mark
 //    the IRPF block, and print: dw_2's Print(true), or one job for all rows (PrintOpen,
-//    PrintDataWindow per row, PrintClose).
+//    PrintDataWindow per row, each named in the job's outline by servantsToPrint's line for
+//    its row, PrintClose).
 //
 // The all-rows path shows its rows in the host's progress display; a cancel there cancels the
 // open job, so that nothing of it prints, and ends the event without a message.

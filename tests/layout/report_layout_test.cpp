@@ -161,6 +161,38 @@ TEST_F(GroupedLayout, GroupHeaderSitsRightAboveItsFirstRow) {
     EXPECT_EQ(row15->y - groupB->y, (1000 - 100) + 500 + 100);
 }
 
+TEST_F(GroupedLayout, OutlineNamesEveryGroupStartByItsHeaderAtItsPageAndPlace) {
+    fill(40);
+    const PageModel model = layout();
+    struct Entry {
+        int level, page, y;
+        QString title;
+        bool operator==(const Entry &) const = default;
+    };
+    std::vector<Entry> outline;
+    for (const OutlineEntry &e : model.outline)
+        outline.push_back({e.level, e.page, e.y, e.title});
+    // The body starts at 4000 (top margin 1000, header 3000). Row 14 opens page 2, then A's
+    // trailer (500), then B's headers.
+    const std::vector<Entry> expected = {
+        {0, 0, 4000, QStringLiteral("A A: nome01")},
+        {1, 0, 5000, QStringLiteral("X")},
+        {1, 0, 5000 + 500 + 7 * 1000, QStringLiteral("Y")},
+        {0, 1, 4000 + 1000 + 500, QStringLiteral("B B: nome15")},
+        {1, 1, 4000 + 1000 + 500 + 1000, QStringLiteral("X")},
+    };
+    ASSERT_EQ(outline.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_TRUE(outline[i] == expected[i])
+            << i << ": " << outline[i].level << " " << outline[i].page << " " << outline[i].y << " "
+            << outline[i].title.toStdString();
+    }
+}
+
+TEST_F(GroupedLayout, AReportWithoutRowsHasNoOutline) {
+    EXPECT_TRUE(layout().outline.empty());
+}
+
 TEST_F(GroupedLayout, HeaderShowsFirstRowOfEachPage) {
     fill(40);
     const PageModel model = layout();

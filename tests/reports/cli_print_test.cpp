@@ -1,5 +1,6 @@
 // ferrovane-cli end to end on the demo database: lists and registration forms printed to PDF
 // and read back with pdftotext.
+#include "support/pdf_outline.h"
 #include "support/pdf_text.h"
 
 #include <QDir>
@@ -234,6 +235,25 @@ TEST(CliPrintRecord, GroupedUnitsPrintEachUnitUnderItsOwnLine) {
     EXPECT_EQ(appointed, (QStringList{QStringLiteral("01/02/2019"), QStringLiteral("01/02/2016")}));
     EXPECT_TRUE(text.contains(QStringLiteral("ZÉLIA COSTA FERREIRA")));
     EXPECT_FALSE(text.contains(QStringLiteral("ÁLVARO DIAS MACHADO")));
+
+    // One bookmark per unit, named by its heading, at the page where the unit starts.
+    const std::vector<test::PdfBookmark> outline = test::pdfOutline(file);
+    ASSERT_EQ(outline.size(), static_cast<std::size_t>(units.size()));
+    for (std::size_t i = 0; i < outline.size(); ++i) {
+        const test::PdfBookmark &unit = outline[i];
+        EXPECT_EQ(unit.level, 0);
+        EXPECT_TRUE(unit.title.startsWith(units[static_cast<qsizetype>(i)] + QStringLiteral(" - ")))
+            << unit.title.toStdString();
+        EXPECT_TRUE(test::pdfText(file, unit.page).contains(unit.title))
+            << unit.title.toStdString() << " on page " << unit.page;
+        if (i > 0) {
+            EXPECT_FALSE(test::pdfText(file, unit.page - 1).contains(unit.title));
+        }
+    }
+    EXPECT_EQ(test::pdfInfoField(file, QStringLiteral("Title")),
+              QStringLiteral("Consulta das Responsabilidades Agrupadas"));
+    EXPECT_EQ(test::pdfInfoField(file, QStringLiteral("Author")),
+              QStringLiteral("Davevadev Odezaro - Universidade do Estado do Corvessa"));
 }
 
 // The responsibility-type list of type 6, profile "T", for the appointments discharged from
@@ -319,6 +339,51 @@ TEST_F(CliTypeList, TheListAndEveryListedServantsFormInListOrderInOneJob) {
         onPages.append(registration.match(test::pdfText(file, page)).captured(1));
     EXPECT_EQ(onPages, expected);
     EXPECT_EQ(test::pdfText(file).count(QLatin1Char('\f')), expected.size());
+}
+
+TEST_F(CliTypeList, EachFormIsABookmarkWithItsServantAtItsFirstPageAndTheListOnePerUnit) {
+    QString err;
+    ASSERT_EQ(run({QStringLiteral("--do"), QStringLiteral("print-record"), QStringLiteral("--do"),
+                   QStringLiteral("print-report")},
+                  &err),
+              0)
+        << err.toStdString();
+    const QJsonArray rows =
+        readRecord(record())[QStringLiteral("dw_1")][QStringLiteral("rows")].toArray();
+    const QList<QJsonObject> printed = prints(record());
+    ASSERT_EQ(printed.size(), 2);
+
+    // The list: one bookmark per unit, in list order.
+    QStringList units;
+    for (const QJsonValue &row : rows)
+        units.append(row[QStringLiteral("stored")][QStringLiteral("cod_org")].toString());
+    units.removeDuplicates();
+    const QString list = dir.filePath(printed.at(0)[QStringLiteral("file")].toString());
+    EXPECT_EQ(test::pdfOutline(list).size(), static_cast<std::size_t>(units.size()));
+
+    // The forms: "registration - name" of each row, at the form's first page.
+    const QJsonObject job = printed.at(1);
+    const QJsonArray views = job[QStringLiteral("views")].toArray();
+    ASSERT_EQ(views.size(), rows.size());
+    std::vector<test::PdfBookmark> expected;
+    int page = 1;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const QJsonValue row = rows.at(i);
+        expected.push_back(
+            {0, page,
+             QStringLiteral("%1 - %2").arg(
+                 row[QStringLiteral("stored")][QStringLiteral("num_matr_servidor")].toString(),
+                 row[QStringLiteral("display")][QStringLiteral("vw_servd_nom_resum_servidor")]
+                     .toString()
+                     .trimmed())});
+        page += views.at(i)[QStringLiteral("pages")].toInt();
+    }
+    const QString forms = dir.filePath(job[QStringLiteral("file")].toString());
+    EXPECT_EQ(test::pdfOutline(forms), expected);
+    EXPECT_TRUE(test::pdfInfoField(forms, QStringLiteral("Title"))
+                    .startsWith(QStringLiteral("Cadastro do Responsável - posição em 01/01/2020")));
+    EXPECT_EQ(test::pdfInfoField(forms, QStringLiteral("Author")),
+              QStringLiteral("Universidade do Estado do Corvessa"));
 }
 
 TEST_F(CliTypeList, CancelarInTheProgressPrintsNoForm) {

@@ -97,6 +97,13 @@ class HostServices {
     // job: nothing of it prints. A job number that is not open gives -1.
     virtual long PrintOpen(const QString &jobName) = 0;
     virtual int PrintDataWindow(long job, const DataView &view) = 0;
+    // PrintDataWindow naming the view's first page in the job's outline (a PDF's bookmarks): a
+    // form's registration number and name, say. Hosts that keep no outline print it unnamed.
+    virtual int PrintDataWindowWithBookmark(long job, const DataView &view,
+                                            const QString &bookmark) {
+        Q_UNUSED(bookmark);
+        return PrintDataWindow(job, view);
+    }
     virtual int PrintClose(long job) = 0;
     virtual int PrintCancel(long job) = 0;
 

@@ -472,13 +472,18 @@ long ScriptedHost::openJob(PrintEntry entry) {
 }
 
 int ScriptedHost::PrintDataWindow(long job, const DataView &view) {
+    return PrintDataWindowWithBookmark(job, view, QString());
+}
+
+int ScriptedHost::PrintDataWindowWithBookmark(long job, const DataView &view,
+                                              const QString &bookmark) {
     const auto found = m_jobs.find(job);
     if (found == m_jobs.end())
         return -1;
     OpenJob &open = *found->second;
     PrintedView printed = snapshot(view);
     const int before = open.job->pageCount();
-    open.job->add(view);
+    open.job->add(view, bookmark);
     printed.pages = open.job->pageCount() - before;
     PrintEntry &entry = printEntry(open.entry);
     entry.views.append(printed);

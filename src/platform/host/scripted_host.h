@@ -151,6 +151,8 @@ class ScriptedHost : public HostServices {
     int PrintRecord(const DataView &view, bool withPrintDialog) override;
     long PrintOpen(const QString &jobName) override;
     int PrintDataWindow(long job, const DataView &view) override;
+    int PrintDataWindowWithBookmark(long job, const DataView &view,
+                                    const QString &bookmark) override;
     int PrintClose(long job) override;
     int PrintCancel(long job) override;
     std::unique_ptr<ProgressDisplay> progress(const QString &task, int total) override;

@@ -56,11 +56,21 @@ struct Page {
     std::vector<PageItem> items;
 };
 
+// A place in the pages a reader can go to (a PDF bookmark): where a group starts, named by the
+// texts its header shows. Levels count from 0, the outermost group.
+struct OutlineEntry {
+    int level = 0;
+    int page = 0;  // index in the model's pages
+    int y = 0;     // cm1000 from the top of the paper
+    QString title;
+};
+
 struct PageModel {
     QPageLayout pageLayout;               // paper size and orientation; its own margins are zero
     int paperWidth = 0, paperHeight = 0;  // cm1000, in the layout's orientation
     FontTable fonts;
     std::vector<Page> pages;
+    std::vector<OutlineEntry> outline;  // every group start that prints a header, in order
 };
 
 }  // namespace fv

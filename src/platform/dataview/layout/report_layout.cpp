@@ -3,6 +3,8 @@
 #include "platform/dataview/layout/band_sequence.h"
 #include "platform/runtime_error.h"
 
+#include <QStringList>
+
 #include <cmath>
 
 namespace fv {
@@ -17,6 +19,16 @@ struct PageRows {
     long first = 0;
     long last = 0;
 };
+
+// A group header's outline title: the texts it printed, in order, one blank between them.
+QString headingOf(const std::vector<PageItem> &items, std::size_t from) {
+    QStringList texts;
+    for (std::size_t i = from; i < items.size(); ++i) {
+        if (items[i].kind == PageItem::Kind::Text)
+            texts.append(items[i].text);
+    }
+    return texts.join(QLatin1Char(' ')).simplified();
+}
 
 PageRows rowsOf(const std::vector<BandSlot> &slots, std::size_t begin, std::size_t end) {
     PageRows rows;
@@ -82,8 +94,13 @@ PageModel layoutReport(const DataView &view, const LayoutContext &context) {
         renderer.render(cv->header, {rows.first, p + 1, pageCount}, {left, headerTop}, items);
         int y = bodyTop;
         for (std::size_t i = begin; i < end; ++i) {
+            const std::size_t first = items.size();
             renderer.render(bandOf(*cv, slots[i]), {slots[i].row, p + 1, pageCount}, {left, y},
                             items);
+            if (slots[i].kind == BandSlot::Kind::GroupHeader) {
+                if (QString title = headingOf(items, first); !title.isEmpty())
+                    model.outline.push_back({slots[i].level, p, y, std::move(title)});
+            }
             y += heights[i];
         }
         renderer.render(cv->footer, {rows.last, p + 1, pageCount}, {left, footerTop}, items);

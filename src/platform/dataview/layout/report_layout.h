@@ -14,7 +14,8 @@ QPageLayout pageLayoutOf(const PageSetup &setup, const LayoutContext &context);
 // the footer at its bottom, between them the group headers, details, group trailers and the
 // summary in order, none split across pages. Row columns of a page's header show the first
 // row on the page, those of its footer the last. page() and pageCount() are the page's place
-// in the view's pages. A view without rows gives one page with its header and footer.
+// in the view's pages. A view without rows gives one page with its header and footer. Every
+// group header that prints a text is an outline entry at its page and place.
 // A control without a data object is a RuntimeError.
 PageModel layoutReport(const DataView &view, const LayoutContext &context);
 

@@ -2,8 +2,10 @@
 
 #include "platform/dataview/layout/report_layout.h"
 #include "platform/dataview/render/page_output.h"
+#include "platform/dataview/render/pdf_finishing.h"
 #include "platform/runtime_error.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -77,11 +79,20 @@ PrintJob::PrintJob(PrintTarget target, QString title, LayoutContext context)
     m_context.defaultPageLayout = defaultPageLayout(m_target);
 }
 
-void PrintJob::add(const DataView &view) {
+void PrintJob::add(const DataView &view, const QString &bookmark) {
     if (!m_open)
         throw RuntimeError(
             QStringLiteral("Impressão \"%1\": o trabalho já foi encerrado").arg(m_title));
-    m_documents.push_back(layoutReport(view, m_context));
+    PageModel document = layoutReport(view, m_context);
+    if (m_documents.empty())
+        m_info = documentInfoOf(view, m_title);
+    const int first = pageCount();
+    const int under = bookmark.isEmpty() ? 0 : 1;
+    if (!bookmark.isEmpty())
+        m_outline.push_back({0, first, 0, bookmark});
+    for (const OutlineEntry &entry : document.outline)
+        m_outline.push_back({entry.level + under, first + entry.page, entry.y, entry.title});
+    m_documents.push_back(std::move(document));
 }
 
 int PrintJob::pageCount() const {
@@ -100,6 +111,7 @@ QString PrintJob::close(const PrintProgress &progress) {
     const QString error = m_target.kind == PrintTarget::Kind::PdfFolder ? closeToPdf(progress)
                                                                         : closeToPrinter(progress);
     m_documents.clear();
+    m_outline.clear();
     return error;
 }
 
@@ -107,6 +119,7 @@ void PrintJob::cancel() {
     m_open = false;
     m_cancelled = true;
     m_documents.clear();
+    m_outline.clear();
 }
 
 QString PrintJob::closeToPdf(const PrintProgress &progress) {
@@ -114,16 +127,23 @@ QString PrintJob::closeToPdf(const PrintProgress &progress) {
     if (m_target.name.isEmpty() || !folder.exists())
         return QStringLiteral("Impressão em PDF: a pasta \"%1\" não existe").arg(m_target.name);
     const QString base = fileBase(m_title);
-    QTemporaryFile file(folder.filePath(QStringLiteral(".%1-XXXXXX.part").arg(base)));
-    if (!file.open())
+    // Painted into one temporary file, finished (outline, document information) into another,
+    // which then takes its final name.
+    const QString pattern = folder.filePath(QStringLiteral(".%1-XXXXXX.part").arg(base));
+    QTemporaryFile painted(pattern);
+    QTemporaryFile file(pattern);
+    if (!painted.open() || !file.open())
         return QStringLiteral("Impressão em PDF: não foi possível gravar na pasta \"%1\": %2")
-            .arg(m_target.name, file.errorString());
+            .arg(m_target.name, painted.isOpen() ? file.errorString() : painted.errorString());
+    file.close();
 
     OutputResult result = OutputResult::Failed;
     {
-        QPdfWriter writer(&file);
-        writer.setTitle(m_title);
-        writer.setCreator(QStringLiteral("Ferrovane"));
+        QPdfWriter writer(&painted);
+        writer.setTitle(m_info.title);
+        const QString version = QCoreApplication::applicationVersion();
+        writer.setCreator(version.isEmpty() ? QStringLiteral("Ferrovane")
+                                            : QStringLiteral("Ferrovane %1").arg(version));
         writer.setPageLayout(m_documents.front().pageLayout);
         QPainter painter;
         if (painter.begin(&writer)) {
@@ -135,10 +155,14 @@ QString PrintJob::closeToPdf(const PrintProgress &progress) {
         m_cancelled = true;
         return QString();
     }
-    file.close();
-    if (result == OutputResult::Failed || file.error() != QFileDevice::NoError)
+    painted.close();
+    if (result == OutputResult::Failed || painted.error() != QFileDevice::NoError)
         return QStringLiteral("Impressão em PDF: falha ao gravar \"%1\": %2")
-            .arg(file.fileName(), file.errorString());
+            .arg(painted.fileName(), painted.errorString());
+    if (const QString failure = finishPdf(painted.fileName(), file.fileName(), m_outline, m_info);
+        !failure.isEmpty())
+        return QStringLiteral("Impressão em PDF: falha ao completar \"%1\" com o índice: %2")
+            .arg(file.fileName(), failure);
     m_outputFile = publish(file, folder, base);
     if (m_outputFile.isEmpty())
         return QStringLiteral("Impressão em PDF: não foi possível dar nome ao arquivo em \"%1\"")

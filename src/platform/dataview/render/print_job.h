@@ -3,6 +3,7 @@
 #include "platform/dataview/layout/band_renderer.h"
 #include "platform/dataview/layout/page_model.h"
 #include "platform/dataview/model/dataview.h"
+#include "platform/dataview/render/document_info.h"
 
 #include <QPageLayout>
 #include <QString>
@@ -34,16 +35,24 @@ using PrintProgress = std::function<bool(int done, int total)>;
 // PrintOpen .. PrintDataWindow .. PrintClose: views gathered into one job, each from a new
 // page. Each view is laid out when added, so later changes to it do not show. Nothing reaches
 // the target before close(). Errors are returned, never shown.
+//
+// A PDF carries the job's outline (one bookmark per group start, and one per view added with a
+// bookmark, its groups under it) and the document information of the first view, the job's
+// title when that view has none (documentInfoOf).
 class PrintJob {
   public:
     // context.defaultPageLayout is replaced by the target's.
     PrintJob(PrintTarget target, QString title, LayoutContext context);
 
-    // PrintDataWindow. A control without a data object, or a job already closed or cancelled:
-    // RuntimeError.
-    void add(const DataView &view);
+    // PrintDataWindow; a bookmark names the view's first page in the outline (a form's
+    // registration number and name, say). A control without a data object, or a job already
+    // closed or cancelled: RuntimeError.
+    void add(const DataView &view, const QString &bookmark = {});
     const std::vector<PageModel> &documents() const { return m_documents; }
     int pageCount() const;
+    // Pages counted from the job's first.
+    const std::vector<OutlineEntry> &outline() const { return m_outline; }
+    const DocumentInfo &documentInfo() const { return m_info; }
 
     // PrintClose: sends every page. Returns an empty text when the job printed or when the
     // progress callback cancelled it (cancelled() tells which), otherwise what failed. On
@@ -66,6 +75,8 @@ class PrintJob {
     QString m_title;
     LayoutContext m_context;
     std::vector<PageModel> m_documents;
+    std::vector<OutlineEntry> m_outline;
+    DocumentInfo m_info;
     bool m_open = true;
     bool m_cancelled = false;
     QString m_outputFile;

@@ -106,6 +106,11 @@ int DesktopHost::PrintDataWindow(long job, const DataView &view) {
     return m_printing.add(job, view);
 }
 
+int DesktopHost::PrintDataWindowWithBookmark(long job, const DataView &view,
+                                             const QString &bookmark) {
+    return m_printing.add(job, view, bookmark);
+}
+
 int DesktopHost::PrintClose(long job) {
     return m_printing.close(job);
 }

@@ -133,11 +133,11 @@ long DesktopPrinting::open(const QString &jobName) {
     return number;
 }
 
-int DesktopPrinting::add(long job, const DataView &view) {
+int DesktopPrinting::add(long job, const DataView &view, const QString &bookmark) {
     const auto found = m_jobs.find(job);
     if (found == m_jobs.end())
         return -1;
-    found->second.job->add(view);
+    found->second.job->add(view, bookmark);
     return 1;
 }
 

@@ -45,7 +45,7 @@ class DesktopPrinting {
     int printRecord(const DataView &view, bool withPrintDialog);
 
     long open(const QString &jobName);
-    int add(long job, const DataView &view);
+    int add(long job, const DataView &view, const QString &bookmark = {});
     int close(long job);
     int cancel(long job);
 

@@ -1,0 +1,153 @@
+#include "platform/dataview/render/document_info.h"
+#include "platform/dataview/render/pdf_finishing.h"
+#include "platform/dataview/render/print_job.h"
+
+#include "layout/view_fixture.h"
+#include "support/pdf_outline.h"
+#include "support/pdf_text.h"
+#include "views/shipped_views.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace fv {
+namespace {
+
+using test::PdfBookmark;
+using test::pdfInfoField;
+using test::pdfOutline;
+using test::pdfText;
+
+// The page of a PDF (from 1) whose text holds text; 0 when none does.
+int pageShowing(const QString &file, int pages, const QString &text) {
+    for (int p = 1; p <= pages; ++p) {
+        if (pdfText(file, p).contains(text))
+            return p;
+    }
+    return 0;
+}
+
+// The grouped fixture with 40 rows: group A (rows 1-20) and B (21-40), each with the one
+// sub-group X; and the form fixture with two rows, one page each.
+class PdfOutlineTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_folder.isValid());
+        m_registry =
+            test::fixtureRegistry({QStringLiteral("grouped.json"), QStringLiteral("form.json")});
+        m_list = std::make_unique<DataView>(*m_registry);
+        m_list->setDataObject(QStringLiteral("t_grouped"));
+        for (int r = 1; r <= 40; ++r) {
+            const long row = m_list->insertRow(0);
+            m_list->setItem(row, QStringLiteral("grp"), Value::string(r <= 20 ? "A" : "B"));
+            m_list->setItem(row, QStringLiteral("sub"), Value::string("X"));
+            m_list->setItem(
+                row, QStringLiteral("nome"),
+                Value::string(QStringLiteral("Servidor %1").arg(r, 2, 10, QLatin1Char('0'))));
+        }
+        m_form = std::make_unique<DataView>(*m_registry);
+        m_form->setDataObject(QStringLiteral("t_form"));
+        for (const char *name : {"Ana Souza", "Bruno Lima"}) {
+            const long row = m_form->insertRow(0);
+            m_form->setItem(row, QStringLiteral("nome"), Value::string(QString::fromUtf8(name)));
+        }
+    }
+
+    QString print(PrintJob &job) {
+        const QString error = job.close();
+        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+        return job.outputFile();
+    }
+
+    PrintTarget pdfTarget() const { return PrintTarget::pdfFolder(m_folder.path()); }
+
+    QTemporaryDir m_folder;
+    std::unique_ptr<ViewRegistry> m_registry;
+    std::unique_ptr<DataView> m_list, m_form;
+};
+
+TEST_F(PdfOutlineTest, AGroupedListHasOneBookmarkPerGroupAtItsFirstPage) {
+    if (!test::havePdfToText())
+        GTEST_SKIP() << "pdftotext is not installed";
+    PrintJob job(pdfTarget(), QStringLiteral("lista"), LayoutContext());
+    job.add(*m_list);
+    const QString file = print(job);
+    const int groupB = pageShowing(file, 3, QStringLiteral("B: Servidor 21"));
+    ASSERT_GT(groupB, 1);
+    EXPECT_EQ(pdfOutline(file), (std::vector<PdfBookmark>{
+                                    {0, 1, QStringLiteral("A A: Servidor 01")},
+                                    {1, 1, QStringLiteral("X")},
+                                    {0, groupB, QStringLiteral("B B: Servidor 21")},
+                                    {1, groupB, QStringLiteral("X")},
+                                }));
+}
+
+TEST_F(PdfOutlineTest, ViewsAddedWithABookmarkAreNamedAtTheirFirstPageTheirGroupsUnderIt) {
+    PrintJob job(pdfTarget(), QStringLiteral("fichas"), LayoutContext());
+    job.add(*m_form, QStringLiteral("00000001 - ANA SOUZA"));
+    job.add(*m_form, QStringLiteral("00000002 - BRUNO LIMA"));
+    job.add(*m_list, QStringLiteral("Lista"));
+    const QString file = print(job);
+    const std::vector<PdfBookmark> outline = pdfOutline(file);
+    ASSERT_GE(outline.size(), 4u);
+    EXPECT_EQ(outline[0], (PdfBookmark{0, 1, QStringLiteral("00000001 - ANA SOUZA")}));
+    EXPECT_EQ(outline[1], (PdfBookmark{0, 3, QStringLiteral("00000002 - BRUNO LIMA")}));
+    EXPECT_EQ(outline[2], (PdfBookmark{0, 5, QStringLiteral("Lista")}));
+    EXPECT_EQ(outline[3], (PdfBookmark{1, 5, QStringLiteral("A A: Servidor 01")}));
+    EXPECT_EQ(outline.back().level, 2);  // B's sub-group X
+}
+
+TEST_F(PdfOutlineTest, AReportWithoutGroupsHasNoOutline) {
+    PrintJob job(pdfTarget(), QStringLiteral("ficha"), LayoutContext());
+    job.add(*m_form);
+    EXPECT_TRUE(pdfOutline(print(job)).empty());
+}
+
+TEST_F(PdfOutlineTest, TheDocumentInformationNamesTheReport) {
+    PrintJob job(pdfTarget(), QStringLiteral("lista"), LayoutContext());
+    job.add(*m_list);
+    const QString file = print(job);
+    EXPECT_EQ(pdfInfoField(file, QStringLiteral("Title")), QStringLiteral("Relatório"));
+    EXPECT_EQ(pdfInfoField(file, QStringLiteral("Subject")), QStringLiteral("t_grouped"));
+    EXPECT_TRUE(pdfInfoField(file, QStringLiteral("Creator")).startsWith(u"Ferrovane"));
+}
+
+TEST_F(PdfOutlineTest, AFileQpdfCannotReadIsAnErrorAndWritesNothing) {
+    const QString broken = m_folder.filePath(QStringLiteral("quebrado.part"));
+    QFile out(broken);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("%PDF-1.4 nada mais");
+    out.close();
+    const QString finished = m_folder.filePath(QStringLiteral("pronto.pdf"));
+    EXPECT_FALSE(finishPdf(broken, finished, {{0, 0, 0, QStringLiteral("A")}}, {}).isEmpty());
+    EXPECT_FALSE(QFile::exists(finished));
+}
+
+// The shipped type list: its title line and the organisation of its heading.
+TEST(DocumentInfo, TitleLineAndOrganisationOfAShippedList) {
+    ViewRegistry views;
+    QString error;
+    ASSERT_TRUE(loadShippedViews(views, &error)) << error.toStdString();
+    DataView list(views);
+    list.setDataObject(QStringLiteral("d_con_tipo_responsab"));
+    const long row = list.insertRow(0);
+    list.setItem(row, QStringLiteral("tipo_responsabilidade_dsc_respons"),
+                 Value::string("Ordenador de Despesa"));
+    list.setItem(row, QStringLiteral("responsabilidade_tipo_perfil"), Value::string("S"));
+    const DocumentInfo info = documentInfoOf(list, QStringLiteral("d_con_tipo_responsab"));
+    EXPECT_EQ(info.title,
+              QStringLiteral("Consulta da Responsabilidade Ordenador de Despesa Substitutos"));
+    EXPECT_EQ(info.author,
+              QStringLiteral("Davevadev Odezaro - Universidade do Estado do Corvessa"));
+    EXPECT_EQ(info.subject, QStringLiteral("d_con_tipo_responsab"));
+
+    DataView untitled(views);
+    untitled.setDataObject(QStringLiteral("d_con_anos_irpf"));
+    EXPECT_EQ(documentInfoOf(untitled, QStringLiteral("anos")).title, QStringLiteral("anos"));
+}
+
+}  // namespace
+}  // namespace fv
