@@ -13,6 +13,7 @@ namespace fv {
 class CsvWriter : public ListWriter {
   public:
     explicit CsvWriter(const QString &fileName);
+    bool typed() const override { return false; }
     void begin(const ExportTable &table, const ExportHeadings &headings) override;
     void writeRow(const std::vector<ExportCell> &cells, int breakLevel) override;
     void finish() override;

@@ -219,26 +219,40 @@ QStringList ExportTable::headingBlock(const DataView &view) const {
     return lines;
 }
 
-ExportCell ExportTable::cell(const DataView &view, long row, int column) const {
+const CompiledObject *ExportTable::shown(const DataView &view, long row, int column) const {
     for (const CompiledObject *object : m_columns.at(column).objects) {
-        if (!view.isVisible(*object, row))
-            continue;
-        ExportCell cell{view.displayText(row, *object), Value()};
-        const Value value = object->def->type == ViewObject::Type::Column
-                                ? view.getItem(row, object->column)
-                            : object->compute ? view.evaluate(*object->compute, row)
-                                              : Value();
-        if (value.isInteger() && fitsWorkbook(value.asInteger()) &&
-            cell.text == QString::number(value.asInteger())) {
-            cell.value = value;
-        } else if (value.isDateTime()) {
-            const QDate date = value.asDateTime().date();
-            if (fitsWorkbook(date) && cell.text == dayMonthYear(date))
-                cell.value = Value::dateTime(date);
-        }
-        return cell;
+        if (view.isVisible(*object, row))
+            return object;
     }
-    return {};
+    return nullptr;
+}
+
+QString ExportTable::text(const DataView &view, long row, int column) const {
+    const CompiledObject *object = shown(view, row, column);
+    return object ? view.displayText(row, *object) : QString();
+}
+
+ExportCell ExportTable::cell(const DataView &view, long row, int column) const {
+    const CompiledObject *object = shown(view, row, column);
+    if (!object)
+        return {};
+    ExportCell cell{view.displayText(row, *object), Value()};
+    Value value;  // what the object shows, unless it is a text: texts are never typed
+    if (object->def->type == ViewObject::Type::Column) {
+        if (m_view->columnTypes.at(object->column).kind != ColumnType::Kind::Char)
+            value = view.getItem(row, object->column);
+    } else if (object->compute) {
+        value = view.evaluate(*object->compute, row);
+    }
+    if (value.isInteger() && fitsWorkbook(value.asInteger()) &&
+        cell.text == QString::number(value.asInteger())) {
+        cell.value = value;
+    } else if (value.isDateTime()) {
+        const QDate date = value.asDateTime().date();
+        if (fitsWorkbook(date) && cell.text == dayMonthYear(date))
+            cell.value = Value::dateTime(date);
+    }
+    return cell;
 }
 
 }  // namespace fv

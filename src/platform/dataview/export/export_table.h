@@ -59,10 +59,15 @@ class ExportTable {
     QStringList headings(const DataView &view) const;
     // The heading block's lines, without empty ones.
     QStringList headingBlock(const DataView &view) const;
-    // What column shows on row (1..rowCount).
+    // What column shows on row (1..rowCount): its text, and the number or date it shows.
     ExportCell cell(const DataView &view, long row, int column) const;
+    // Its text alone.
+    QString text(const DataView &view, long row, int column) const;
 
   private:
+    // The object the column shows on row; nullptr when none is visible there.
+    const CompiledObject *shown(const DataView &view, long row, int column) const;
+
     const CompiledView *m_view;
     QList<ExportColumn> m_columns;
     QList<QList<const CompiledObject *>> m_blockLines;
