@@ -3,7 +3,7 @@
 # need; with sudo when not root. Does nothing when they are all there.
 set -eu
 packages="cmake g++ make qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-odbc
-  unixodbc unixodbc-dev odbc-postgresql tdsodbc libgtest-dev googletest libbenchmark-dev
+  libsqlite3-dev unixodbc unixodbc-dev odbc-postgresql tdsodbc libgtest-dev googletest libbenchmark-dev
   poppler-utils fonts-liberation2 fonts-dejavu-core postgresql-15 libgl-dev clang-format
   libqpdf-dev qpdf libcups2-dev cups printer-driver-cups-pdf help2man librsvg2-bin
   desktop-file-utils dpkg-dev file libxlsxwriter-dev pkg-config unzip"

@@ -112,6 +112,24 @@ TEST_F(DataViewTest, RetrieveFailsWithoutTransactionAndOnADatabaseError) {
     EXPECT_FALSE(unbound.lastError().isEmpty());
 }
 
+// Rows go into the buffer as the statement steps; a value that fails on the fourth row leaves
+// none of the three before it, and the next retrieval starts clean.
+TEST_F(DataViewTest, ARetrievalThatFailsHalfWayLeavesNoRows) {
+    dw.setDataObject(QStringLiteral("t_halfway"));
+    const std::size_t empty = dw.rowBufferBytes();
+    EXPECT_EQ(dw.retrieve(), -1);
+    EXPECT_EQ(dw.lastError(),
+              QStringLiteral("t_halfway: row 4, column CASE WHEN dbo.ITEM.MATR = '00000004' THEN "
+                             "'quatro' ELSE dbo.ITEM.COD END: 'quatro' is not a whole number"));
+    EXPECT_EQ(dw.rowCount(), 0);
+    EXPECT_EQ(dw.getRow(), 0);
+    EXPECT_EQ(dw.rowBufferBytes(), empty);
+
+    dw.setDataObject(QStringLiteral("t_list"));
+    ASSERT_EQ(dw.retrieve(), 7) << dw.lastError().toStdString();
+    EXPECT_EQ(dw.getItemString(1, QStringLiteral("nome")), QStringLiteral("GIL"));
+}
+
 TEST_F(DataViewTest, CharValuesAreRightTrimmedOnReadAndOnSetItem) {
     dw.setDataObject(QStringLiteral("t_list"));
     ASSERT_EQ(dw.retrieve(), 7);

@@ -243,7 +243,7 @@ TEST(ViewRegistryTest, LoadsAFolderAndFindsViewsInAnyCase) {
     ViewRegistry registry;
     test::loadFixtureViews(registry);
     EXPECT_EQ(registry.names(), (QStringList{"t_broken", "t_dddw_cargo", "t_dddw_org", "t_form",
-                                             "t_groups", "t_list", "t_nested"}));
+                                             "t_groups", "t_halfway", "t_list", "t_nested"}));
     EXPECT_NE(registry.find(QStringLiteral("T_Form")), nullptr);
     EXPECT_EQ(registry.find(QStringLiteral("t_nada")), nullptr);
 }

@@ -92,6 +92,64 @@ TEST_F(RowBufferTest, SortsTextsByLetterIgnoringAccentsAndCase) {
     EXPECT_NE(buffer.compare(3, 4, 1), 0);
 }
 
+// Texts of Latin-1 characters are held a byte a character, others as UTF-16; the two kinds
+// read back as stored and sort and compare together as one.
+TEST_F(RowBufferTest, TextsBeyondLatin1ReadSortAndCompareWithTheOthers) {
+    QString error;
+    ASSERT_TRUE(buffer.append({{s("w"), s("Ωmega"), Value(), Value()},
+                               {s("d2"), s("Z–A"), Value(), Value()},
+                               {s("o2"), s("ÓSCAR"), Value(), Value()},
+                               {s("d1"), s("Z-A"), Value(), Value()},
+                               {s("o1"), s("OMEGA"), Value(), Value()},
+                               {s("e"), s(""), Value(), Value()}},
+                              &error))
+        << error.toStdString();
+    EXPECT_EQ(buffer.value(0, 1), s("Ωmega"));
+    EXPECT_EQ(buffer.value(1, 1), s("Z–A"));
+    EXPECT_EQ(buffer.value(2, 1), s("ÓSCAR"));
+    buffer.sortStable({{1, false}});
+    EXPECT_EQ(tags(), (std::vector<QString>{"e", "o1", "o2", "d1", "d2", "w"}));
+    for (std::size_t a = 0; a < buffer.rowCount(); ++a) {
+        for (std::size_t b = 0; b < buffer.rowCount(); ++b)
+            EXPECT_EQ(buffer.compare(a, b, 1), compare(buffer.value(a, 1), buffer.value(b, 1)))
+                << "rows " << a << "," << b;
+    }
+}
+
+// The appender puts the values of a result straight into the columns; a value of the wrong
+// kind stops it with the row and column, and a row it did not end leaves nothing behind.
+TEST_F(RowBufferTest, AppendsStreamedRowsAndDropsARowNotEnded) {
+    {
+        RowAppender appender(buffer);
+        appender.text(u"a  ");
+        appender.text(u"01");
+        appender.dateTime(d(2015, 1, 1).asDateTime().toMSecsSinceEpoch());
+        appender.null();
+        appender.endRow();
+        appender.text(u"b");
+        appender.number(7);
+        EXPECT_EQ(appender.error(),
+                  QStringLiteral("row 2, column unidade: a number value in a text column"));
+        appender.text(u"02");
+        appender.endRow();
+    }
+    ASSERT_EQ(buffer.rowCount(), 1u);
+    EXPECT_EQ(buffer.rowValues(0), (std::vector<Value>{s("a"), s("01"), d(2015, 1, 1), Value()}));
+    // The columns stay in step: rows added after the dropped one line up.
+    buffer.insertNullRow(0);
+    QString error;
+    ASSERT_TRUE(buffer.append({{s("c"), s("03"), Value(), n(3)}}, &error));
+    EXPECT_EQ(tags(), (std::vector<QString>{"", "a", "c"}));
+    EXPECT_EQ(buffer.value(2, 3), n(3));
+    {
+        RowAppender appender(buffer);
+        appender.text(u"d");
+        appender.endRow();
+        EXPECT_EQ(appender.error(), QStringLiteral("row 4 has 1 values for 4 columns"));
+    }
+    EXPECT_EQ(buffer.rowCount(), 3u);
+}
+
 TEST_F(RowBufferTest, ComparesCellsAsValuesCompare) {
     QString error;
     ASSERT_TRUE(buffer.append({{s("Ab"), Value(), d(2015, 1, 1), n(-3)},

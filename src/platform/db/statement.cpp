@@ -125,4 +125,25 @@ std::optional<SqlStatement> SqlStatement::compile(const QString &viewName, const
     return st;
 }
 
+std::optional<QList<Value>> SqlStatement::bindings(const QList<Value> &values,
+                                                   QString *error) const {
+    QList<Value> out;
+    out.reserve(m_occurrences.size());
+    for (const int index : m_occurrences) {
+        const ArgumentDecl &arg = m_arguments[index];
+        const Value given = index < values.size() ? values[index] : Value();
+        std::optional<Value> typed = argumentValue(given, arg.type);
+        if (!typed) {
+            *error = QStringLiteral("argument %1 expects %2, got '%3'")
+                         .arg(arg.name,
+                              arg.type == ArgumentType::Number ? QLatin1String("a number")
+                                                               : QLatin1String("a date-time"),
+                              given.toText());
+            return std::nullopt;
+        }
+        out.append(std::move(*typed));
+    }
+    return out;
+}
+
 }  // namespace fv

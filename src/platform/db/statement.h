@@ -27,6 +27,10 @@ class SqlStatement {
     const QList<ArgumentDecl> &arguments() const { return m_arguments; }
     // For each `?` in positionalSql(), the index into arguments() it binds.
     const QList<int> &occurrences() const { return m_occurrences; }
+    // The value each `?` binds, in order, for the positional values of a Retrieve: each in its
+    // argument's type (argumentValue), values beyond the declared arguments ignored, missing
+    // ones NULL. nullopt, with *error naming the argument, when a value cannot be of its type.
+    std::optional<QList<Value>> bindings(const QList<Value> &values, QString *error) const;
 
   private:
     QString m_view;

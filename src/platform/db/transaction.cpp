@@ -3,6 +3,7 @@
 #include "platform/db/odbc_connection_string.h"
 #include "platform/db/odbc_driver.h"
 #include "platform/db/password_mask.h"
+#include "platform/db/row_reader.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -10,9 +11,10 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QSqlResult>
 #include <QUuid>
+
+#include <utility>
 
 namespace fv {
 
@@ -122,6 +124,34 @@ std::optional<ReadOnlyProbe> readOnlyProbe(QSqlDriver::DbmsType dbms) {
 QString wallClockText(const QDateTime &dt) {
     return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
+
+// The SQLite connection under Qt's driver, so that retrievals step through SQLite's own
+// interface; nullptr for the other drivers. Debian's Qt driver uses the system's libsqlite3,
+// the library this one links.
+sqlite3 *sqliteConnection(const QSqlDatabase &db) {
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
+// The rows of a select gathered as values.
+class ResultCollector final : public RowSink {
+  public:
+    void columns(const QStringList &names) override { m_result.columnNames = names; }
+    void null() override { m_row.emplace_back(); }
+    void text(QStringView value) override { m_row.push_back(Value::string(value.toString())); }
+    void number(qint64 value) override { m_row.push_back(Value::integer(value)); }
+    void dateTime(qint64 wallClockMs) override {
+        m_row.push_back(Value::dateTime(QDateTime::fromMSecsSinceEpoch(wallClockMs, Qt::UTC)));
+    }
+    void endRow() override { m_result.rows.push_back(std::exchange(m_row, {})); }
+    ResultSet take() { return std::move(m_result); }
+
+  private:
+    ResultSet m_result;
+    std::vector<Value> m_row;
+};
 
 }  // namespace
 
@@ -283,22 +313,13 @@ void Transaction::Impl::removeDriverLogs() {
 
 bool Transaction::Impl::bind(QSqlQuery &query, const SqlStatement &statement,
                              const QList<Value> &values, DbError *error) const {
+    const std::optional<QList<Value>> bindings = statement.bindings(values, &error->message);
+    if (!bindings)
+        return false;
     const bool odbc = settings.backend == ConnectionSettings::Backend::ODBC;
-    const QList<ArgumentDecl> &args = statement.arguments();
-    for (const int index : statement.occurrences()) {
-        const ArgumentDecl &arg = args[index];
-        const Value given = index < values.size() ? values[index] : Value();
-        const std::optional<Value> typed = argumentValue(given, arg.type);
-        if (!typed) {
-            error->message =
-                QStringLiteral("argument %1 expects %2, got '%3'")
-                    .arg(arg.name,
-                         arg.type == ArgumentType::Number ? QLatin1String("a number")
-                                                          : QLatin1String("a date-time"),
-                         given.toText());
-            return false;
-        }
-        const Value &v = *typed;
+    for (qsizetype i = 0; i < bindings->size(); ++i) {
+        const ArgumentDecl &arg = statement.arguments()[statement.occurrences()[i]];
+        const Value &v = (*bindings)[i];
         switch (arg.type) {
             case ArgumentType::Number:
                 query.addBindValue(v.isNull() ? QVariant(QMetaType::fromType<qlonglong>())
@@ -399,95 +420,45 @@ const ConnectionSettings &Transaction::settings() const {
     return d->settings;
 }
 
-std::optional<ResultSet> Transaction::select(const SqlStatement &statement,
-                                             const QList<Value> &values,
-                                             const QList<ColumnType> &columnTypes, DbError *error) {
+bool Transaction::select(const SqlStatement &statement, const QList<Value> &values,
+                         const QList<ColumnType> &columnTypes, RowSink &sink, DbError *error) {
     DbError local;
     DbError &err = error ? *error : local;
     err = DbError{statement.viewName(), QString()};
     if (!isConnected()) {
         err.message = QStringLiteral("not connected to a database");
-        return std::nullopt;
+        return false;
+    }
+    if (sqlite3 *connection = sqliteConnection(d->database())) {
+        const std::optional<QList<Value>> bindings = statement.bindings(values, &err.message);
+        if (!bindings || !stepSqlite(connection, statement.positionalSql(), *bindings, columnTypes,
+                                     sink, &err.message))
+            return false;
+        err = DbError();
+        return true;
     }
 
     QSqlQuery query(d->database());
     query.setForwardOnly(true);
     if (!d->prepare(query, statement.positionalSql(), &err) ||
-        !d->bind(query, statement, values, &err) || !d->exec(query, &err))
-        return std::nullopt;
-
-    const QSqlRecord record = query.record();
-    const int count = record.count();
-    if (count != columnTypes.size()) {
-        err.message = QStringLiteral("the statement returns %1 columns, the view declares %2")
-                          .arg(count)
-                          .arg(columnTypes.size());
-        return std::nullopt;
-    }
-    ResultSet result;
-    result.columnNames.reserve(count);
-    std::vector<ColumnType::Kind> kinds;
-    kinds.reserve(count);
-    for (int c = 0; c < count; ++c) {
-        result.columnNames.append(record.fieldName(c));
-        kinds.push_back(columnTypes[c].kind);
-    }
-
-    auto badValue = [&](int c, const QVariant &v, const char *expected) {
-        err.message = QStringLiteral("row %1, column %2: '%3' is not %4")
-                          .arg(result.rows.size() + 1)
-                          .arg(result.columnNames[c], v.toString(), QLatin1String(expected));
-        return std::nullopt;
-    };
-
-    while (query.next()) {
-        std::vector<Value> row;
-        row.reserve(count);
-        for (int c = 0; c < count; ++c) {
-            const QVariant v = query.value(c);
-            if (v.isNull()) {
-                row.emplace_back();
-                continue;
-            }
-            switch (kinds[c]) {
-                case ColumnType::Kind::Char:
-                    row.push_back(Value::string(v.toString()));
-                    break;
-                case ColumnType::Kind::Long: {
-                    bool ok = false;
-                    const qlonglong n = v.toLongLong(&ok);
-                    if (!ok)
-                        return badValue(c, v, "a whole number");
-                    row.push_back(Value::integer(n));
-                    break;
-                }
-                case ColumnType::Kind::DateTime: {
-                    const int type = v.typeId();
-                    if (type == QMetaType::QDateTime) {
-                        // By its fields: a wall-clock time in a daylight-saving gap of the
-                        // local zone comes as an invalid local QDateTime.
-                        const QDateTime dt = v.toDateTime();
-                        row.push_back(Value::dateTime(dt.date(), dt.time()));
-                    } else if (type == QMetaType::QDate) {
-                        row.push_back(Value::dateTime(v.toDate()));
-                    } else {
-                        std::optional<Value> dt = parseWallClock(v.toString());
-                        if (!dt)
-                            return badValue(c, v, "a date-time");
-                        row.push_back(std::move(*dt));
-                    }
-                    break;
-                }
-            }
-        }
-        result.rows.push_back(std::move(row));
-    }
+        !d->bind(query, statement, values, &err) || !d->exec(query, &err) ||
+        !readRows(query, columnTypes, sink, &err.message))
+        return false;
     if (query.lastError().isValid()) {
         err.message = errorText(query.lastError());
-        return std::nullopt;
+        return false;
     }
     err = DbError();
-    return result;
+    return true;
+}
+
+std::optional<ResultSet> Transaction::select(const SqlStatement &statement,
+                                             const QList<Value> &values,
+                                             const QList<ColumnType> &columnTypes, DbError *error) {
+    ResultCollector collector;
+    if (!select(statement, values, columnTypes, collector, error))
+        return std::nullopt;
+    return collector.take();
 }
 
 bool Transaction::execRaw(const QString &sql, DbError *error) {

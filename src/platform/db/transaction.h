@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/row_sink.h"
 #include "platform/db/statement.h"
 #include "platform/db/types.h"
 #include "platform/db/value.h"
@@ -70,6 +71,11 @@ class Transaction {
     // result column is converted to the given type (char columns kept as stored).
     std::optional<ResultSet> select(const SqlStatement &statement, const QList<Value> &values,
                                     const QList<ColumnType> &columnTypes, DbError *error);
+    // The same, each row handed to sink as the statement steps, none held on the way (on
+    // SQLite through SQLite's own interface on the connection). On failure the rows already
+    // handed stay with the sink.
+    bool select(const SqlStatement &statement, const QList<Value> &values,
+                const QList<ColumnType> &columnTypes, RowSink &sink, DbError *error);
 
     // Runs any statement as it stands; for tests that check that writes are refused.
     bool execRaw(const QString &sql, DbError *error);

@@ -50,7 +50,14 @@ QString Value::toText() const {
     return QString();
 }
 
-std::optional<Value> parseWallClock(QStringView s) {
+namespace {
+
+struct WallClock {
+    QDate date;
+    QTime time;
+};
+
+std::optional<WallClock> parseParts(QStringView s) {
     if (s.size() < 10 || s[4] != QLatin1Char('-') || s[7] != QLatin1Char('-'))
         return std::nullopt;
     bool ok = true;
@@ -58,7 +65,7 @@ std::optional<Value> parseWallClock(QStringView s) {
     if (!ok || !d.isValid())
         return std::nullopt;
     if (s.size() == 10)
-        return Value::dateTime(d);
+        return WallClock{d, QTime(0, 0)};
     if (s.size() < 19 || (s[10] != QLatin1Char(' ') && s[10] != QLatin1Char('T')) ||
         s[13] != QLatin1Char(':') || s[16] != QLatin1Char(':'))
         return std::nullopt;
@@ -74,7 +81,29 @@ std::optional<Value> parseWallClock(QStringView s) {
     const QTime t(digits(s, 11, 2, &ok), digits(s, 14, 2, &ok), digits(s, 17, 2, &ok), ms);
     if (!ok || !t.isValid())
         return std::nullopt;
-    return Value::dateTime(d, t);
+    return WallClock{d, t};
+}
+
+}  // namespace
+
+std::optional<Value> parseWallClock(QStringView s) {
+    const std::optional<WallClock> parts = parseParts(s);
+    if (!parts)
+        return std::nullopt;
+    return Value::dateTime(parts->date, parts->time);
+}
+
+qint64 wallClockMs(QDate date, QTime time) {
+    constexpr qint64 kEpochDay = 2440588;  // Julian day of 1970-01-01
+    constexpr qint64 kMsPerDay = 86'400'000;
+    return (date.toJulianDay() - kEpochDay) * kMsPerDay + time.msecsSinceStartOfDay();
+}
+
+std::optional<qint64> parseWallClockMs(QStringView s) {
+    const std::optional<WallClock> parts = parseParts(s);
+    if (!parts)
+        return std::nullopt;
+    return wallClockMs(parts->date, parts->time);
 }
 
 int compare(const Value &a, const Value &b) {

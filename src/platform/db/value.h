@@ -53,6 +53,12 @@ class Value {
 // before the time and fractions of a second after it; nullopt for any other text.
 std::optional<Value> parseWallClock(QStringView text);
 
+// A wall-clock date-time as milliseconds since 1970-01-01 00:00, the time taken as UTC: the
+// number a Value's QDateTime gives (toMSecsSinceEpoch), without building one.
+qint64 wallClockMs(QDate date, QTime time = QTime(0, 0));
+// parseWallClock's text straight to wallClockMs; nullopt where parseWallClock gives nullopt.
+std::optional<qint64> parseWallClockMs(QStringView text);
+
 // Three-way order used by sorting and by client-side comparisons: NULL sorts before every
 // other value; texts compare by UTF-16 code units; numbers and date-times by value; values of
 // different kinds by their kind.

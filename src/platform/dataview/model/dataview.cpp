@@ -62,22 +62,24 @@ long DataView::retrieve(const QList<Value> &values) {
         Q_EMIT contentChanged();
         return -1;
     }
-    DbError dbError;
-    std::optional<ResultSet> result =
-        m_transaction->select(m_view->statement, m_arguments, m_view->columnTypes, &dbError);
-    QString bufferError;
-    if (!result) {
-        if (dbError.view.isEmpty())
-            dbError.view = m_view->name();
-        m_lastError = dbError.toString();
-    } else if (!m_rows.append(result->rows, &bufferError)) {
-        m_lastError = QStringLiteral("%1: %2").arg(m_view->name(), bufferError);
+    {
+        RowAppender appender(m_rows);
+        DbError dbError;
+        if (!m_transaction->select(m_view->statement, m_arguments, m_view->columnTypes, appender,
+                                   &dbError)) {
+            if (dbError.view.isEmpty())
+                dbError.view = m_view->name();
+            m_lastError = dbError.toString();
+        } else if (!appender.error().isEmpty()) {
+            m_lastError = QStringLiteral("%1: %2").arg(m_view->name(), appender.error());
+        }
     }
-    result.reset();
     if (!m_lastError.isEmpty()) {
+        clearRows();  // nothing of a retrieval that failed half-way stays
         Q_EMIT contentChanged();
         return -1;
     }
+    m_rows.shrinkToFit();
     m_rows.sortStable(m_view->sort);
     m_selected.assign(m_rows.rowCount(), false);
     m_currentRow = m_rows.rowCount() > 0 ? 1 : 0;

@@ -1,21 +1,19 @@
 #include "platform/dataview/model/row_buffer.h"
 
-#include "platform/dataview/model/text_order.h"
 #include "platform/runtime_error.h"
 
 #include <algorithm>
 #include <limits>
-#include <string_view>
 
 namespace fv {
 namespace {
 
 // A char value without its trailing blanks (fixed-width columns pad with them).
-QStringView rightTrimmed(const QString &s) {
+QStringView rightTrimmed(QStringView s) {
     qsizetype n = s.size();
-    while (n > 0 && s.at(n - 1) == QLatin1Char(' '))
+    while (n > 0 && s[n - 1] == u' ')
         --n;
-    return QStringView(s).first(n);
+    return s.first(n);
 }
 
 Value::Kind valueKind(ColumnType::Kind kind) {
@@ -49,9 +47,13 @@ int threeWay(T a, T b) {
     return a < b ? -1 : (b < a ? 1 : 0);
 }
 
-template <typename T>
-std::size_t capacityBytes(const std::vector<T> &v) {
-    return v.capacity() * sizeof(T);
+template <typename Buffer>
+std::size_t capacityBytes(const Buffer &v) {
+    return v.capacity() * sizeof(*v.data());
+}
+
+QString tooManyRows() {
+    return QStringLiteral("too many rows for one data view");
 }
 
 }  // namespace
@@ -71,12 +73,12 @@ void RowBuffer::reset(const QList<ResultColumn> &columns) {
 void RowBuffer::clear() {
     // New vectors, not `= {}` (which keeps the capacity), so the memory goes back.
     for (Column &c : m_columns) {
-        c.numbers = std::vector<qint64>();
-        c.texts = std::vector<Slice>();
+        c.numbers.release();
+        c.texts.release();
         c.nulls = std::vector<bool>();
     }
-    m_pool = std::vector<char16_t>();
-    m_order = std::vector<std::uint32_t>();
+    m_pool.release();
+    m_order.release();
     m_physicalRows = 0;
 }
 
@@ -86,7 +88,6 @@ bool RowBuffer::fits(const Column &column, const Value &value) {
 
 bool RowBuffer::append(const std::vector<std::vector<Value>> &rows, QString *error) {
     const std::size_t columnCount = m_columns.size();
-    std::size_t poolChars = 0;
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const std::vector<Value> &row = rows[r];
         if (row.size() != columnCount) {
@@ -104,29 +105,16 @@ bool RowBuffer::append(const std::vector<std::vector<Value>> &rows, QString *err
                                   kindName(valueKind(m_columns[c].kind)));
                 return false;
             }
-            if (row[c].isString())
-                poolChars += rightTrimmed(row[c].asString()).size();
         }
     }
-    const std::size_t total = m_physicalRows + rows.size();
-    if (total > std::numeric_limits<std::uint32_t>::max() ||
-        m_pool.size() + poolChars > std::numeric_limits<std::uint32_t>::max()) {
-        *error = QStringLiteral("too many rows for one data view");
+    if (m_physicalRows + rows.size() > std::numeric_limits<std::uint32_t>::max()) {
+        *error = tooManyRows();
         return false;
     }
-    m_pool.reserve(m_pool.size() + poolChars);
-    for (Column &c : m_columns) {
-        if (c.kind == ColumnType::Kind::Char)
-            c.texts.reserve(total);
-        else
-            c.numbers.reserve(total);
-        c.nulls.reserve(total);
-    }
-    m_order.reserve(m_order.size() + rows.size());
     for (const std::vector<Value> &row : rows) {
         for (std::size_t c = 0; c < columnCount; ++c)
             pushCell(m_columns[c], row[c]);
-        m_order.push_back(m_physicalRows++);
+        endRow();
     }
     return true;
 }
@@ -135,7 +123,7 @@ void RowBuffer::pushCell(Column &column, const Value &value) {
     column.nulls.push_back(value.isNull());
     switch (column.kind) {
         case ColumnType::Kind::Char:
-            column.texts.push_back(value.isNull() ? Slice{} : store(value.asString()));
+            column.texts.push_back(value.isNull() ? TextPool::Ref{} : store(value.asString()));
             break;
         case ColumnType::Kind::Long:
             column.numbers.push_back(value.asInteger());
@@ -146,14 +134,35 @@ void RowBuffer::pushCell(Column &column, const Value &value) {
     }
 }
 
-RowBuffer::Slice RowBuffer::store(const QString &text) {
-    const QStringView trimmed = rightTrimmed(text);
-    if (m_pool.size() + trimmed.size() > std::numeric_limits<std::uint32_t>::max())
+TextPool::Ref RowBuffer::store(QStringView text) {
+    const std::optional<TextPool::Ref> ref = m_pool.add(rightTrimmed(text));
+    if (!ref)
         throw RuntimeError(QStringLiteral("data view: text storage is full"));
-    const Slice slice{static_cast<std::uint32_t>(m_pool.size()),
-                      static_cast<std::uint32_t>(trimmed.size())};
-    m_pool.insert(m_pool.end(), trimmed.utf16(), trimmed.utf16() + trimmed.size());
-    return slice;
+    return *ref;
+}
+
+void RowBuffer::endRow() {
+    m_order.push_back(m_physicalRows++);
+}
+
+void RowBuffer::dropUnendedRow() {
+    for (Column &c : m_columns) {
+        c.nulls.resize(m_physicalRows);
+        if (c.kind == ColumnType::Kind::Char)
+            c.texts.resize(m_physicalRows);
+        else
+            c.numbers.resize(m_physicalRows);
+    }
+}
+
+void RowBuffer::shrinkToFit() {
+    for (Column &c : m_columns) {
+        c.numbers.shrinkToFit();
+        c.texts.shrinkToFit();
+        c.nulls.shrink_to_fit();
+    }
+    m_pool.shrinkToFit();
+    m_order.shrinkToFit();
 }
 
 void RowBuffer::insertNullRow(std::size_t before) {
@@ -161,19 +170,15 @@ void RowBuffer::insertNullRow(std::size_t before) {
         throw RuntimeError(QStringLiteral("data view: too many rows"));
     for (Column &c : m_columns)
         pushCell(c, Value());
-    m_order.insert(m_order.begin() + static_cast<std::ptrdiff_t>(std::min(before, m_order.size())),
-                   m_physicalRows++);
+    m_order.insert(std::min(before, m_order.size()), m_physicalRows++);
 }
 
 Value RowBuffer::cell(const Column &column, std::uint32_t physical) const {
     if (column.nulls[physical])
         return Value();
     switch (column.kind) {
-        case ColumnType::Kind::Char: {
-            const Slice s = column.texts[physical];
-            return Value::string(
-                QString(reinterpret_cast<const QChar *>(m_pool.data() + s.offset), s.length));
-        }
+        case ColumnType::Kind::Char:
+            return Value::string(m_pool.string(column.texts[physical]));
         case ColumnType::Kind::Long:
             return Value::integer(column.numbers[physical]);
         case ColumnType::Kind::DateTime:
@@ -199,7 +204,7 @@ bool RowBuffer::set(std::size_t row, int column, const Value &value) {
     c.nulls[physical] = value.isNull();
     switch (c.kind) {
         case ColumnType::Kind::Char:
-            c.texts[physical] = value.isNull() ? Slice{} : store(value.asString());
+            c.texts[physical] = value.isNull() ? TextPool::Ref{} : store(value.asString());
             break;
         case ColumnType::Kind::Long:
             c.numbers[physical] = value.asInteger();
@@ -218,21 +223,13 @@ int RowBuffer::compareCells(const Column &column, std::uint32_t a, std::uint32_t
         return threeWay(!nullA, !nullB);  // NULL is the smallest value
     if (column.kind != ColumnType::Kind::Char)
         return threeWay(column.numbers[a], column.numbers[b]);
-    const Slice x = column.texts[a];
-    const Slice y = column.texts[b];
-    const std::u16string_view sx(m_pool.data() + x.offset, x.length);
-    const std::u16string_view sy(m_pool.data() + y.offset, y.length);
-    const int c = sx.compare(sy);
-    return threeWay(c, 0);
+    return m_pool.compareUnits(column.texts[a], column.texts[b]);
 }
 
 int RowBuffer::sortOrder(const Column &column, std::uint32_t a, std::uint32_t b) const {
     if (column.kind != ColumnType::Kind::Char || column.nulls[a] || column.nulls[b])
         return compareCells(column, a, b);
-    const Slice x = column.texts[a];
-    const Slice y = column.texts[b];
-    return compareForSort(std::u16string_view(m_pool.data() + x.offset, x.length),
-                          std::u16string_view(m_pool.data() + y.offset, y.length));
+    return m_pool.compareForSort(column.texts[a], column.texts[b]);
 }
 
 int RowBuffer::compare(std::size_t rowA, std::size_t rowB, int column) const {
@@ -275,12 +272,87 @@ std::vector<Value> RowBuffer::rowValues(std::size_t row) const {
 
 std::size_t RowBuffer::bytes() const {
     std::size_t total =
-        sizeof(*this) + capacityBytes(m_columns) + capacityBytes(m_pool) + capacityBytes(m_order);
+        sizeof(*this) + capacityBytes(m_columns) + m_pool.bytes() + capacityBytes(m_order);
     for (const Column &c : m_columns) {
         total += capacityBytes(c.numbers) + capacityBytes(c.texts) + c.nulls.capacity() / 8 +
                  static_cast<std::size_t>(c.name.capacity()) * sizeof(QChar);
     }
     return total;
+}
+
+RowAppender::~RowAppender() {
+    m_buffer.dropUnendedRow();
+}
+
+RowBuffer::Column *RowAppender::next(std::optional<ColumnType::Kind> kind) {
+    if (!m_error.isEmpty())
+        return nullptr;
+    const std::uint32_t row = m_buffer.m_physicalRows + 1;
+    if (m_column >= m_buffer.m_columns.size()) {
+        m_error = QStringLiteral("row %1 has more than %2 values")
+                      .arg(row)
+                      .arg(m_buffer.m_columns.size());
+        return nullptr;
+    }
+    RowBuffer::Column &column = m_buffer.m_columns[m_column];
+    if (kind && column.kind != *kind) {
+        m_error =
+            QStringLiteral("row %1, column %2: a %3 value in a %4 column")
+                .arg(row)
+                .arg(column.name, kindName(valueKind(*kind)), kindName(valueKind(column.kind)));
+        return nullptr;
+    }
+    ++m_column;
+    return &column;
+}
+
+void RowAppender::null() {
+    if (RowBuffer::Column *column = next(std::nullopt))
+        m_buffer.pushCell(*column, Value());
+}
+
+void RowAppender::text(QStringView value) {
+    if (RowBuffer::Column *column = next(ColumnType::Kind::Char)) {
+        const std::optional<TextPool::Ref> ref = m_buffer.m_pool.add(rightTrimmed(value));
+        if (!ref) {
+            m_error = QStringLiteral("data view: text storage is full");
+            return;
+        }
+        column->nulls.push_back(false);
+        column->texts.push_back(*ref);
+    }
+}
+
+void RowAppender::number(qint64 value) {
+    if (RowBuffer::Column *column = next(ColumnType::Kind::Long)) {
+        column->nulls.push_back(false);
+        column->numbers.push_back(value);
+    }
+}
+
+void RowAppender::dateTime(qint64 wallClockMs) {
+    if (RowBuffer::Column *column = next(ColumnType::Kind::DateTime)) {
+        column->nulls.push_back(false);
+        column->numbers.push_back(wallClockMs);
+    }
+}
+
+void RowAppender::endRow() {
+    if (!m_error.isEmpty())
+        return;
+    if (m_column != m_buffer.m_columns.size()) {
+        m_error = QStringLiteral("row %1 has %2 values for %3 columns")
+                      .arg(m_buffer.m_physicalRows + 1)
+                      .arg(m_column)
+                      .arg(m_buffer.m_columns.size());
+        return;
+    }
+    if (m_buffer.m_physicalRows == std::numeric_limits<std::uint32_t>::max()) {
+        m_error = tooManyRows();
+        return;
+    }
+    m_buffer.endRow();
+    m_column = 0;
 }
 
 }  // namespace fv

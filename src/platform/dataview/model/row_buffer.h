@@ -2,6 +2,9 @@
 
 #include "platform/dataview/model/compiled_view.h"
 #include "platform/dataview/model/definition.h"
+#include "platform/dataview/model/pod_buffer.h"
+#include "platform/dataview/model/text_pool.h"
+#include "platform/db/row_sink.h"
 #include "platform/db/value.h"
 
 #include <QList>
@@ -9,19 +12,20 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace fv {
 
 // The rows of a data view, stored by column: whole numbers and date-times as 64-bit numbers,
-// texts as slices of one character pool, NULL as a bit per cell. Rows are numbered from 0 in
-// their current order (sorting and inserting reorder an index, not the cells). Char values are
-// right-trimmed as they are stored.
+// texts in one text pool, NULL as a bit per cell. Rows are numbered from 0 in their current
+// order (sorting and inserting reorder an index, not the cells). Char values are right-trimmed
+// as they are stored.
 class RowBuffer {
   public:
     // Empties the buffer and takes the columns of a view.
     void reset(const QList<ResultColumn> &columns);
-    // Empties the rows; the columns stay.
+    // Empties the rows and gives their memory back; the columns stay.
     void clear();
 
     std::size_t rowCount() const { return m_order.size(); }
@@ -33,6 +37,8 @@ class RowBuffer {
     bool append(const std::vector<std::vector<Value>> &rows, QString *error);
     // An all-NULL row placed at position before (rowCount() appends).
     void insertNullRow(std::size_t before);
+    // Gives back the room that appending left unused.
+    void shrinkToFit();
 
     Value value(std::size_t row, int column) const;
     bool isNull(std::size_t row, int column) const;
@@ -50,29 +56,58 @@ class RowBuffer {
     std::size_t bytes() const;
 
   private:
-    struct Slice {
-        std::uint32_t offset = 0;
-        std::uint32_t length = 0;
-    };
+    friend class RowAppender;
     struct Column {
         QString name;
         ColumnType::Kind kind = ColumnType::Kind::Char;
-        std::vector<qint64> numbers;  // Long: the number; DateTime: ms since the epoch (UTC)
-        std::vector<Slice> texts;     // Char
+        PodBuffer<qint64> numbers;       // Long: the number; DateTime: ms since the epoch (UTC)
+        PodBuffer<TextPool::Ref> texts;  // Char
         std::vector<bool> nulls;
     };
 
     static bool fits(const Column &column, const Value &value);
     void pushCell(Column &column, const Value &value);
-    Slice store(const QString &text);
+    TextPool::Ref store(QStringView text);
+    void endRow();
+    // Drops the cells of a row that was not ended.
+    void dropUnendedRow();
     int compareCells(const Column &column, std::uint32_t a, std::uint32_t b) const;
     int sortOrder(const Column &column, std::uint32_t a, std::uint32_t b) const;
     Value cell(const Column &column, std::uint32_t physical) const;
 
     std::vector<Column> m_columns;
-    std::vector<char16_t> m_pool;
-    std::vector<std::uint32_t> m_order;  // row -> physical index
+    TextPool m_pool;
+    PodBuffer<std::uint32_t> m_order;  // row -> physical index
     std::uint32_t m_physicalRows = 0;
+};
+
+// Appends the rows of a result to a row buffer as they are read (Transaction::select): each
+// value straight into its column, no row held on the way. A value not of its column's kind,
+// or more than the buffer can hold, stops the appending and error() says what happened; a row
+// not ended when the appender goes is dropped.
+class RowAppender final : public RowSink {
+  public:
+    explicit RowAppender(RowBuffer &buffer) : m_buffer(buffer) {}
+    ~RowAppender() override;
+    RowAppender(const RowAppender &) = delete;
+    RowAppender &operator=(const RowAppender &) = delete;
+
+    void null() override;
+    void text(QStringView value) override;
+    void number(qint64 value) override;
+    void dateTime(qint64 wallClockMs) override;
+    void endRow() override;
+
+    const QString &error() const { return m_error; }
+
+  private:
+    // The column of the next value, when it is of kind (any kind for NULL); nullptr, error()
+    // set, when not.
+    RowBuffer::Column *next(std::optional<ColumnType::Kind> kind);
+
+    RowBuffer &m_buffer;
+    std::size_t m_column = 0;
+    QString m_error;
 };
 
 }  // namespace fv

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <string_view>
 
 namespace fv {
@@ -22,23 +23,41 @@ inline char16_t sortLetter(char16_t c) {
 }
 }  // namespace text_order_detail
 
+// Three-way order of two texts by UTF-16 code unit, the texts given as UTF-16 (char16_t) or as
+// Latin-1 (unsigned char, each byte the code unit it stands for). Returns -1, 0 or 1.
+template <typename A, typename B>
+int compareUnits(const A *x, std::size_t nx, const B *y, std::size_t ny) {
+    const std::size_t n = std::min(nx, ny);
+    for (std::size_t i = 0; i < n; ++i) {
+        const char16_t a = x[i];
+        const char16_t b = y[i];
+        if (a != b)
+            return a < b ? -1 : 1;
+    }
+    return nx == ny ? 0 : (nx < ny ? -1 : 1);
+}
+
 // The order in which a data view sorts texts: by letter, ignoring case and the accents of
 // Latin-1, so that names sort as the office reads them (ÂNGELA among the A's, not after Z);
-// between texts equal in that, by character code, so that the order is total and stable.
-// Returns -1, 0 or 1. Inline: sorting calls it for every comparison.
-inline int compareForSort(std::u16string_view x, std::u16string_view y) {
+// between texts equal in that, by code unit, so that the order is total and stable. Texts as
+// for compareUnits. Returns -1, 0 or 1. Inline: sorting calls it for every comparison.
+template <typename A, typename B>
+int compareForSort(const A *x, std::size_t nx, const B *y, std::size_t ny) {
     using text_order_detail::sortLetter;
-    const std::size_t n = std::min(x.size(), y.size());
+    const std::size_t n = std::min(nx, ny);
     for (std::size_t i = 0; i < n; ++i) {
         const char16_t a = sortLetter(x[i]);
         const char16_t b = sortLetter(y[i]);
         if (a != b)
             return a < b ? -1 : 1;
     }
-    if (x.size() != y.size())
-        return x.size() < y.size() ? -1 : 1;
-    const int c = x.compare(y);
-    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    if (nx != ny)
+        return nx < ny ? -1 : 1;
+    return compareUnits(x, nx, y, ny);
+}
+
+inline int compareForSort(std::u16string_view x, std::u16string_view y) {
+    return compareForSort(x.data(), x.size(), y.data(), y.size());
 }
 
 }  // namespace fv

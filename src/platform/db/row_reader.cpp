@@ -1,0 +1,264 @@
+#include "platform/db/row_reader.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringDecoder>
+
+#include <sqlite3.h>
+
+#include <memory>
+#include <vector>
+
+namespace fv {
+
+namespace {
+
+QString columnCountError(int count, qsizetype declared) {
+    return QStringLiteral("the statement returns %1 columns, the view declares %2")
+        .arg(count)
+        .arg(declared);
+}
+
+QString badValue(qint64 row, const QString &column, const QString &text, ColumnType::Kind kind) {
+    return QStringLiteral("row %1, column %2: '%3' is not %4")
+        .arg(row)
+        .arg(column, text,
+             kind == ColumnType::Kind::Long ? QLatin1String("a whole number")
+                                            : QLatin1String("a date-time"));
+}
+
+std::vector<ColumnType::Kind> kindsOf(const QList<ColumnType> &types) {
+    std::vector<ColumnType::Kind> kinds;
+    kinds.reserve(static_cast<std::size_t>(types.size()));
+    for (const ColumnType &type : types)
+        kinds.push_back(type.kind);
+    return kinds;
+}
+
+void putDate(QDate date, QTime time, RowSink &sink) {
+    if (date.isValid())
+        sink.dateTime(wallClockMs(date, time.isValid() ? time : QTime(0, 0)));
+    else
+        sink.null();
+}
+
+// A value as a driver gives it, put in its column's type; false when it cannot be of it.
+bool putVariant(const QVariant &v, ColumnType::Kind kind, RowSink &sink) {
+    if (v.isNull()) {
+        sink.null();
+        return true;
+    }
+    switch (kind) {
+        case ColumnType::Kind::Char:
+            sink.text(v.toString());
+            return true;
+        case ColumnType::Kind::Long: {
+            bool ok = false;
+            const qlonglong n = v.toLongLong(&ok);
+            if (ok)
+                sink.number(n);
+            return ok;
+        }
+        case ColumnType::Kind::DateTime:
+            if (v.typeId() == QMetaType::QDateTime) {
+                // By its fields: a wall-clock time in a daylight-saving gap of the local zone
+                // comes as an invalid local QDateTime.
+                const QDateTime dt = v.toDateTime();
+                putDate(dt.date(), dt.time(), sink);
+            } else if (v.typeId() == QMetaType::QDate) {
+                putDate(v.toDate(), QTime(0, 0), sink);
+            } else {
+                const std::optional<qint64> ms = parseWallClockMs(v.toString());
+                if (!ms)
+                    return false;
+                sink.dateTime(*ms);
+            }
+            return true;
+    }
+    return false;
+}
+
+struct FinalizeStatement {
+    void operator()(sqlite3_stmt *statement) const { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
+
+QString sqliteError(sqlite3 *connection) {
+    return QString::fromUtf8(sqlite3_errmsg(connection));
+}
+
+bool bind(sqlite3_stmt *statement, const QList<Value> &bindings) {
+    for (int i = 0; i < bindings.size(); ++i) {
+        const Value &v = bindings[i];
+        int rc = SQLITE_OK;
+        switch (v.kind()) {
+            case Value::Kind::Null:
+                rc = sqlite3_bind_null(statement, i + 1);
+                break;
+            case Value::Kind::Integer:
+                rc = sqlite3_bind_int64(statement, i + 1, v.asInteger());
+                break;
+            case Value::Kind::String:
+                rc = sqlite3_bind_text16(statement, i + 1, v.asString().utf16(),
+                                         static_cast<int>(v.asString().size() * 2),
+                                         SQLITE_TRANSIENT);
+                break;
+            case Value::Kind::DateTime: {
+                const QByteArray text =
+                    v.asDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
+                rc = sqlite3_bind_text(statement, i + 1, text.constData(),
+                                       static_cast<int>(text.size()), SQLITE_TRANSIENT);
+                break;
+            }
+        }
+        if (rc != SQLITE_OK)
+            return false;
+    }
+    return true;
+}
+
+// The current row of a SQLite statement, read the way Qt's driver reads it.
+class SqliteRow {
+  public:
+    explicit SqliteRow(sqlite3_stmt *statement) : m_statement(statement) {}
+
+    // A text cell, decoded into a buffer that the next call reuses.
+    QStringView text(int column) {
+        const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
+        const int bytes = sqlite3_column_bytes(m_statement, column);
+        const auto needed = static_cast<std::size_t>(m_utf8.requiredSpace(bytes));
+        if (m_buffer.size() < needed)
+            m_buffer.resize(needed);
+        const QChar *end = m_utf8.appendToBuffer(m_buffer.data(), QByteArrayView(data, bytes));
+        return QStringView(m_buffer.data(), end - m_buffer.data());
+    }
+
+    // Any cell as Qt's driver gives it: an integer, a double, bytes, a text or NULL.
+    QVariant variant(int column) {
+        switch (sqlite3_column_type(m_statement, column)) {
+            case SQLITE_INTEGER:
+                return QVariant(static_cast<qlonglong>(sqlite3_column_int64(m_statement, column)));
+            case SQLITE_FLOAT:
+                return QVariant(sqlite3_column_double(m_statement, column));
+            case SQLITE_BLOB:
+                return QVariant(
+                    QByteArray(static_cast<const char *>(sqlite3_column_blob(m_statement, column)),
+                               sqlite3_column_bytes(m_statement, column)));
+            case SQLITE_NULL:
+                return QVariant();
+            default:
+                return QVariant(text(column).toString());
+        }
+    }
+
+    // Puts a cell in its column's type; false when it cannot be of it. The kinds SQLite stores
+    // them as go straight to the sink; any other, through the QVariant Qt's driver would give.
+    bool put(int column, ColumnType::Kind kind, RowSink &sink) {
+        const int type = sqlite3_column_type(m_statement, column);
+        if (type == SQLITE_NULL) {
+            sink.null();
+            return true;
+        }
+        switch (kind) {
+            case ColumnType::Kind::Char:
+                if (type == SQLITE_TEXT) {
+                    sink.text(text(column));
+                    return true;
+                }
+                break;
+            case ColumnType::Kind::Long:
+                if (type == SQLITE_INTEGER) {
+                    sink.number(sqlite3_column_int64(m_statement, column));
+                    return true;
+                }
+                break;
+            case ColumnType::Kind::DateTime:
+                if (type == SQLITE_TEXT) {
+                    if (const std::optional<qint64> ms = parseWallClockMs(text(column))) {
+                        sink.dateTime(*ms);
+                        return true;
+                    }
+                }
+                break;
+        }
+        return putVariant(variant(column), kind, sink);
+    }
+
+  private:
+    sqlite3_stmt *m_statement;
+    QStringDecoder m_utf8{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
+    std::vector<QChar> m_buffer;
+};
+
+}  // namespace
+
+bool readRows(QSqlQuery &query, const QList<ColumnType> &types, RowSink &sink, QString *error) {
+    const QSqlRecord record = query.record();
+    const int count = record.count();
+    if (count != types.size()) {
+        *error = columnCountError(count, types.size());
+        return false;
+    }
+    QStringList names;
+    for (int c = 0; c < count; ++c)
+        names.append(record.fieldName(c));
+    sink.columns(names);
+    const std::vector<ColumnType::Kind> kinds = kindsOf(types);
+    qint64 row = 0;
+    while (query.next()) {
+        ++row;
+        for (int c = 0; c < count; ++c) {
+            const QVariant v = query.value(c);
+            if (!putVariant(v, kinds[c], sink)) {
+                *error = badValue(row, names[c], v.toString(), kinds[c]);
+                return false;
+            }
+        }
+        sink.endRow();
+    }
+    return true;
+}
+
+bool stepSqlite(sqlite3 *connection, const QString &sql, const QList<Value> &bindings,
+                const QList<ColumnType> &types, RowSink &sink, QString *error) {
+    sqlite3_stmt *prepared = nullptr;
+    const int prepareRc = sqlite3_prepare16_v2(
+        connection, sql.utf16(), static_cast<int>(sql.size() * 2), &prepared, nullptr);
+    const Statement statement(prepared);
+    if (prepareRc != SQLITE_OK || !bind(statement.get(), bindings)) {
+        *error = sqliteError(connection);
+        return false;
+    }
+    const int count = sqlite3_column_count(statement.get());
+    if (count != types.size()) {
+        *error = columnCountError(count, types.size());
+        return false;
+    }
+    QStringList names;
+    for (int c = 0; c < count; ++c) {
+        names.append(QString::fromUtf16(
+            static_cast<const char16_t *>(sqlite3_column_name16(statement.get(), c))));
+    }
+    sink.columns(names);
+    const std::vector<ColumnType::Kind> kinds = kindsOf(types);
+    SqliteRow current(statement.get());
+    qint64 row = 0;
+    int rc = SQLITE_OK;
+    while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
+        ++row;
+        for (int c = 0; c < count; ++c) {
+            if (!current.put(c, kinds[c], sink)) {
+                *error = badValue(row, names[c], current.variant(c).toString(), kinds[c]);
+                return false;
+            }
+        }
+        sink.endRow();
+    }
+    if (rc != SQLITE_DONE) {
+        *error = sqliteError(connection);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace fv

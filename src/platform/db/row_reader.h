@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/db/row_sink.h"
+#include "platform/db/types.h"
+#include "platform/db/value.h"
+
+#include <QList>
+#include <QString>
+
+class QSqlQuery;
+struct sqlite3;
+
+namespace fv {
+
+// Reading a result into a RowSink, each value converted to its column's declared type: a char
+// column takes the value's text; a long column a whole number, or a text that holds one; a
+// datetime column a date-time, a date or a wall-clock text (parseWallClock). A value that cannot
+// be of its column's type fails the reading with its row, column and text. A result with
+// another number of columns than types fails before the first row.
+
+// Steps an executed forward-only query to its end.
+bool readRows(QSqlQuery &query, const QList<ColumnType> &types, RowSink &sink, QString *error);
+
+// Runs sql on an open SQLite connection through SQLite's own interface: binds the values in
+// order (a number as an integer, a text as text, a date-time as its wall-clock text, NULL as
+// NULL) and steps to the end. Gives the values that readRows gives through Qt's SQLite driver
+// on the same connection, without a QVariant for each value. The connection's busy timeout
+// and query-only setting apply.
+bool stepSqlite(sqlite3 *connection, const QString &sql, const QList<Value> &bindings,
+                const QList<ColumnType> &types, RowSink &sink, QString *error);
+
+}  // namespace fv

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QStringList>
+#include <QStringView>
+#include <QtGlobal>
+
+namespace fv {
+
+// Takes the rows of a result as the statement steps through them: the values of a row one at a
+// time in select order, each already of its column's declared type, then endRow(). Nothing of
+// a row is held on the way. When reading fails half-way, the rows already taken stay with the
+// sink: the caller drops them.
+class RowSink {
+  public:
+    virtual ~RowSink() = default;
+    // The columns' names as the database gives them, before the first row.
+    virtual void columns(const QStringList &names) { Q_UNUSED(names); }
+    virtual void null() = 0;
+    virtual void text(QStringView value) = 0;       // char columns: as stored, blanks kept
+    virtual void number(qint64 value) = 0;          // long columns
+    virtual void dateTime(qint64 wallClockMs) = 0;  // datetime columns, as fv::wallClockMs
+    virtual void endRow() = 0;
+};
+
+}  // namespace fv

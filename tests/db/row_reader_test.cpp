@@ -1,0 +1,133 @@
+#include "platform/db/row_reader.h"
+
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+using namespace fv;
+
+namespace {
+
+// Every call a reader makes, as text.
+class Recorder final : public RowSink {
+  public:
+    void columns(const QStringList &names) override { calls << "columns " + names.join(u','); }
+    void null() override { calls << QStringLiteral("null"); }
+    void text(QStringView value) override { calls << "text [" + value.toString() + "]"; }
+    void number(qint64 value) override { calls << "number " + QString::number(value); }
+    void dateTime(qint64 ms) override { calls << "datetime " + QString::number(ms); }
+    void endRow() override { calls << QStringLiteral("end"); }
+
+    QStringList calls;
+};
+
+struct Case {
+    const char *type;        // the column's declared type
+    const char *values;      // a VALUES list: the cells, one row each
+    QStringList expected;    // what the sink is told after the column's name
+    const char *error = "";  // what the reading says when it fails
+};
+
+qint64 ms(QDate date, QTime time = QTime(0, 0)) {
+    return QDateTime(date, time, Qt::UTC).toMSecsSinceEpoch();
+}
+
+QString dt(QDate date, QTime time = QTime(0, 0)) {
+    return QStringLiteral("datetime %1").arg(ms(date, time));
+}
+
+// An in-memory SQLite connection through Qt's driver.
+class SqliteConnection : public testing::Test {
+  protected:
+    void SetUp() override {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        db.setDatabaseName(QStringLiteral(":memory:"));
+        ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
+    }
+    void TearDown() override { QSqlDatabase::removeDatabase(m_name); }
+
+    QSqlDatabase database() const { return QSqlDatabase::database(m_name); }
+
+    sqlite3 *handle() const {
+        const QVariant h = database().driver()->handle();
+        EXPECT_STREQ(h.typeName(), "sqlite3*");
+        return *static_cast<sqlite3 *const *>(h.constData());
+    }
+
+    const QString m_name = QUuid::createUuid().toString();
+};
+
+// Qt's SQLite driver and SQLite's own interface, on the same connection, give the same values
+// in the declared types; both refuse the same values with the same words.
+class RowReaderTest : public SqliteConnection, public testing::WithParamInterface<Case> {};
+
+TEST_P(RowReaderTest, TheDriverAndSqliteItselfGiveTheSameValues) {
+    const Case &c = GetParam();
+    const QString sql = QStringLiteral("SELECT column1 AS v FROM (VALUES %1)").arg(c.values);
+    const QList<ColumnType> types = {*ColumnType::parse(QString::fromLatin1(c.type))};
+    QStringList expected = {QStringLiteral("columns v")};
+    expected += c.expected;
+
+    Recorder viaQt;
+    QString qtError;
+    {
+        QSqlQuery query(database());
+        query.setForwardOnly(true);
+        ASSERT_TRUE(query.exec(sql)) << query.lastError().text().toStdString();
+        EXPECT_EQ(readRows(query, types, viaQt, &qtError), *c.error == 0) << qtError.toStdString();
+    }
+    Recorder viaSqlite;
+    QString sqliteError;
+    EXPECT_EQ(stepSqlite(handle(), sql, {}, types, viaSqlite, &sqliteError), *c.error == 0)
+        << sqliteError.toStdString();
+
+    EXPECT_EQ(viaQt.calls, expected);
+    EXPECT_EQ(viaSqlite.calls, expected);
+    EXPECT_EQ(qtError, QString::fromUtf8(c.error));
+    EXPECT_EQ(sqliteError, QString::fromUtf8(c.error));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Types, RowReaderTest,
+    testing::Values(
+        Case{"char(8)",
+             "('ab  '), (42), (1.5), (NULL), ('Ωmega – ok'), (x'414243')",
+             {"text [ab  ]", "end", "text [42]", "end", "text [1.5]", "end", "null", "end",
+              "text [Ωmega – ok]", "end", "text [ABC]", "end"}},
+        Case{"long",
+             "(7), ('12'), (2.0), (NULL), (-9007199254740993)",
+             {"number 7", "end", "number 12", "end", "number 2", "end", "null", "end",
+              "number -9007199254740993", "end"}},
+        Case{"long",
+             "(1), ('x'), (3)",
+             {"number 1", "end"},
+             "row 2, column v: 'x' is not a whole number"},
+        Case{"datetime",
+             "('2015-03-01 10:20:30'), ('2015-03-01'), ('2015-03-01T10:20:30.5'), (NULL)",
+             {dt(QDate(2015, 3, 1), QTime(10, 20, 30)), "end", dt(QDate(2015, 3, 1)), "end",
+              dt(QDate(2015, 3, 1), QTime(10, 20, 30, 500)), "end", "null", "end"}},
+        Case{"datetime", "('2015-02-30')", {}, "row 1, column v: '2015-02-30' is not a date-time"},
+        Case{"datetime", "(20150301)", {}, "row 1, column v: '20150301' is not a date-time"}));
+
+// Arguments bind in order, each as its kind; the text of a date-time is its wall-clock form.
+TEST_F(SqliteConnection, SqliteBindsEachValueByItsKind) {
+    Recorder sink;
+    QString error;
+    ASSERT_TRUE(stepSqlite(handle(),
+                           QStringLiteral("SELECT typeof(?) || ':' || ?2, typeof(?3), ?4"),
+                           {Value::integer(5), Value::string(QStringLiteral("é")), Value(),
+                            Value::dateTime(QDate(2020, 1, 2), QTime(3, 4, 5))},
+                           {*ColumnType::parse(QStringLiteral("char(20)")),
+                            *ColumnType::parse(QStringLiteral("char(4)")),
+                            *ColumnType::parse(QStringLiteral("datetime"))},
+                           sink, &error))
+        << error.toStdString();
+    EXPECT_EQ(sink.calls.mid(1), (QStringList{"text [integer:é]", "text [null]",
+                                              dt(QDate(2020, 1, 2), QTime(3, 4, 5)), "end"}));
+}
+
+}  // namespace
