@@ -1,7 +1,11 @@
 // Generates the demo database with a million appointments, then reads all appointments
 // through Transaction::select and through plain QSqlQuery stepping over the same connection
-// kind, and prints the times and their ratio.
+// kind, and prints the times and their ratio. Untimed, each side then reads them once more
+// into a digest of every value; the two must agree.
+//
+// --check: the demo database at scale 1, both sides read once and compared, nothing timed.
 
+#include "bench_support.h"
 #include "platform/db/demo_data.h"
 #include "platform/db/transaction.h"
 
@@ -18,6 +22,7 @@ using namespace fv;
 namespace {
 
 constexpr int kScale = 128;  // about 1,000,000 appointments
+constexpr int kCheckScale = 1;
 constexpr int kRounds = 3;
 
 const char *const kSelect =
@@ -33,8 +38,15 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The floor: the same statement stepped with QSqlQuery, every value fetched once.
-double rawSeconds(const QString &file, long *rows) {
+void addCell(bench::Digest &digest, bool null, const QString &text) {
+    digest.add(null);
+    digest.add(text.size());
+    digest.add(text.constData(), static_cast<std::size_t>(text.size()) * sizeof(QChar));
+}
+
+// The floor: the same statement stepped with QSqlQuery, every value fetched once (and put in
+// digest when one is given).
+double rawSeconds(const QString &file, long *rows, bench::Digest *digest = nullptr) {
     double seconds = 0;
     {
         QSqlDatabase db =
@@ -55,8 +67,11 @@ double rawSeconds(const QString &file, long *rows) {
         q.exec();
         *rows = 0;
         while (q.next()) {
-            for (int c = 0; c < 12; ++c)
-                q.value(c);
+            for (int c = 0; c < 12; ++c) {
+                const QVariant v = q.value(c);
+                if (digest)
+                    addCell(*digest, v.isNull(), v.toString());
+            }
             ++*rows;
         }
         seconds = secondsSince(start);
@@ -65,15 +80,25 @@ double rawSeconds(const QString &file, long *rows) {
     return seconds;
 }
 
+unsigned long long digestOf(const ResultSet &rs) {
+    bench::Digest digest;
+    for (const std::vector<Value> &row : rs.rows) {
+        for (const Value &v : row)
+            addCell(digest, v.isNull(), v.toText());
+    }
+    return digest.value();
+}
+
 }  // namespace
 
 int main(int argc, char *argv[]) {
     QCoreApplication app(argc, argv);
+    const bool checking = bench::checkMode(argc, argv);
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("demo.sqlite"));
     QString error;
     auto start = std::chrono::steady_clock::now();
-    if (!generateDemoDatabase(file, kScale, false, &error)) {
+    if (!generateDemoDatabase(file, checking ? kCheckScale : kScale, false, &error)) {
         std::fprintf(stderr, "bench_db: %s\n", qPrintable(error));
         return 1;
     }
@@ -96,7 +121,7 @@ int main(int argc, char *argv[]) {
 
     double selectBest = 1e9, rawBest = 1e9;
     long selected = 0, stepped = 0;
-    for (int round = 0; round < kRounds; ++round) {
+    for (int round = 0; round < (checking ? 0 : kRounds); ++round) {
         start = std::chrono::steady_clock::now();
         const auto rs = sqlca.select(*st, {Value::integer(0)}, types, &dbError);
         selectBest = std::min(selectBest, secondsSince(start));
@@ -107,9 +132,18 @@ int main(int argc, char *argv[]) {
         selected = static_cast<long>(rs->rows.size());
         rawBest = std::min(rawBest, rawSeconds(file, &stepped));
     }
-    if (selected != stepped) {
-        std::fprintf(stderr, "bench_db: select gave %ld rows, stepping %ld\n", selected, stepped);
+    const auto rs = sqlca.select(*st, {Value::integer(0)}, types, &dbError);
+    bench::Digest raw;
+    rawSeconds(file, &stepped, &raw);
+    if (!rs || static_cast<long>(rs->rows.size()) != stepped || digestOf(*rs) != raw.value()) {
+        std::fprintf(stderr, "bench_db: select gave %ld rows, stepping %ld, %s\n",
+                     rs ? static_cast<long>(rs->rows.size()) : -1L, stepped,
+                     rs && digestOf(*rs) == raw.value() ? "the same values" : "other values");
         return 1;
+    }
+    if (checking) {
+        std::printf("bench_db: select and stepping agree on %ld rows\n", stepped);
+        return 0;
     }
     std::printf("db.demo_rows_appointments: %ld\n", selected);
     std::printf("db.demo_generate_s: %.1f (target <= 40)\n", generate);

@@ -1,7 +1,10 @@
 // Evaluates the accountability process number rule over generated values, once through the
 // expression engine and once through the same rule written by hand, and prints both times and
-// their ratio.
+// their ratio. Both must give the same value for every input.
+//
+// --check: a few thousand values, compared, nothing timed.
 
+#include "bench_support.h"
 #include "platform/dataview/expr/expression.h"
 
 #include <QString>
@@ -17,6 +20,7 @@ using namespace fv;
 namespace {
 
 constexpr int kValues = 1'000'000;
+constexpr int kCheckValues = 5'000;
 constexpr int kRounds = 5;
 
 const char *const kRule =
@@ -45,13 +49,13 @@ Value byHand(const Value &stored) {
 
 // Process numbers as the table holds them: char(30), mostly "NNNNN/XXXX/YYYY", some with the
 // QAVI segment, some padded, a few without "/" and a few NULL.
-std::vector<std::vector<Value>> generate() {
+std::vector<std::vector<Value>> generate(int count) {
     std::mt19937 random(2013);
     std::uniform_int_distribution<int> percent(0, 99), number(1, 99999), year(2005, 2020),
         letter(0, 25);
     std::vector<std::vector<Value>> rows;
-    rows.reserve(kValues);
-    for (int i = 0; i < kValues; ++i) {
+    rows.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
         const int kind = percent(random);
         if (kind < 4) {
             rows.push_back({Value()});
@@ -90,7 +94,8 @@ double bestMilliseconds(const std::vector<std::vector<Value>> &rows, Rule rule, 
 
 }  // namespace
 
-int main() {
+int main(int argc, char **argv) {
+    const bool checking = bench::checkMode(argc, argv);
     ExpressionScope scope;
     scope.column = [](const QString &name) {
         return name.compare(QStringLiteral("num_proc"), Qt::CaseInsensitive) == 0 ? 0 : -1;
@@ -102,7 +107,7 @@ int main() {
         std::fprintf(stderr, "bench_expr: %s\n", qPrintable(error));
         return 1;
     }
-    const std::vector<std::vector<Value>> rows = generate();
+    const std::vector<std::vector<Value>> rows = generate(checking ? kCheckValues : kValues);
 
     EvalContext ctx;
     const auto byExpression = [&](const std::vector<Value> &row) {
@@ -116,6 +121,10 @@ int main() {
                          qPrintable(row.front().asString()));
             return 1;
         }
+    }
+    if (checking) {
+        std::printf("bench_expr: expression and function agree on %zu values\n", rows.size());
+        return 0;
     }
 
     qsizetype sink = 0;
