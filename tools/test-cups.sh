@@ -23,12 +23,16 @@ ferrovane_cups_start() {
     fi
     FERROVANE_TEST_CUPS_OUT=$(mktemp -d /tmp/ferrovane-cups.XXXXXX) || return 1
     chmod 0777 "$FERROVANE_TEST_CUPS_OUT"
-    # Label 2: every file is named job_<id>-<title>.pdf, so no job replaces another's file.
+    # Label 2: every file's name holds the job's title and ends in job_<id>.pdf, so no job
+    # replaces another's file.
     printf 'Out %s\nAnonDirName %s\nLabel 2\nUserUMask 0022\n' \
         "$FERROVANE_TEST_CUPS_OUT" "$FERROVANE_TEST_CUPS_OUT" >"$ferrovane_cups_conf"
+    # cups-pdf takes PostScript; pdftocairo makes it keeping the texts' Unicode, so that
+    # pdftotext reads the PDF back.
     for _queue in ferrovane-test ferrovane-test-stopped ferrovane-test-rejecting; do
         lpadmin -p "$_queue" -E -v cups-pdf:/ferrovane-test \
-            -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd -o printer-error-policy=abort-job ||
+            -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd -o printer-error-policy=abort-job \
+            -o pdftops-renderer-default=pdftocairo ||
             return 1
     done
     cupsdisable -r "parada para o teste" ferrovane-test-stopped || return 1

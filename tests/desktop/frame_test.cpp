@@ -35,10 +35,11 @@ using test::openFromMenu;
 using test::shownTitles;
 
 const QStringList kFrameTitles{QStringLiteral("&Arquivo"), QStringLiteral("&Consultas"),
-                               QStringLiteral("&Janela"), QStringLiteral("&Opções")};
-const QStringList kSheetTitles{QStringLiteral("&Arquivo"), QStringLiteral("F&unções"),
+                               QStringLiteral("&Janela"), QStringLiteral("&Opções"),
+                               QStringLiteral("Aju&da")};
+const QStringList kSheetTitles{QStringLiteral("&Arquivo"),   QStringLiteral("F&unções"),
                                QStringLiteral("&Consultas"), QStringLiteral("&Janela"),
-                               QStringLiteral("&Opções")};
+                               QStringLiteral("&Opções"),    QStringLiteral("Aju&da")};
 
 TEST_F(FrameTest, OpensTheScreenFromTheMenuAndFillsTheList) {
     const std::unique_ptr<MainFrame> frame = makeFrame();

@@ -3,6 +3,7 @@
 #include "platform/dataview/layout/report_layout.h"
 #include "platform/dataview/render/page_output.h"
 #include "platform/dataview/render/pdf_finishing.h"
+#include "platform/dataview/render/printer_output.h"
 #include "platform/runtime_error.h"
 
 #include <QCoreApplication>
@@ -182,24 +183,7 @@ QString PrintJob::closeToPrinter(const PrintProgress &progress) {
     if (!printer.isValid())
         return QStringLiteral("Impressão: impressora %1 indisponível")
             .arg(printerLabel(m_target.name));
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return QStringLiteral("Impressão: a impressora %1 recusou o trabalho")
-            .arg(printerLabel(m_target.name));
-    const OutputResult result = paintDocuments(painter, printer, m_documents, progress);
-    if (result != OutputResult::Done)
-        printer.abort();
-    painter.end();
-    if (result == OutputResult::Cancelled) {
-        m_cancelled = true;
-        return QString();
-    }
-    if (result == OutputResult::Failed)
-        return QStringLiteral(
-                   "Impressão: falha na impressora %1 durante o trabalho; nada foi "
-                   "impresso")
-            .arg(printerLabel(m_target.name));
-    return QString();
+    return sendToPrinter(printer, m_documents, progress, &m_cancelled);
 }
 
 QString printView(const DataView &view, const PrintTarget &target, const LayoutContext &context,

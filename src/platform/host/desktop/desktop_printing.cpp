@@ -1,11 +1,10 @@
 #include "platform/host/desktop/desktop_printing.h"
 
 #include "platform/dataview/layout/report_layout.h"
-#include "platform/dataview/render/page_output.h"
+#include "platform/dataview/render/printer_output.h"
 #include "platform/host/desktop/cancel_dialog.h"
 
 #include <QMessageBox>
-#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -99,6 +98,13 @@ int DesktopPrinting::printThroughDialog(const DataView &view) {
     dialog.setWindowTitle(QStringLiteral("Imprimir"));
     if (dialog.exec() != QDialog::Accepted)
         return -1;
+    // The queue chosen is the printer of the settings from now on.
+    if (printer.outputFormat() == QPrinter::NativeFormat &&
+        printer.printerName() != m_settings.printerName) {
+        m_settings.printerName = printer.printerName();
+        if (m_printerChosen)
+            m_printerChosen(m_settings.printerName);
+    }
 
     printer.setFullPage(true);
     LayoutContext context = layoutContext();
@@ -111,19 +117,12 @@ int DesktopPrinting::printThroughDialog(const DataView &view) {
         document = pageRange(document, printer.fromPage(), printer.toPage());
     printer.setPageLayout(document.pageLayout);
 
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return failed(QStringLiteral("Impressão: a impressora \"%1\" recusou o trabalho")
-                          .arg(printer.printerName()));
     SpoolingDialog cancel(view.dataObject(), m_parent);
-    const OutputResult result = paintDocuments(painter, printer, {document}, cancel.progress());
-    if (result != OutputResult::Done)
-        printer.abort();
-    painter.end();
-    if (result == OutputResult::Failed)
-        return failed(QStringLiteral("Impressão: falha na impressora \"%1\"; nada foi impresso")
-                          .arg(printer.printerName()));
-    return result == OutputResult::Done ? 1 : -1;
+    bool cancelled = false;
+    if (const QString failure = sendToPrinter(printer, {document}, cancel.progress(), &cancelled);
+        !failure.isEmpty())
+        return failed(failure);
+    return cancelled ? -1 : 1;
 }
 
 long DesktopPrinting::open(const QString &jobName) {

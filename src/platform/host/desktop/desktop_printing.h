@@ -36,6 +36,11 @@ class DesktopPrinting {
     void setPdfWritten(std::function<void(const QString &file)> told) {
         m_pdfWritten = std::move(told);
     }
+    // Told the printer chosen in the print dialog when it is not the one of the settings; it is
+    // the one of the settings from then on.
+    void setPrinterChosen(std::function<void(const QString &printer)> told) {
+        m_printerChosen = std::move(told);
+    }
     // How views are laid out for the print target of the settings (paper, bitmaps).
     LayoutContext layoutContext() const;
 
@@ -60,6 +65,7 @@ class DesktopPrinting {
     HostSettings m_settings;
     QWidget *m_parent = nullptr;
     std::function<void(const QString &)> m_pdfWritten;
+    std::function<void(const QString &)> m_printerChosen;
     struct OpenJob {
         QString title;
         std::unique_ptr<PrintJob> job;

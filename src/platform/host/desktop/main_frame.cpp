@@ -3,6 +3,7 @@
 #include "platform/dataview/render/dataview_widget.h"
 #include "platform/dataview/render/print_preview.h"
 #include "platform/host/database_connection.h"
+#include "platform/host/desktop/about_dialog.h"
 #include "platform/host/desktop/connect_progress.h"
 #include "platform/host/desktop/list_export_dialog.h"
 #include "platform/host/desktop/list_search.h"
@@ -106,6 +107,9 @@ MainFrame::MainFrame(const ViewRegistry &views, SettingsStore &store,
     m_options->addAction(QStringLiteral("&Configurações..."), this, &MainFrame::editSettings);
     m_options->addAction(QStringLiteral("C&onectar ao banco de dados..."), this,
                          &MainFrame::connectDatabase);
+    m_help = new QMenu(QStringLiteral("Aju&da"), this);
+    m_about =
+        m_help->addAction(QStringLiteral("&Sobre o Ferrovane..."), this, &MainFrame::showAbout);
     m_toolBar = addToolBar(QStringLiteral("Barra de ferramentas"));
     m_toolBar->setObjectName(QStringLiteral("toolbar"));
     startSession();
@@ -129,6 +133,11 @@ void MainFrame::startSession() {
         std::make_unique<DesktopSession>(m_views, m_store.host(), m_dialogs, m_screens, this);
     m_session->host().printing().setPdfWritten(
         [this](const QString &file) { m_status->showPdf(file); });
+    m_session->host().printing().setPrinterChosen([this](const QString &printer) {
+        HostSettings host = m_store.host();
+        host.printerName = printer;
+        applyHostSettings(host);
+    });
     SheetManager &sheets = m_session->sheets();
     sheets.setOpenCheck([this] { return offerConnection(); });
     connect(&sheets, &SheetManager::sheetOpened, this, &MainFrame::showSheet);
@@ -151,6 +160,7 @@ void MainFrame::bindFrameMenu() {
     if (QMenu *janela = m_frameMenu->submenu(QStringLiteral("m_janela")))
         connect(janela, &QMenu::aboutToShow, this, &MainFrame::listSheets);
     menuBar()->addMenu(m_options);
+    menuBar()->addMenu(m_help);
 }
 
 MenuBinder *MainFrame::sheetMenu() const {
@@ -482,6 +492,12 @@ void MainFrame::editSettings() {
     applyHostSettings(dialog.host());
     if (reconnect)
         connectDatabase();
+}
+
+void MainFrame::showAbout() {
+    const Transaction &sqlca = m_session->sqlca();
+    AboutDialog about(sqlca.isConnected() ? sqlca.settings().describe() : QString(), this);
+    about.exec();
 }
 
 void MainFrame::applyHostSettings(const HostSettings &host) {

@@ -21,9 +21,9 @@ class SheetWindow;
 class StatusPanel;
 
 // The frame: an MDI main window whose menu bar is the frame menu m_mdi_ancestral (with the
-// desktop's own "Opções" menu and, in Arquivo, print preview, "Refazer consulta" and find in the
-// list beside it) and whose sheets are the open query screens, each a sub-window with its
-// controls. While a sheet with a menu is active, its menu takes the place of the frame menu's
+// desktop's own "Opções" and "Ajuda" menus and, in Arquivo, print preview, "Refazer consulta" and
+// find in the list beside it) and whose sheets are the open query screens, each a sub-window with
+// its controls. While a sheet with a menu is active, its menu takes the place of the frame menu's
 // items of the same top-level names, and the frame's toolbar shows its buttons; with none, the
 // toolbar is hidden. Commands that cannot act are disabled; Janela lists the open sheets.
 //
@@ -60,9 +60,12 @@ class MainFrame : public QMainWindow {
     QAction *requeryAction() const { return m_requery; }
     QAction *findAction() const { return m_find; }
     QAction *findNextAction() const { return m_findNext; }
+    // Ajuda > Sobre o Ferrovane: the version, the connection in use and the licence.
+    QAction *aboutAction() const { return m_about; }
 
   public Q_SLOTS:
     void editSettings();
+    void showAbout();
     void previewActiveSheet();
     // Asks where and writes the active list there (exportListToChosenFile); the status line
     // then says where it went.
@@ -112,6 +115,8 @@ class MainFrame : public QMainWindow {
     DesktopScreens m_screens;
     QMdiArea *m_mdi = nullptr;
     QMenu *m_options = nullptr;
+    QMenu *m_help = nullptr;
+    QAction *m_about = nullptr;
     QAction *m_preview = nullptr;
     QAction *m_export = nullptr;
     QAction *m_requery = nullptr;

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/dataview/layout/page_model.h"
+
+#include <QPrinter>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+namespace fv {
+
+// Sends documents to a printer already set up (full page, the first document's page layout).
+// A CUPS queue is asked before the pages are painted and again before the job is let go, and
+// the job waits held on the queue until then (HeldCupsJob): a stopped queue or one that
+// rejects jobs prints nothing of it and says why, and a cancel in progress or a failure while
+// painting cancels it on the queue. Returns what failed, empty when printed or cancelled
+// (*cancelled tells which).
+QString sendToPrinter(QPrinter &printer, const std::vector<PageModel> &documents,
+                      const std::function<bool(int done, int total)> &progress, bool *cancelled);
+
+}  // namespace fv

@@ -1,0 +1,292 @@
+// Printing through a real CUPS queue: the cups-pdf queues of tools/test-cups.sh, named by the
+// FERROVANE_TEST_CUPS_* variables. Without them the tests are skipped, unless
+// FERROVANE_TEST_REQUIRE_SERVER=1 (CI) makes a missing queue a failure.
+#include "desktop/frame_fixture.h"
+#include "platform/dataview/layout/report_layout.h"
+#include "platform/host/desktop/desktop_host.h"
+#include "support/pdf_text.h"
+
+#include <QComboBox>
+#include <QDeadlineTimer>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QThread>
+
+#include <cups/cups.h>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace fv {
+namespace {
+
+struct CupsQueues {
+    QString printing, stopped, rejecting;
+    QString out;  // where cups-pdf writes the jobs of the three
+};
+
+std::optional<CupsQueues> cupsQueues() {
+    const CupsQueues queues{qEnvironmentVariable("FERROVANE_TEST_CUPS_QUEUE"),
+                            qEnvironmentVariable("FERROVANE_TEST_CUPS_STOPPED_QUEUE"),
+                            qEnvironmentVariable("FERROVANE_TEST_CUPS_REJECTING_QUEUE"),
+                            qEnvironmentVariable("FERROVANE_TEST_CUPS_OUT")};
+    if (queues.printing.isEmpty() || queues.stopped.isEmpty() || queues.rejecting.isEmpty() ||
+        queues.out.isEmpty())
+        return std::nullopt;
+    return queues;
+}
+
+// The jobs titled title the scheduler keeps for a queue, of every state. Tests that run at the
+// same time print under titles of their own.
+int jobsTitled(const QString &queue, const QString &title) {
+    cups_job_t *jobs = nullptr;
+    const int count =
+        cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.toUtf8().constData(), 0, CUPS_WHICHJOBS_ALL);
+    int titled = 0;
+    for (int i = 0; i < count; ++i)
+        titled += QString::fromUtf8(jobs[i].title) == title ? 1 : 0;
+    cupsFreeJobs(count, jobs);
+    return titled;
+}
+
+int activeJobsOn(const QString &queue) {
+    cups_job_t *jobs = nullptr;
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.toUtf8().constData(), 0,
+                                   CUPS_WHICHJOBS_ACTIVE);
+    cupsFreeJobs(count, jobs);
+    return count;
+}
+
+int pdfPages(const QString &file) {
+    QProcess process;
+    process.start(QStringLiteral("pdfinfo"), {file});
+    process.waitForFinished(30000);
+    const auto match = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
+                           .match(QString::fromUtf8(process.readAllStandardOutput()));
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+// The cups-pdf queues, a demo database and the shipped views; each test prints with a desktop
+// host of its own.
+class CupsPrintTest : public test::FrameTest {
+  protected:
+    void SetUp() override {
+        const std::optional<CupsQueues> found = cupsQueues();
+        if (!found) {
+            if (qEnvironmentVariable("FERROVANE_TEST_REQUIRE_SERVER") == QLatin1String("1"))
+                FAIL() << "no CUPS queues: source tools/test-cups.sh and run ferrovane_cups_start";
+            GTEST_SKIP() << "no CUPS queues (FERROVANE_TEST_CUPS_QUEUE and the others unset)";
+        }
+        queues = *found;
+        ASSERT_FALSE(QPrinterInfo::printerInfo(queues.printing).isNull())
+            << "Qt does not see the queue " << queues.printing.toStdString();
+        FrameTest::SetUp();
+        ConnectionSettings connection;
+        connection.file = demoDb();
+        DbError error;
+        ASSERT_TRUE(sqlca.connect(connection, QString(), &error)) << error.message.toStdString();
+    }
+
+    std::unique_ptr<DesktopHost> hostPrintingTo(const QString &queue) {
+        HostSettings settings;
+        settings.printerName = queue;
+        return std::make_unique<DesktopHost>(views, sqlca, settings, ResponseDialogRegistry{});
+    }
+
+    // A view of the demo database, retrieved.
+    std::unique_ptr<DataView> retrieved(const QString &name, const QList<Value> &values) {
+        auto view = std::make_unique<DataView>(views);
+        view->setDataObject(name);
+        view->setTransObject(&sqlca);
+        EXPECT_GT(view->retrieve(values), 0) << name.toStdString();
+        return view;
+    }
+
+    QStringList printedFiles() const {
+        return QDir(queues.out).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
+    }
+    QStringList printedFiles(const QString &title) const { return printedFiles().filter(title); }
+
+    // The file cups-pdf wrote for the job titled title, once the queue has finished with it;
+    // empty when none came within a minute.
+    QString waitForPdf(const QStringList &before, const QString &title) const {
+        QDeadlineTimer deadline(60000);
+        while (!deadline.hasExpired()) {
+            if (activeJobsOn(queues.printing) == 0) {
+                for (const QString &file : printedFiles()) {
+                    if (!before.contains(file) && file.contains(title))
+                        return QDir(queues.out).filePath(file);
+                }
+            }
+            QThread::msleep(100);
+        }
+        return QString();
+    }
+
+    CupsQueues queues;
+    Transaction sqlca;
+};
+
+struct QueuedReport {
+    const char *name;
+    const char *view;
+    QList<Value> values;
+    const char *heading;
+};
+
+void PrintTo(const QueuedReport &r, std::ostream *os) {
+    *os << r.view;
+}
+
+class QueuedReportTest : public CupsPrintTest,
+                         public ::testing::WithParamInterface<QueuedReport> {};
+
+TEST_P(QueuedReportTest, PrintsThroughTheQueueAsItIsLaidOut) {
+    if (!test::havePdfToText())
+        GTEST_SKIP() << "pdftotext is not installed";
+    const QueuedReport &report = GetParam();
+    const std::unique_ptr<DataView> view =
+        retrieved(QString::fromLatin1(report.view), report.values);
+    const std::unique_ptr<DesktopHost> host = hostPrintingTo(queues.printing);
+    const int pages =
+        static_cast<int>(layoutReport(*view, host->printing().layoutContext()).pages.size());
+    const QStringList before = printedFiles();
+    ASSERT_EQ(host->Print(*view, true), 1);
+    const QString file = waitForPdf(before, QString::fromLatin1(report.view));
+    ASSERT_FALSE(file.isEmpty()) << "cups-pdf wrote nothing for " << report.view;
+    EXPECT_TRUE(test::pdfText(file).contains(QString::fromUtf8(report.heading)));
+    EXPECT_EQ(pdfPages(file), pages);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reports, QueuedReportTest,
+                         ::testing::Values(QueuedReport{"InactiveList",
+                                                        "d_con_inativos",
+                                                        {},
+                                                        "Consulta Inativos com Responsabilidade"},
+                                           QueuedReport{"RegistrationForm",
+                                                        "d_con_individual",
+                                                        {Value::string("00001234")},
+                                                        "Cadastro do Responsável"}),
+                         [](const ::testing::TestParamInfo<QueuedReport> &p) {
+                             return std::string(p.param.name);
+                         });
+
+struct RefusingQueue {
+    const char *name;
+    QString CupsQueues::*queue;
+    const char *says;    // why, in the message
+    const char *reason;  // the reason its administrator gave (tools/test-cups.sh)
+};
+
+void PrintTo(const RefusingQueue &q, std::ostream *os) {
+    *os << q.name;
+}
+
+class RefusingQueueTest : public CupsPrintTest,
+                          public ::testing::WithParamInterface<RefusingQueue> {};
+
+TEST_P(RefusingQueueTest, TellsWhyAndSendsNothing) {
+    const RefusingQueue &refusing = GetParam();
+    const QString queue = queues.*refusing.queue;
+    const std::unique_ptr<DataView> view = retrieved(QStringLiteral("d_con_inativos"), {});
+    const std::unique_ptr<DesktopHost> host = hostPrintingTo(queue);
+    const int held = jobsTitled(queue, view->dataObject());
+    QString shown;
+    ModalAnswers answers({[&](QWidget *w) {
+        auto *box = qobject_cast<QMessageBox *>(w);
+        ASSERT_NE(box, nullptr);
+        shown = box->text();
+        box->accept();
+    }});
+    EXPECT_EQ(host->Print(*view, true), -1);
+    EXPECT_EQ(answers.pending(), 0);
+    for (const QString &part :
+         {QStringLiteral("\"%1\"").arg(queue), QString::fromUtf8(refusing.says),
+          QString::fromUtf8(refusing.reason), QStringLiteral("nada foi impresso")})
+        EXPECT_TRUE(shown.contains(part)) << shown.toStdString() << " lacks " << part.toStdString();
+    EXPECT_EQ(jobsTitled(queue, view->dataObject()), held);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Queues, RefusingQueueTest,
+    ::testing::Values(RefusingQueue{"Stopped", &CupsQueues::stopped, "está parada",
+                                    "parada para o teste"},
+                      RefusingQueue{"Rejecting", &CupsQueues::rejecting,
+                                    "não está aceitando trabalhos", "recusando para o teste"}),
+    [](const ::testing::TestParamInfo<RefusingQueue> &p) { return std::string(p.param.name); });
+
+TEST_F(CupsPrintTest, CancelarOnALongJobSendsNothingToTheQueue) {
+    const std::unique_ptr<DataView> form =
+        retrieved(QStringLiteral("d_con_individual"), {Value::string("00001234")});
+    const std::unique_ptr<DesktopHost> host = hostPrintingTo(queues.printing);
+    const QString title = QStringLiteral("fichas_canceladas");
+    const long job = host->PrintOpen(title);
+    constexpr int kForms = 30;
+    for (int i = 0; i < kForms; ++i)
+        ASSERT_EQ(host->PrintDataWindow(job, *form), 1);
+    const int jobs = jobsTitled(queues.printing, title);
+    const QStringList before = printedFiles(title);
+
+    // Cancelar once the progress dialog shows two pages sent.
+    int cancelledAt = -1;
+    QTimer cancel;
+    cancel.setInterval(1);
+    QObject::connect(&cancel, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *progress = qobject_cast<QProgressDialog *>(w);
+            if (progress && progress->isVisible() && progress->value() >= 2 && cancelledAt < 0) {
+                cancelledAt = progress->value();
+                progress->cancel();
+            }
+        }
+    });
+    cancel.start();
+    EXPECT_EQ(host->PrintClose(job), -1);
+    cancel.stop();
+    ASSERT_GE(cancelledAt, 2);
+    EXPECT_LT(cancelledAt, kForms);
+    EXPECT_EQ(jobsTitled(queues.printing, title), jobs);
+    EXPECT_EQ(printedFiles(title), before);
+}
+
+TEST_F(CupsPrintTest, ThePrintDialogOffersTheQueuesAndTheChosenOneIsKept) {
+    HostSettings host = store.host();
+    host.pdfFolder.clear();
+    host.printerName.clear();
+    store.setHost(host);
+    const std::unique_ptr<MainFrame> frame = makeFrame();
+    ASSERT_TRUE(frame->connectDatabase());
+    const std::unique_ptr<DataView> view = retrieved(QStringLiteral("d_con_inativos"), {});
+
+    QStringList offered;
+    ModalAnswers answers({[&](QWidget *w) {
+        auto *dialog = qobject_cast<QPrintDialog *>(w);
+        ASSERT_NE(dialog, nullptr);
+        for (QComboBox *combo : dialog->findChildren<QComboBox *>()) {
+            if (combo->findText(queues.printing) < 0)
+                continue;
+            for (int i = 0; i < combo->count(); ++i)
+                offered.append(combo->itemText(i));
+            combo->setCurrentIndex(combo->findText(queues.printing));
+        }
+        dialog->accept();
+    }});
+    const QStringList before = printedFiles();
+    EXPECT_EQ(frame->session().host().PrintRecord(*view, true), 1);
+    EXPECT_EQ(answers.pending(), 0);
+    for (const QString &queue : {queues.printing, queues.stopped, queues.rejecting})
+        EXPECT_TRUE(offered.contains(queue)) << queue.toStdString();
+    EXPECT_FALSE(waitForPdf(before, QStringLiteral("d_con_inativos")).isEmpty());
+
+    // Kept as print/printer: in the settings file, and for the next print.
+    SettingsStore reread(store.fileName());
+    EXPECT_EQ(reread.host().printerName, queues.printing);
+    EXPECT_EQ(printTargetOf(frame->session().context().settings()).name, queues.printing);
+}
+
+}  // namespace
+}  // namespace fv
