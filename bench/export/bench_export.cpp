@@ -1,13 +1,18 @@
 // Exporting a list of more than 100,000 rows against retrieving it.
 //
-// The demo database is generated at the scale of bench_model (about 104,000 appointments joined
+// The demo database is generated at the scale of bench_model (about 102,000 appointments joined
 // with their servants) and retrieved through a list grouped by unit, with the header, headings,
 // formats, the "Em gestão" text in place of a missing discharge date and a code table of a
 // printed list. The retrieval, the export to CSV and the export to an Excel workbook run in turn
 // five times each; the best time of each counts. Beside them, libxlsxwriter alone: the stored
-// values of the same rows written straight into a workbook, with no headings, formats or
-// groups (the floor of the workbook's time).
+// values of the same rows written straight into a workbook, with no headings, formats or groups
+// (the floor of the workbook's time). The peak is the growth of resident memory over an export,
+// beside the bytes of the row buffer: an export that copied the list would grow by as much.
+//
+// --check: the demo database at scale 1, each export once, nothing timed; the CSV file must hold
+// a line per row of the list and the headings.
 
+#include "bench_support.h"
 #include "platform/dataview/export/list_export.h"
 #include "platform/dataview/model/dataview.h"
 #include "platform/db/demo_data.h"
@@ -23,9 +28,12 @@
 #include <cstdio>
 #include <functional>
 
+#include <malloc.h>
+
 namespace {
 
-constexpr int kScale = 13;  // about 104,000 appointments
+constexpr int kScale = 13;  // about 102,000 appointments
+constexpr int kCheckScale = 1;
 constexpr int kRuns = 5;
 
 double elapsedMs(const std::function<void()> &run) {
@@ -33,6 +41,16 @@ double elapsedMs(const std::function<void()> &run) {
     run();
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
         .count();
+}
+
+// The growth of resident memory over run, in kB, from a heap that has handed its free memory
+// back to the system (so that what run allocates shows).
+long peakGrowthKb(const std::function<void()> &run) {
+    malloc_trim(0);
+    fv::bench::resetPeakResident();
+    const long before = fv::bench::residentKb();
+    run();
+    return fv::bench::peakResidentKb() - before;
 }
 
 // The stored values of every row, typed, into a constant-memory workbook of one sheet.
@@ -73,10 +91,11 @@ int fail(const QString &what) {
 
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
+    const bool checking = fv::bench::checkMode(argc, argv);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("demo.db"));
     QString error;
-    if (!fv::generateDemoDatabase(path, kScale, false, &error))
+    if (!fv::generateDemoDatabase(path, checking ? kCheckScale : kScale, false, &error))
         return fail(error);
 
     QFile file(QStringLiteral(FERROVANE_BENCH_VIEW));
@@ -98,29 +117,35 @@ int main(int argc, char **argv) {
 
     const QString csv = dir.filePath(QStringLiteral("lista.csv"));
     const QString xlsx = dir.filePath(QStringLiteral("lista.xlsx"));
+    const QString raw = dir.filePath(QStringLiteral("raw.xlsx"));
     long rows = 0;
     QString csvError, xlsxError;
-    double retrieveMs = 1e300, csvMs = 1e300, xlsxMs = 1e300, rawMs = 1e300;
     bool rawWritten = true;
-    for (int i = 0; i < kRuns; ++i) {  // interleaved, so all see the same machine load
+    double retrieveMs = 1e300, csvMs = 1e300, xlsxMs = 1e300, rawMs = 1e300;
+    long csvPeakKb = 0, xlsxPeakKb = 0;
+    for (int i = 0; i < (checking ? 1 : kRuns); ++i) {  // in turn: all see the same load
         retrieveMs = std::min(retrieveMs, elapsedMs([&] { rows = view.retrieve(); }));
         csvMs = std::min(
             csvMs, elapsedMs([&] { csvError = fv::exportList(view, csv, fv::ExportFormat::Csv); }));
         xlsxMs = std::min(xlsxMs, elapsedMs([&] {
                               xlsxError = fv::exportList(view, xlsx, fv::ExportFormat::Xlsx);
                           }));
-        rawMs = std::min(rawMs, elapsedMs([&] {
-                             rawWritten =
-                                 rawWorkbook(view, dir.filePath(QStringLiteral("raw.xlsx")));
-                         }));
+        rawMs = std::min(rawMs, elapsedMs([&] { rawWritten = rawWorkbook(view, raw); }));
     }
-    if (rows < 100000)
+    if (rows < (checking ? 1 : 100000))
         return fail(QStringLiteral("%1 rows retrieved: %2").arg(rows).arg(view.lastError()));
     if (!csvError.isEmpty() || !xlsxError.isEmpty() || !rawWritten)
         return fail(csvError + xlsxError);
     QFile written(csv);
-    if (!written.open(QIODevice::ReadOnly) || written.readAll().count('\n') != rows + 1)
-        return fail(QStringLiteral("the CSV file does not hold %1 rows").arg(rows));
+    if (!written.open(QIODevice::ReadOnly) || written.readAll().count("\r\n") != rows + 1)
+        return fail(QStringLiteral("the CSV file does not hold the %1 rows").arg(rows));
+    if (checking) {
+        std::printf("bench_export: the CSV file holds the %ld rows, both workbooks written\n",
+                    rows);
+        return 0;
+    }
+    csvPeakKb = peakGrowthKb([&] { fv::exportList(view, csv, fv::ExportFormat::Csv); });
+    xlsxPeakKb = peakGrowthKb([&] { fv::exportList(view, xlsx, fv::ExportFormat::Xlsx); });
 
     std::printf("export.rows: %ld\n", rows);
     std::printf("export.retrieve_ms: %.1f\n", retrieveMs);
@@ -130,5 +155,10 @@ int main(int argc, char **argv) {
     std::printf("export.csv_ratio: %.2f (target <= 1.5)\n", csvMs / retrieveMs);
     std::printf("export.xlsx_ratio: %.2f (target <= 1.5)\n", xlsxMs / retrieveMs);
     std::printf("export.xlsx_to_libxlsxwriter_alone_ratio: %.2f (target <= 1.5)\n", xlsxMs / rawMs);
+    const double bufferKb = static_cast<double>(view.rowBufferBytes()) / 1024.0;
+    std::printf("export.csv_peak_kb: %ld (row buffer %.0f)\n", csvPeakKb, bufferKb);
+    std::printf("export.xlsx_peak_kb: %ld (row buffer %.0f)\n", xlsxPeakKb, bufferKb);
+    std::printf("export.peak_to_row_buffer_ratio: %.2f (target <= 0.25)\n",
+                static_cast<double>(std::max(csvPeakKb, xlsxPeakKb)) / bufferKb);
     return 0;
 }
