@@ -123,4 +123,79 @@ TEST(ArgumentValue, TakesEachValueInItsArgumentsType) {
     }
 }
 
+struct Restriction {
+    const char *sql;
+    int column;
+    int columnCount;
+    const char *restricted;  // "" when the statement cannot be kept to keys
+    QList<int> occurrences;
+};
+
+void PrintTo(const Restriction &c, std::ostream *os) {
+    *os << c.sql;
+}
+
+class StatementRestrictionTest : public ::testing::TestWithParam<Restriction> {};
+
+// A lookup kept to a few keys: the SELECT as a common table expression, filtered on the key
+// column and sorted as before by its own columns; the keys bind after the view's arguments.
+TEST_P(StatementRestrictionTest, KeepsALookupToSomeKeysOrSaysItCannot) {
+    const Restriction &c = GetParam();
+    const auto st =
+        SqlStatement::compile(QStringLiteral("d_v"), QString::fromUtf8(c.sql), kArgs, nullptr);
+    ASSERT_TRUE(st);
+    const auto restricted = st->restrictedTo(c.column, c.columnCount, 2, ArgumentType::String);
+    if (*c.restricted == 0) {
+        EXPECT_FALSE(restricted) << restricted->positionalSql().toStdString();
+        return;
+    }
+    ASSERT_TRUE(restricted);
+    EXPECT_EQ(restricted->positionalSql(), QString::fromUtf8(c.restricted));
+    EXPECT_EQ(restricted->occurrences(), c.occurrences);
+    ASSERT_EQ(restricted->arguments().size(), 5);
+    EXPECT_EQ(restricted->arguments()[3].type, ArgumentType::String);
+    QString error;
+    const auto bound = restricted->bindings(
+        {Value::integer(1), Value(), Value(), Value::string(QStringLiteral("a")),
+         Value::string(QStringLiteral("b"))},
+        &error);
+    ASSERT_TRUE(bound) << error.toStdString();
+    EXPECT_EQ(bound->mid(bound->size() - 2), (QList<Value>{Value::string(QStringLiteral("a")),
+                                                           Value::string(QStringLiteral("b"))}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StatementRestrictionTest,
+    ::testing::Values(
+        Restriction{"SELECT dbo.UF.COD_UF, dbo.UF.NOM_UF FROM dbo.UF ORDER BY dbo.UF.NOM_UF",
+                    0,
+                    2,
+                    "WITH fv_lookup (c1, c2) AS (SELECT dbo.UF.COD_UF, dbo.UF.NOM_UF FROM dbo.UF) "
+                    "SELECT c1, c2 FROM fv_lookup WHERE c1 IN (?, ?) ORDER BY c2",
+                    {3, 4}},
+        Restriction{"SELECT a, b FROM t WHERE x = :an_cod\n order  by 2 desc, A",
+                    1,
+                    2,
+                    "WITH fv_lookup (c1, c2) AS (SELECT a, b FROM t WHERE x = ?) SELECT c1, c2 "
+                    "FROM fv_lookup WHERE c2 IN (?, ?) ORDER BY c2 DESC, c1",
+                    {0, 3, 4}},
+        Restriction{"SELECT a AS k, f(b, ',') AS v FROM t ORDER BY v",
+                    0,
+                    2,
+                    "WITH fv_lookup (c1, c2) AS (SELECT a AS k, f(b, ',') AS v FROM t) SELECT c1, "
+                    "c2 FROM fv_lookup WHERE c1 IN (?, ?) ORDER BY c2",
+                    {3, 4}},
+        Restriction{"SELECT DISTINCT a, b FROM (SELECT a, b FROM t ORDER BY a) s",
+                    0,
+                    2,
+                    "WITH fv_lookup (c1, c2) AS (SELECT DISTINCT a, b FROM (SELECT a, b FROM t "
+                    "ORDER BY a) s) SELECT c1, c2 FROM fv_lookup WHERE c1 IN (?, ?)",
+                    {3, 4}},
+        Restriction{"SELECT a, b FROM t UNION SELECT c, d FROM u", 0, 2, "", {}},
+        Restriction{"SELECT TOP 5 a, b FROM t", 0, 2, "", {}},
+        Restriction{"SELECT a, b FROM t ORDER BY a LIMIT 5", 0, 2, "", {}},
+        Restriction{"SELECT a, b FROM t ORDER BY upper(b)", 0, 2, "", {}},
+        Restriction{"SELECT * FROM t", 0, 2, "", {}},
+        Restriction{"SELECT a, b FROM t", 2, 2, "", {}}));
+
 }  // namespace

@@ -304,6 +304,39 @@ TEST_F(DataViewTest, TheLookupFollowsChangesOfTheChildRows) {
     EXPECT_EQ(dw.displayText(1, QStringLiteral("c_cargo")), QStringLiteral("Vice"));  // first match
 }
 
+// A lookup no script holds is read for the values the list shows only, in the lookup's own
+// order; one whose SELECT cannot be kept to them (a UNION) is read whole. Given to a script,
+// a lookup holds all its rows, and keeps them across the list's retrievals.
+TEST_F(DataViewTest, ALookupNoScriptHoldsIsReadForTheShownValuesOnly) {
+    dw.setDataObject(QStringLiteral("t_keyed"));
+    ASSERT_EQ(dw.retrieve({Value::integer(2)}), 2);  // BRUNO, FABIO
+    const DataView *names = dw.lookupChild(object("matr"));
+    const DataView *codes = dw.lookupChild(object("cod"));
+    ASSERT_NE(names, nullptr);
+    ASSERT_NE(codes, nullptr);
+    EXPECT_EQ(column(*names, "nome"), (QStringList{"FABIO", "BRUNO"}));
+    EXPECT_EQ(codes->rowCount(), 3);
+    EXPECT_EQ(dw.displayText(1, QStringLiteral("matr")), QStringLiteral("BRUNO"));
+    EXPECT_EQ(dw.displayText(2, QStringLiteral("matr")), QStringLiteral("FABIO"));
+    EXPECT_EQ(dw.displayText(1, QStringLiteral("cod")), QStringLiteral("dois"));
+
+    ASSERT_EQ(dw.retrieve({Value::integer(1)}), 5);  // the shown values change, so do the rows
+    EXPECT_EQ(column(*names, "nome"), (QStringList{"GIL", "EDU", "DORA", "CARLOS", "ANA"}));
+
+    DataView *child = dw.getChild(QStringLiteral("matr"));
+    ASSERT_EQ(child, names);
+    EXPECT_EQ(child->rowCount(), 7);
+    ASSERT_EQ(dw.retrieve({Value::integer(2)}), 2);
+    EXPECT_EQ(child->rowCount(), 7);
+    EXPECT_EQ(dw.displayText(2, QStringLiteral("matr")), QStringLiteral("FABIO"));
+
+    DataView other(registry);
+    other.setTransObject(&db.transaction());
+    other.setDataObject(QStringLiteral("t_keyed"));
+    ASSERT_EQ(other.retrieve({Value::integer(9)}), 0);  // no value shown: no lookup row read
+    EXPECT_EQ(other.lookupChild(object("matr"))->rowCount(), 0);
+}
+
 TEST_F(DataViewTest, InsertRowPlacesAnEmptyRowBeforeTheGivenOne) {
     dw.setDataObject(QStringLiteral("t_list"));
     ASSERT_EQ(dw.retrieve({Value::integer(2)}), 2);  // BRUNO, FABIO

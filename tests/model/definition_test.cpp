@@ -242,8 +242,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ViewRegistryTest, LoadsAFolderAndFindsViewsInAnyCase) {
     ViewRegistry registry;
     test::loadFixtureViews(registry);
-    EXPECT_EQ(registry.names(), (QStringList{"t_broken", "t_dddw_cargo", "t_dddw_org", "t_form",
-                                             "t_groups", "t_halfway", "t_list", "t_nested"}));
+    EXPECT_EQ(registry.names(),
+              (QStringList{"t_broken", "t_dddw_cargo", "t_dddw_cod", "t_dddw_nome", "t_dddw_org",
+                           "t_form", "t_groups", "t_halfway", "t_keyed", "t_list", "t_nested"}));
     EXPECT_NE(registry.find(QStringLiteral("T_Form")), nullptr);
     EXPECT_EQ(registry.find(QStringLiteral("t_nada")), nullptr);
 }

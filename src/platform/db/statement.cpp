@@ -1,5 +1,7 @@
 #include "platform/db/statement.h"
 
+#include "platform/db/select_shape.h"
+
 namespace fv {
 
 namespace {
@@ -144,6 +146,40 @@ std::optional<QList<Value>> SqlStatement::bindings(const QList<Value> &values,
         out.append(std::move(*typed));
     }
     return out;
+}
+
+std::optional<SqlStatement> SqlStatement::restrictedTo(int column, int columnCount, int keyCount,
+                                                       ArgumentType keyType) const {
+    const std::optional<SelectShape> shape = SelectShape::of(m_sql);
+    if (!shape || shape->items.size() != columnCount || column < 0 || column >= columnCount ||
+        keyCount < 1)
+        return std::nullopt;
+    auto name = [](int item) { return QStringLiteral("c%1").arg(item + 1); };
+    QStringList names;
+    for (int i = 0; i < columnCount; ++i)
+        names.append(name(i));
+    const QString columns = names.join(QStringLiteral(", "));
+
+    SqlStatement st;
+    st.m_view = m_view;
+    st.m_arguments = m_arguments;
+    st.m_occurrences = m_occurrences;
+    QStringList marks;
+    for (int k = 0; k < keyCount; ++k) {
+        st.m_arguments.append({QStringLiteral("key%1").arg(k + 1), keyType});
+        st.m_occurrences.append(static_cast<int>(st.m_arguments.size() - 1));
+        marks.append(QStringLiteral("?"));
+    }
+    st.m_sql =
+        QStringLiteral("WITH fv_lookup (%1) AS (%2) SELECT %1 FROM fv_lookup WHERE %3 IN (%4)")
+            .arg(columns, m_sql.left(shape->orderBy < 0 ? m_sql.size() : shape->orderBy).trimmed(),
+                 name(column), marks.join(QStringLiteral(", ")));
+    QStringList order;
+    for (const SelectShape::OrderTerm &term : shape->order)
+        order.append(name(term.item) + (term.descending ? QStringLiteral(" DESC") : QString()));
+    if (!order.isEmpty())
+        st.m_sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+    return st;
 }
 
 }  // namespace fv

@@ -32,6 +32,15 @@ class SqlStatement {
     // ones NULL. nullopt, with *error naming the argument, when a value cannot be of its type.
     std::optional<QList<Value>> bindings(const QList<Value> &values, QString *error) const;
 
+    // The statement kept to the rows whose column (from 0, in select order) holds one of
+    // keyCount keys, so that a lookup shows its texts without being read whole: the SELECT
+    // without its ORDER BY becomes a common table expression with numbered columns, filtered by
+    // IN (?, ...) on the column and sorted by those columns as the ORDER BY sorted. The keys
+    // bind after the statement's own arguments, as arguments of keyType. nullopt when the
+    // SELECT is not one SelectShape reads or has not columnCount items.
+    std::optional<SqlStatement> restrictedTo(int column, int columnCount, int keyCount,
+                                             ArgumentType keyType) const;
+
   private:
     QString m_view;
     QString m_sql;

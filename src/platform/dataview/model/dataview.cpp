@@ -3,9 +3,26 @@
 #include "platform/dataview/expr/format.h"
 #include "platform/runtime_error.h"
 
+#include <QSet>
+
 #include <utility>
 
 namespace fv {
+
+namespace {
+// The type in which a lookup's column is bound as a key.
+ArgumentType keyType(ColumnType::Kind kind) {
+    switch (kind) {
+        case ColumnType::Kind::Long:
+            return ArgumentType::Number;
+        case ColumnType::Kind::DateTime:
+            return ArgumentType::DateTime;
+        case ColumnType::Kind::Char:
+            break;
+    }
+    return ArgumentType::String;
+}
+}  // namespace
 
 DataView::DataView(const ViewRegistry &registry, QObject *parent)
     : QObject(parent), m_registry(registry) {}
@@ -46,6 +63,15 @@ long DataView::retrieve(const QList<Value> &values) {
         m_lastError = QStringLiteral("Retrieve: the control has no DataObject");
         return -1;
     }
+    if (!startRetrieval(values) || !selectInto(m_view->statement, m_arguments)) {
+        Q_EMIT contentChanged();
+        return -1;
+    }
+    finishRetrieval();
+    return rowCount();
+}
+
+bool DataView::startRetrieval(const QList<Value> &values) {
     // Each value in its argument's type, as the statement binds it and expressions see it; one
     // that cannot be is kept as given, and the binding says what is wrong with it.
     const QList<ArgumentDecl> &declared = m_view->definition.arguments;
@@ -59,14 +85,16 @@ long DataView::retrieve(const QList<Value> &values) {
     if (!m_transaction) {
         m_lastError = QStringLiteral("%1: Retrieve without a transaction (SetTransObject)")
                           .arg(m_view->name());
-        Q_EMIT contentChanged();
-        return -1;
+        return false;
     }
+    return true;
+}
+
+bool DataView::selectInto(const SqlStatement &statement, const QList<Value> &values) {
     {
         RowAppender appender(m_rows);
         DbError dbError;
-        if (!m_transaction->select(m_view->statement, m_arguments, m_view->columnTypes, appender,
-                                   &dbError)) {
+        if (!m_transaction->select(statement, values, m_view->columnTypes, appender, &dbError)) {
             if (dbError.view.isEmpty())
                 dbError.view = m_view->name();
             m_lastError = dbError.toString();
@@ -74,11 +102,13 @@ long DataView::retrieve(const QList<Value> &values) {
             m_lastError = QStringLiteral("%1: %2").arg(m_view->name(), appender.error());
         }
     }
-    if (!m_lastError.isEmpty()) {
-        clearRows();  // nothing of a retrieval that failed half-way stays
-        Q_EMIT contentChanged();
-        return -1;
-    }
+    if (m_lastError.isEmpty())
+        return true;
+    clearRows();  // nothing of a retrieval that failed half-way stays
+    return false;
+}
+
+void DataView::finishRetrieval() {
     m_rows.shrinkToFit();
     m_rows.sortStable(m_view->sort);
     m_selected.assign(m_rows.rowCount(), false);
@@ -87,16 +117,62 @@ long DataView::retrieve(const QList<Value> &values) {
     fillDropDownChildren();
     retrieveNestedReports();
     Q_EMIT contentChanged();
-    return rowCount();
+}
+
+bool DataView::retrieveKeys(int column, const QList<Value> &keys) {
+    constexpr qsizetype kKeysPerStatement = 500;
+    const int columnCount = static_cast<int>(m_view->columnTypes.size());
+    const ArgumentType type = keyType(m_view->columnTypes.at(column).kind);
+    if (!m_view->statement.restrictedTo(column, columnCount, 1, type))
+        return false;
+    QList<Value> typed;
+    for (const Value &key : keys) {
+        if (std::optional<Value> v = argumentValue(key, type); v && !v->isNull())
+            typed.append(std::move(*v));
+    }
+    if (!startRetrieval({})) {
+        Q_EMIT contentChanged();
+        return true;
+    }
+    for (qsizetype from = 0; from < typed.size(); from += kKeysPerStatement) {
+        const QList<Value> chunk = typed.mid(from, kKeysPerStatement);
+        const std::optional<SqlStatement> statement = m_view->statement.restrictedTo(
+            column, columnCount, static_cast<int>(chunk.size()), type);
+        if (!selectInto(*statement, m_arguments + chunk)) {
+            Q_EMIT contentChanged();
+            return true;
+        }
+    }
+    finishRetrieval();
+    return true;
+}
+
+QList<Value> DataView::distinctValues(int column) const {
+    QList<Value> values;
+    QSet<QString> seen;
+    for (std::size_t r = 0; r < m_rows.rowCount(); ++r) {
+        if (m_rows.isNull(r, column))
+            continue;
+        Value v = m_rows.value(r, column);
+        if (const QString text = v.toText(); !seen.contains(text)) {
+            seen.insert(text);
+            values.append(std::move(v));
+        }
+    }
+    return values;
 }
 
 void DataView::fillDropDownChildren() {
     for (const CompiledObject *object : m_view->dropDownObjects()) {
-        DataView &child = *childFor(*object).view;
-        if (child.rowCount() > 0)
-            continue;
-        child.setTransObject(m_transaction);
-        child.retrieve();
+        Child &child = childFor(*object);
+        DataView &lookup = *child.view;
+        if (!child.keyedRows && lookup.rowCount() > 0)
+            continue;  // rows a script put there stay
+        lookup.setTransObject(m_transaction);
+        child.keyedRows = !child.handedOut &&
+                          lookup.retrieveKeys(child.dataColumn, distinctValues(object->column));
+        if (!child.keyedRows)
+            lookup.retrieve();
     }
 }
 
@@ -155,7 +231,21 @@ DataView *DataView::getChild(const QString &columnName) {
             }
         }
     }
-    return object ? childFor(*object).view.get() : nullptr;
+    if (!object)
+        return nullptr;
+    Child &child = childFor(*object);
+    child.handedOut = true;
+    if (child.keyedRows) {  // a script sees every row of the lookup, not this view's only
+        child.keyedRows = false;
+        child.view->setTransObject(m_transaction);
+        child.view->retrieve();
+    }
+    return child.view.get();
+}
+
+const DataView *DataView::lookupChild(const CompiledObject &object) const {
+    const Child *child = findChild(object);
+    return child ? child->view.get() : nullptr;
 }
 
 DataView *DataView::nestedReport(const CompiledObject &object) {

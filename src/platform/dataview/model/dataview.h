@@ -49,6 +49,11 @@ class DataView : public QObject {
     // drop-down child that holds no rows through the same transaction (no arguments; a child
     // that fails keeps its own lastError) and retrieves every nested report. The current row
     // becomes 1 (0 when empty) without rowFocusChanged; no row is selected.
+    // A drop-down child that no script was given (GetChild) is filled with the rows of the
+    // values this view holds only, read in one statement per 500 of them (SqlStatement::
+    // restrictedTo), so that showing a few texts of a large lookup does not read it whole; a
+    // lookup whose SELECT cannot be kept to them is read whole. A child given to a script holds
+    // every row of its view, as if read whole at each retrieval.
     long retrieve(const QList<Value> &values = {});
     const QString &lastError() const { return m_lastError; }
     // The values of the last retrieval, one per declared argument, in its type.
@@ -109,8 +114,12 @@ class DataView : public QObject {
     QString objectText(const QString &objectName) const;  // current text of a text object
 
     // GetChild: the drop-down child of a column (by object name, then by column name); nullptr
-    // where the engine answers -1. Created on first use, bound to this view's transaction.
+    // where the engine answers -1. Created on first use, bound to this view's transaction. A
+    // child filled for this view's values only is read whole first.
     DataView *getChild(const QString &columnName);
+    // The drop-down child that shows the texts of a column object as it stands, without giving
+    // it to a script (nullptr before it exists): tests and benchmarks.
+    const DataView *lookupChild(const CompiledObject &object) const;
 
     // The nested view of a report object of this view; nullptr for any other object.
     DataView *nestedReport(const CompiledObject &object);
@@ -134,6 +143,8 @@ class DataView : public QObject {
         std::unique_ptr<DataView> view;
         int dataColumn = -1;  // drop-downs: columns of the lookup view
         int displayColumn = -1;
+        bool handedOut = false;  // drop-downs: given to a script through GetChild
+        bool keyedRows = false;  // drop-downs: holds the rows of this view's values only
     };
 
     void requireView() const;
@@ -145,7 +156,15 @@ class DataView : public QObject {
     Child &childFor(const CompiledObject &object);
     const Child *findChild(const CompiledObject &object) const;
     std::unique_ptr<DataView> makeChildView(const QString &viewName);
+    bool startRetrieval(const QList<Value> &values);
+    bool selectInto(const SqlStatement &statement, const QList<Value> &values);
+    void finishRetrieval();
+    // Retrieves the rows whose column holds one of keys only, the view's arguments NULL (a
+    // lookup for its parent's values); false, nothing done, when its SELECT cannot be kept to
+    // keys.
+    bool retrieveKeys(int column, const QList<Value> &keys);
     void fillDropDownChildren();
+    QList<Value> distinctValues(int column) const;  // non-NULL, in row order
     void retrieveNestedReports();
     QString columnText(long row, const CompiledObject &object) const;
     std::optional<QString> lookupDisplay(const Value &stored, int dataColumn,
