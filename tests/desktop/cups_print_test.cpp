@@ -53,12 +53,17 @@ int jobsTitled(const QString &queue, const QString &title) {
     return titled;
 }
 
-int activeJobsOn(const QString &queue) {
+// The jobs titled title waiting on a queue, held or printing; -1 when the scheduler does not
+// answer.
+int activeJobsTitled(const QString &queue, const QString &title) {
     cups_job_t *jobs = nullptr;
     const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.toUtf8().constData(), 0,
                                    CUPS_WHICHJOBS_ACTIVE);
+    int titled = count < 0 ? -1 : 0;
+    for (int i = 0; i < count; ++i)
+        titled += QString::fromUtf8(jobs[i].title) == title ? 1 : 0;
     cupsFreeJobs(count, jobs);
-    return count;
+    return titled;
 }
 
 int pdfPages(const QString &file) {
@@ -116,7 +121,7 @@ class CupsPrintTest : public test::FrameTest {
     QString waitForPdf(const QStringList &before, const QString &title) const {
         QDeadlineTimer deadline(60000);
         while (!deadline.hasExpired()) {
-            if (activeJobsOn(queues.printing) == 0) {
+            if (activeJobsTitled(queues.printing, title) == 0) {
                 for (const QString &file : printedFiles()) {
                     if (!before.contains(file) && file.contains(title))
                         return QDir(queues.out).filePath(file);
@@ -260,7 +265,8 @@ TEST_F(CupsPrintTest, ThePrintDialogOffersTheQueuesAndTheChosenOneIsKept) {
     store.setHost(host);
     const std::unique_ptr<MainFrame> frame = makeFrame();
     ASSERT_TRUE(frame->connectDatabase());
-    const std::unique_ptr<DataView> view = retrieved(QStringLiteral("d_con_inativos"), {});
+    const std::unique_ptr<DataView> view =
+        retrieved(QStringLiteral("d_con_responsavel_responsab"), {});
 
     QStringList offered;
     ModalAnswers answers({[&](QWidget *w) {
@@ -280,7 +286,7 @@ TEST_F(CupsPrintTest, ThePrintDialogOffersTheQueuesAndTheChosenOneIsKept) {
     EXPECT_EQ(answers.pending(), 0);
     for (const QString &queue : {queues.printing, queues.stopped, queues.rejecting})
         EXPECT_TRUE(offered.contains(queue)) << queue.toStdString();
-    EXPECT_FALSE(waitForPdf(before, QStringLiteral("d_con_inativos")).isEmpty());
+    EXPECT_FALSE(waitForPdf(before, QStringLiteral("d_con_responsavel_responsab")).isEmpty());
 
     // Kept as print/printer: in the settings file, and for the next print.
     SettingsStore reread(store.fileName());

@@ -33,14 +33,21 @@ QString reasonOf(const QueueState &state) {
     return state.message.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(state.message);
 }
 
-// Our jobs waiting on the queue (pending, held or printing): their ids and titles.
-QList<std::pair<int, QString>> waitingJobs(const QString &queue) {
+struct WaitingJob {
+    int id = 0;
+    QString title;
+    bool held = false;
+};
+
+// Our jobs waiting on the queue (pending, held or printing).
+QList<WaitingJob> waitingJobs(const QString &queue) {
     cups_job_t *jobs = nullptr;
     const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.toUtf8().constData(), 1,
                                    CUPS_WHICHJOBS_ACTIVE);
-    QList<std::pair<int, QString>> out;
+    QList<WaitingJob> out;
     for (int i = 0; i < count; ++i)
-        out.append({jobs[i].id, QString::fromUtf8(jobs[i].title)});
+        out.append(
+            {jobs[i].id, QString::fromUtf8(jobs[i].title), jobs[i].state == IPP_JSTATE_HELD});
     cupsFreeJobs(count, jobs);
     return out;
 }
@@ -96,15 +103,17 @@ HeldCupsJob::HeldCupsJob(QPrinter &printer)
     QStringList options = engine->property(kCupsOptions).toStringList();
     options << QStringLiteral("job-hold-until") << QStringLiteral("indefinite");
     engine->setProperty(kCupsOptions, options);
-    for (const auto &[id, title] : waitingJobs(m_queue))
-        m_before.append(id);
+    for (const WaitingJob &job : waitingJobs(m_queue))
+        m_before.append(job.id);
 }
 
 int HeldCupsJob::sentJob() const {
+    // The newest held one of that title, so that jobs of the same title sent meanwhile from
+    // elsewhere and already released are not taken for it.
     int sent = 0;
-    for (const auto &[id, title] : waitingJobs(m_queue)) {
-        if (title == m_title && !m_before.contains(id) && id > sent)
-            sent = id;
+    for (const WaitingJob &job : waitingJobs(m_queue)) {
+        if (job.held && job.title == m_title && !m_before.contains(job.id) && job.id > sent)
+            sent = job.id;
     }
     return sent;
 }
