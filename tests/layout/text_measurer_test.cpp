@@ -37,6 +37,30 @@ TEST_F(TextMeasurerTest, ArialAndMsSansSerifShareTheInstalledFace) {
               m_measure.width(m_font, QStringLiteral("Responsável")));
 }
 
+// The quick answer never says a text fits where measuring cuts it, and says so for the usual
+// value far narrower than its box.
+TEST_F(TextMeasurerTest, SurelyFitsOnlyWhatTheWholeMeasureKeeps) {
+    FontSpec bold;
+    bold.bold = true;
+    bold.size = 11;
+    const std::uint16_t fonts[] = {m_font, m_fonts.id(bold)};
+    const char *texts[] = {"AVAVAVAV Wo Ty", "ffi ffl fj",   "Responsável Técnico", "WWWWWWWW",
+                           "iiiiiiiiiiii",   "1.234.567,89", "ÁÉÍÓÚ àèìòù ÇçÑñ"};
+    for (const std::uint16_t font : fonts) {
+        for (const char *t : texts) {
+            const QString text = QString::fromUtf8(t);
+            const int whole = m_measure.width(font, text);
+            for (int width = whole / 2; width <= whole * 2; width += 7) {
+                if (m_measure.surelyFits(font, text, width)) {
+                    EXPECT_EQ(m_measure.clip(font, text, width).text, text) << t << " " << width;
+                }
+            }
+            EXPECT_TRUE(m_measure.surelyFits(font, text, whole * 2)) << t;
+        }
+    }
+    EXPECT_FALSE(m_measure.surelyFits(m_font, u"Ωmega", 100000));  // beyond Latin-1: measured
+}
+
 struct WrapCase {
     const char *name;
     const char *text;

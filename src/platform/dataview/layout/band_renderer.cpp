@@ -86,6 +86,12 @@ void BandRenderer::renderText(const CompiledObject &object, const QString &text,
     // A value wider than its object is cut at the object's right edge, so that it never runs
     // into its neighbour; then aligned in what is left.
     auto place = [&](const QRect &lineBox, const QString &line) {
+        if (line.isEmpty())
+            return;
+        if (align == Align::Left && m_measurer.surelyFits(font, line, lineBox.width())) {
+            out.push_back(PageItem::textLine(font, lineBox, lineBox.x(), line));
+            return;
+        }
         TextMeasurer::Fitted shown = m_measurer.clip(font, line, lineBox.width());
         if (shown.text.isEmpty())
             return;

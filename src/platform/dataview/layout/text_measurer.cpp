@@ -82,13 +82,32 @@ TextMeasurer::TextMeasurer(const FontTable &fonts)
 
 TextMeasurer::~TextMeasurer() = default;
 
-const QFontMetricsF &TextMeasurer::metrics(std::uint16_t font) {
-    if (font >= m_metrics.size())
+TextMeasurer::Font &TextMeasurer::font(std::uint16_t index) {
+    if (index >= m_metrics.size())
         m_metrics.resize(static_cast<std::size_t>(m_fonts.size()));
-    auto &slot = m_metrics[font];
-    if (!slot)
-        slot = std::make_unique<QFontMetricsF>(resolveFont(m_fonts.at(font)), &m_device);
-    return *slot;
+    Font &slot = m_metrics[index];
+    if (!slot.metrics)
+        slot.metrics = std::make_unique<QFontMetricsF>(resolveFont(m_fonts.at(index)), &m_device);
+    return slot;
+}
+
+bool TextMeasurer::surelyFits(std::uint16_t index, QStringView text, int width) {
+    // Kerning and shaping move a text's width from the sum of its characters' advances by far
+    // less than this share of it.
+    constexpr qreal kSlack = 1.05;
+    Font &f = font(index);
+    if (f.latin1Advances.empty()) {
+        f.latin1Advances.resize(256);
+        for (char16_t c = 0; c < 256; ++c)
+            f.latin1Advances[c] = f.metrics->horizontalAdvance(QChar(c));
+    }
+    qreal sum = 0;
+    for (const QChar c : text) {
+        if (c.unicode() > 0xFF)
+            return false;
+        sum += f.latin1Advances[c.unicode()];
+    }
+    return sum * kSlack + 1 <= width;
 }
 
 int TextMeasurer::ascent(std::uint16_t font) {

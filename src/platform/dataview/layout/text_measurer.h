@@ -29,15 +29,25 @@ class TextMeasurer {
         int width = 0;
     };
     Fitted clip(std::uint16_t font, const QString &text, int width);
+    // Whether text is no wider than width, known without measuring it where the advances of its
+    // characters (Latin-1, kept per font) add up to well within width; false when that cannot
+    // tell (then clip measures). Most values of a list are far narrower than their objects.
+    bool surelyFits(std::uint16_t font, QStringView text, int width);
     // Breaks text into lines no wider than width, at blanks where it can (a word longer than
     // the width is broken between characters); line breaks in the text are kept.
     QStringList wrap(std::uint16_t font, const QString &text, int width);
 
   private:
-    const QFontMetricsF &metrics(std::uint16_t font);
+    struct Font {
+        std::unique_ptr<QFontMetricsF> metrics;
+        std::vector<qreal> latin1Advances;  // filled on first use by surelyFits
+    };
+    Font &font(std::uint16_t index);
+    const QFontMetricsF &metrics(std::uint16_t index) { return *font(index).metrics; }
+
     const FontTable &m_fonts;
     QImage m_device;
-    std::vector<std::unique_ptr<QFontMetricsF>> m_metrics;  // by font index
+    std::vector<Font> m_metrics;  // by font index
 };
 
 }  // namespace fv
