@@ -10,6 +10,8 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -490,6 +492,39 @@ TEST(CliHistory, ListDoubleClickAndFormOfTheRowClicked) {
     EXPECT_TRUE(form.contains(QStringLiteral("MARCELO QUEIROZ FALCÃO")));
     EXPECT_TRUE(form.contains(QStringLiteral("posição em 14/06/2024")));
     EXPECT_TRUE(form.contains(QStringLiteral("E-26/008/00123/2015")));
+}
+
+// A list whose retrieval fails shows the screen's own message, and the run says what failed:
+// on stderr, in the record, and with exit status 1.
+TEST(CliFailures, AFailedRetrievalIsNotAnEmptyList) {
+    QTemporaryDir dir;
+    QString err;
+    ASSERT_TRUE(writeDemo(dir, &err)) << err.toStdString();
+    {
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("break-demo"));
+        db.setDatabaseName(dir.filePath(QStringLiteral("demo.sqlite")));
+        ASSERT_TRUE(db.open());
+        QSqlQuery drop(db);
+        ASSERT_TRUE(drop.exec(QStringLiteral("DROP TABLE RESPONSABILIDADE")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("break-demo"));
+    EXPECT_EQ(runCli({QStringLiteral("run"), QStringLiteral("w_con_inativos"),
+                      QStringLiteral("--sqlite"), QStringLiteral("demo.sqlite"),
+                      QStringLiteral("--record"), QStringLiteral("run.json")},
+                     dir, &err),
+              1);
+    EXPECT_TRUE(err.contains(QStringLiteral("retrieval failed in w_con_inativos.dw_1")))
+        << err.toStdString();
+    const QString record = dir.filePath(QStringLiteral("run.json"));
+    const QList<QJsonObject> failed = entries(record, "dbError");
+    ASSERT_EQ(failed.size(), 1);
+    EXPECT_TRUE(failed.at(0)[QStringLiteral("error")].toString().contains(
+        QStringLiteral("RESPONSABILIDADE")));
+    const QList<QJsonObject> said = entries(record, "messageBox");
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_EQ(said.at(0)[QStringLiteral("text")].toString(),
+              QStringLiteral("Nenhum registro foi encontrado"));
 }
 
 }  // namespace

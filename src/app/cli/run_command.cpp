@@ -69,6 +69,20 @@ struct Failure {
     QString message;
 };
 
+// The retrievals and prints of the run that failed, one line each; empty when none did. The
+// screens answer a failed retrieval with their own message, as an empty list, so the run says
+// what the database said.
+QString failedWork(const ScriptedHost &host) {
+    QStringList failed;
+    for (const DbErrorEntry &e : host.entries<DbErrorEntry>())
+        failed.append(QStringLiteral("retrieval failed in %1: %2").arg(e.where, e.error));
+    for (const PrintEntry &e : host.entries<PrintEntry>()) {
+        if (e.outcome == PrintEntry::Outcome::Failed)
+            failed.append(QStringLiteral("print of %1 failed: %2").arg(e.title, e.error));
+    }
+    return failed.join(QLatin1Char('\n'));
+}
+
 class RunOptions {
   public:
     RunOptions() {
@@ -330,6 +344,8 @@ int run(RunOptions &options) {
     }
     if (const QString lost = lostDatabase(sqlca, sheets); !lost.isEmpty() && !stopped)
         stopped = Failure{1, lost};
+    if (const QString failed = failedWork(host); !failed.isEmpty() && !stopped)
+        stopped = Failure{1, failed};
     record.insert(QStringLiteral("commands"), QJsonArray::fromStringList(done));
     record.insert(QStringLiteral("title"), sheet->Title());
     record.insert(QStringLiteral("dw_1"),

@@ -121,7 +121,7 @@ class HostServices {
 
     // A retrieval of a data view control failed (where: "w_con_inativos.dw_1"): the control's
     // database-error event, which the platform tells the user at once, before the script goes
-    // on with the result -1. Headless hosts leave it to what the script does next.
+    // on with the result -1. The scripted host records it.
     virtual void dbError(const QString &where, const QString &error) {
         Q_UNUSED(where);
         Q_UNUSED(error);

@@ -137,6 +137,11 @@ struct EntryToJson {
         return QJsonObject{{QStringLiteral("type"), QStringLiteral("status")},
                            {QStringLiteral("text"), e.text}};
     }
+    QJsonObject operator()(const DbErrorEntry &e) const {
+        return QJsonObject{{QStringLiteral("type"), QStringLiteral("dbError")},
+                           {QStringLiteral("where"), e.where},
+                           {QStringLiteral("error"), e.error}};
+    }
 };
 
 bool readDialogAnswers(const QJsonValue &value, const QString &window,
@@ -567,6 +572,10 @@ void ScriptedHost::showStatus(const QString &text) {
 
 void ScriptedHost::reportRuntimeError(const QString &where, const RuntimeError &error) {
     m_record.emplace_back(RuntimeErrorEntry{where, error.message()});
+}
+
+void ScriptedHost::dbError(const QString &where, const QString &error) {
+    m_record.emplace_back(DbErrorEntry{where, error});
 }
 
 void ScriptedHost::eventFired(const FiredEvent &event) {

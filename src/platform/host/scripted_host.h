@@ -129,8 +129,14 @@ struct StatusEntry {
     QString text;
 };
 
-using HostRecordEntry = std::variant<FiredEvent, MessageBoxEntry, DialogEntry, PromptEntry,
-                                     PrintEntry, ProgressEntry, RuntimeErrorEntry, StatusEntry>;
+// A retrieval that failed: the control ("w_con_inativos.dw_1") and the database's error.
+struct DbErrorEntry {
+    QString where, error;
+};
+
+using HostRecordEntry =
+    std::variant<FiredEvent, MessageBoxEntry, DialogEntry, PromptEntry, PrintEntry, ProgressEntry,
+                 RuntimeErrorEntry, StatusEntry, DbErrorEntry>;
 
 // Host services for headless runs: answers from a HostScript, everything recorded. Prints are
 // laid out (so page counts are known) and written as PDF files to the settings' PDF folder;
@@ -159,6 +165,7 @@ class ScriptedHost : public HostServices {
     QDate Today() override;
     void showStatus(const QString &text) override;
     void reportRuntimeError(const QString &where, const RuntimeError &error) override;
+    void dbError(const QString &where, const QString &error) override;
     void eventFired(const FiredEvent &event) override;
 
     HostScript &script() { return m_script; }
