@@ -126,17 +126,22 @@ TEST_P(RunScriptErrorTest, NamesTheField) {
 
 INSTANTIATE_TEST_SUITE_P(
     Errors, RunScriptErrorTest,
-    ::testing::Values(BadScript{R"({"commands": "row=1"})", {}, {}, "commands"},
-                      BadScript{R"({"commands": [1]})", {}, {}, "commands"},
-                      BadScript{R"({"commands": ["jump"]})", {}, {}, "jump"},
-                      BadScript{R"({"answers": []})", {}, {}, "answers"},
-                      BadScript{R"({"today": "31/01/2024"})", {}, {}, "today"},
-                      BadScript{"{}", {QStringLiteral("one")}, {}, "--message-box"},
-                      BadScript{"{}", {}, {QStringLiteral("w_sel_esp_x")}, "WINDOW=ANSWER"},
-                      BadScript{"{}", {}, {QStringLiteral("w_sel_esp_x={oops")}, "JSON"},
-                      BadScript{"{}", {}, {QStringLiteral("w_sel_esp_x=maybe")}, "w_sel_esp_x"},
-                      BadScript{R"({"cancelProgress": [-2]})", {}, {}, "cancelProgress[1]"},
-                      BadScript{"{}", {}, {}, "--cancel-progress", {QStringLiteral("two")}}));
+    ::testing::Values(
+        BadScript{R"({"commands": "row=1"})", {}, {}, "commands"},
+        BadScript{R"({"commands": [1]})", {}, {}, "commands"},
+        BadScript{R"({"commands": ["jump"]})", {}, {}, "jump"},
+        BadScript{R"({"answers": []})", {}, {}, "answers"},
+        BadScript{R"({"today": "31/01/2024"})", {}, {}, "today"},
+        BadScript{"{}", {QStringLiteral("one")}, {}, "--message-box"},
+        BadScript{"{}", {}, {QStringLiteral("w_sel_esp_x")}, "WINDOW=ANSWER"},
+        BadScript{"{}", {}, {QStringLiteral("w_sel_esp_x={oops")}, "JSON"},
+        BadScript{"{}", {}, {QStringLiteral("w_sel_esp_x=maybe")}, "w_sel_esp_x"},
+        BadScript{R"({"cancelProgress": [-2]})", {}, {}, "cancelProgress[1]"},
+        BadScript{R"({"messageBoxes": [1e300]})", {}, {}, "messageBoxes[1]"},
+        BadScript{R"({"messageBoxes": "1"})", {QStringLiteral("2")}, {}, "messageBoxes"},
+        BadScript{R"({"messageBoxes": [1, 1.5]})", {QStringLiteral("2")}, {}, "messageBoxes[2]"},
+        BadScript{R"({"dialogs": []})", {}, {QStringLiteral("w_x=cancel")}, "dialogs"},
+        BadScript{"{}", {}, {}, "--cancel-progress", {QStringLiteral("two")}}));
 
 }  // namespace
 }  // namespace fv::cli

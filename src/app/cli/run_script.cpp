@@ -158,6 +158,12 @@ std::optional<RunScript> buildRunScript(const QJsonObject &file, const RunAnswer
         }
     }
     commandTexts += answers.commands;
+    // The file's answers are checked as they stand, before the options' are merged into them,
+    // so that a bad value of the file is not replaced unseen.
+    if (QString fileError; !HostScript::fromJson(json, &fileError)) {
+        *error = QStringLiteral("answers: %1").arg(fileError);
+        return std::nullopt;
+    }
 
     if (!answers.today.isEmpty())
         json.insert(QStringLiteral("today"), answers.today);

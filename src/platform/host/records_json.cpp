@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 
+#include <cmath>
 #include <limits>
 
 namespace fv {
@@ -43,10 +44,11 @@ template <typename T>
 std::optional<T> integerFromJson(const QJsonValue &v) {
     if (!v.isDouble())
         return std::nullopt;
+    // The range first, [-2^digits, 2^digits): converting a double outside the integer's range
+    // is undefined.
     const double d = v.toDouble();
-    if (d != static_cast<double>(static_cast<qint64>(d)) ||
-        d < static_cast<double>(std::numeric_limits<T>::min()) ||
-        d > static_cast<double>(std::numeric_limits<T>::max()))
+    const double bound = std::ldexp(1.0, std::numeric_limits<T>::digits);
+    if (!(d >= -bound && d < bound) || d != std::trunc(d))
         return std::nullopt;
     return static_cast<T>(d);
 }

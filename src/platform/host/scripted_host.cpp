@@ -243,11 +243,12 @@ std::optional<HostScript> HostScript::fromJson(const QJsonObject &json, QString 
     if (!readList(json, QStringLiteral("messageBoxes"), &list, error))
         return std::nullopt;
     for (qsizetype i = 0; i < list.size(); ++i) {
-        if (!list.at(i).isDouble()) {
+        const int button = list.at(i).toInt(0);  // 0 for what is not a whole number
+        if (button < 1) {
             *error = QStringLiteral("messageBoxes[%1]: não é um número de botão").arg(i + 1);
             return std::nullopt;
         }
-        script.messageBoxes.append(list.at(i).toInt());
+        script.messageBoxes.append(button);
     }
     list = {};
     if (!readList(json, QStringLiteral("prompts"), &list, error))
