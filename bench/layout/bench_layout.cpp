@@ -1,25 +1,30 @@
-// A 10,000-row list grouped about every 20 rows, five columns a row and the page counter in the
-// footer, written to PDF two ways: through the engine (layout of the data view, then the print
-// job) and through a plain QPdfWriter loop drawing the same strings at the same positions (the
+// A list of 1,000, 10,000 and 100,000 rows grouped every 20 rows, each group with a header
+// and a drawn trailer, five columns a row and the page counter in the footer, written to PDF
+// two ways: through the engine (the print job: the view's pages laid out as they are painted)
+// and through a plain QPdfWriter loop drawing the same strings at the same positions (the
 // floor). Each case runs in a child process of its own, several times; the best time and the
-// lowest peak resident memory (VmHWM) of each are compared.
+// lowest peak resident memory (VmHWM) of each are compared, at every size.
+//
+// --check: 300 rows, both cases in this process, the text of every page of the two PDFs
+// (pdftotext) compared; nothing timed.
 
+#include "bench_support.h"
 #include "platform/dataview/layout/fonts.h"
 #include "platform/dataview/model/dataview.h"
 #include "platform/dataview/render/print_job.h"
 
-#include <QFile>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -27,14 +32,15 @@ using namespace fv;
 
 namespace {
 
-constexpr int kRows = 10'000;
+constexpr int kSizes[] = {1'000, 10'000, 100'000};
+constexpr int kCheckRows = 300;
 constexpr int kGroupEvery = 20;
 constexpr int kRuns = 3;
 
 // Geometry shared by both cases, cm1000 (the view's units).
 constexpr int kMargin = 1500;
 constexpr int kPaperWidth = 29700, kPaperHeight = 21000;
-constexpr int kHeader = 3000, kGroupHeader = 600, kDetail = 500, kFooter = 600;
+constexpr int kHeader = 3000, kGroupHeader = 600, kDetail = 500, kGroupTrailer = 500, kFooter = 600;
 constexpr int kColumnX[] = {100, 2000, 9000, 15000, 19000};
 
 const char *kDefinition = R"json({
@@ -53,7 +59,11 @@ const char *kDefinition = R"json({
     "header": { "height": 600, "objects": [
       { "type": "column", "column": "unidade", "x": 100, "y": 100, "width": 5000, "height": 400,
         "font": { "face": "MS Sans Serif", "size": 8, "bold": true } } ] },
-    "trailer": { "height": 0, "objects": [] } } ],
+    "trailer": { "height": 500, "objects": [
+      { "type": "line", "x": 100, "y": 50, "x2": 22000, "y2": 50, "pen": 0 },
+      { "type": "compute", "x": 2000, "y": 80, "width": 8000, "height": 400,
+        "font": { "face": "MS Sans Serif", "size": 8 },
+        "expression": "'Fim da unidade ' + unidade" } ] } } ],
   "header": { "height": 3000, "objects": [
     { "type": "text", "x": 8000, "y": 500, "width": 10000, "height": 600,
       "font": { "face": "Arial", "size": 11, "bold": true }, "text": "Consulta de Responsabilidade" },
@@ -105,7 +115,7 @@ double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-double engineCase(const QString &folder) {
+double engineCase(const QString &folder, int rows) {
     ViewRegistry registry;
     QString error;
     if (!registry.loadJson(QByteArray(kDefinition), QStringLiteral("bench_list.json"), &error)) {
@@ -115,7 +125,7 @@ double engineCase(const QString &folder) {
     DataView view(registry);
     view.setDataObject(QStringLiteral("bench_list"));
     view.setToday(kToday);
-    for (int r = 0; r < kRows; ++r) {
+    for (int r = 0; r < rows; ++r) {
         const std::vector<Value> values = makeRow(r);
         const long row = view.insertRow(0);
         for (int c = 0; c < static_cast<int>(values.size()); ++c)
@@ -131,10 +141,10 @@ double engineCase(const QString &folder) {
 }
 
 // The same page content drawn straight onto a QPdfWriter.
-double floorCase(const QString &folder) {
+double floorCase(const QString &folder, int rowCount) {
     std::vector<std::vector<Value>> rows;
-    rows.reserve(kRows);
-    for (int r = 0; r < kRows; ++r)
+    rows.reserve(static_cast<std::size_t>(rowCount));
+    for (int r = 0; r < rowCount; ++r)
         rows.push_back(makeRow(r));
     const auto start = Clock::now();
     QPdfWriter writer(folder + QStringLiteral("/floor.pdf"));
@@ -157,9 +167,15 @@ double floorCase(const QString &folder) {
     const int bodyTop = kMargin + kHeader;
     const int body = kPaperHeight - 2 * kMargin - kHeader - kFooter;
     auto opensGroup = [&](int r) { return r % kGroupEvery == 0; };
+    auto closesGroup = [&](int r) {
+        return r % kGroupEvery == kGroupEvery - 1 || r == rowCount - 1;
+    };
     int pageCount = 1;
-    for (int r = 0, used = 0; r < kRows; ++r) {
-        for (int h : {opensGroup(r) ? kGroupHeader : 0, kDetail}) {
+    for (int r = 0, used = 0; r < rowCount; ++r) {
+        for (int h :
+             {opensGroup(r) ? kGroupHeader : 0, kDetail, closesGroup(r) ? kGroupTrailer : 0}) {
+            if (h == 0)
+                continue;
             if (used > 0 && used + h > body) {
                 ++pageCount;
                 used = 0;
@@ -180,6 +196,9 @@ double floorCase(const QString &folder) {
         }
         p.drawText(QPointF((kMargin + x) * s, y * s + a), t);
     };
+    auto line = [&](int x, int x2, int y) {
+        p.drawLine(QLineF((kMargin + x) * s, y * s, (kMargin + x2) * s, y * s));
+    };
     auto startPage = [&] {
         if (page > 0)
             writer.newPage();
@@ -188,12 +207,10 @@ double floorCase(const QString &folder) {
              QStringLiteral("Consulta de Responsabilidade"));
         text(small, smallAscent, 24000, kMargin + 500, today);
         p.setPen(QPen(Qt::black, 53 * s));
-        p.drawLine(
-            QLineF(kMargin * s, (kMargin + 2500) * s, (kMargin + 26700) * s, (kMargin + 2500) * s));
+        line(0, 26700, kMargin + 2500);
         const int footerTop = kPaperHeight - kMargin - kFooter;
         p.setPen(QPen(Qt::black, 0));
-        p.drawLine(
-            QLineF(kMargin * s, (footerTop + 50) * s, (kMargin + 26700) * s, (footerTop + 50) * s));
+        line(0, 26700, footerTop + 50);
         text(detail, detailAscent, 21000, footerTop + 150,
              QStringLiteral("Página ") + QString::number(page) + QStringLiteral(" de ") +
                  QString::number(pageCount));
@@ -206,7 +223,7 @@ double floorCase(const QString &folder) {
             y = bodyTop;
         }
     };
-    for (int r = 0; r < kRows; ++r) {
+    for (int r = 0; r < rowCount; ++r) {
         const auto &row = rows[static_cast<std::size_t>(r)];
         if (opensGroup(r)) {
             fit(kGroupHeader);
@@ -222,31 +239,64 @@ double floorCase(const QString &folder) {
         for (int c = 0; c < 5; ++c)
             text(detail, detailAscent, kColumnX[c], y + 50, cells[c]);
         y += kDetail;
+        if (closesGroup(r)) {
+            fit(kGroupTrailer);
+            line(100, 22000, y + 50);
+            text(detail, detailAscent, 2000, y + 80,
+                 QStringLiteral("Fim da unidade ") + row[0].asString());
+            y += kGroupTrailer;
+        }
     }
     p.end();
     return secondsSince(start);
 }
 
-long peakResidentKb() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    }
-    return -1;
-}
-
-int runChild(const char *which, int argc, char **argv) {
+int runChild(const char *which, int rows, int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QTemporaryDir folder;
-    const double seconds =
-        std::strcmp(which, "engine") == 0 ? engineCase(folder.path()) : floorCase(folder.path());
+    const double seconds = std::strcmp(which, "engine") == 0 ? engineCase(folder.path(), rows)
+                                                             : floorCase(folder.path(), rows);
     if (seconds < 0)
         return 1;
-    std::printf("%f %ld\n", seconds, peakResidentKb());
+    std::printf("%f %ld\n", seconds, bench::peakResidentKb());
+    return 0;
+}
+
+// The pages of a PDF as pdftotext reads them.
+QStringList pdfPages(const QString &file) {
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"),
+                  {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\f'));
+}
+
+// Both cases in this process, at a small size: the two PDFs must read the same, page by page.
+int check(int argc, char **argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QTemporaryDir folder;
+    if (engineCase(folder.path(), kCheckRows) < 0 || floorCase(folder.path(), kCheckRows) < 0)
+        return 1;
+    const QStringList engine = pdfPages(folder.filePath(QStringLiteral("bench_list-1.pdf")));
+    const QStringList floor = pdfPages(folder.filePath(QStringLiteral("floor.pdf")));
+    if (engine.size() < 3 || engine.size() != floor.size()) {
+        std::fprintf(stderr, "bench_layout: %lld pages through the engine, %lld on the floor\n",
+                     static_cast<long long>(engine.size()), static_cast<long long>(floor.size()));
+        return 1;
+    }
+    for (qsizetype p = 0; p < engine.size(); ++p) {
+        if (engine[p] != floor[p]) {
+            std::fprintf(stderr,
+                         "bench_layout: page %lld differs between the engine and the floor\n",
+                         static_cast<long long>(p + 1));
+            return 1;
+        }
+    }
+    std::printf("bench_layout: the engine and the floor write the same %lld pages\n",
+                static_cast<long long>(engine.size() - 1));
     return 0;
 }
 
@@ -256,19 +306,18 @@ struct Figures {
     bool ok = true;
 };
 
-Figures measure(const std::string &self, const char *which) {
+Figures measure(const char *which, int rows) {
     Figures best;
     for (int run = 0; run < kRuns; ++run) {
-        FILE *child = popen((self + " --case " + which).c_str(), "r");
+        const auto out =
+            bench::runSelf(std::string("--case ") + which + " " + std::to_string(rows));
         double seconds = -1;
         long kb = -1;
-        if (!child || std::fscanf(child, "%lf %ld", &seconds, &kb) != 2 || seconds < 0 || kb < 0) {
+        if (!out || std::sscanf(out->c_str(), "%lf %ld", &seconds, &kb) != 2 || seconds < 0 ||
+            kb < 0) {
             best.ok = false;
-        }
-        if (child && pclose(child) != 0)
-            best.ok = false;
-        if (!best.ok)
             return best;
+        }
         best.seconds = std::min(best.seconds, seconds);
         best.peakKb = best.peakKb == 0 ? kb : std::min(best.peakKb, kb);
     }
@@ -278,21 +327,25 @@ Figures measure(const std::string &self, const char *which) {
 }  // namespace
 
 int main(int argc, char **argv) {
-    if (argc == 3 && std::strcmp(argv[1], "--case") == 0)
-        return runChild(argv[2], argc, argv);
-    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    const Figures floor = measure(self, "floor");
-    const Figures engine = measure(self, "engine");
-    if (!floor.ok || !engine.ok) {
-        std::printf("bench_layout: a case failed\n");
-        return 1;
+    if (argc == 4 && std::strcmp(argv[1], "--case") == 0)
+        return runChild(argv[2], std::atoi(argv[3]), argc, argv);
+    if (bench::checkMode(argc, argv))
+        return check(argc, argv);
+    for (const int rows : kSizes) {
+        const Figures floor = measure("floor", rows);
+        const Figures engine = measure("engine", rows);
+        if (!floor.ok || !engine.ok) {
+            std::printf("bench_layout: a case of %d rows failed\n", rows);
+            return 1;
+        }
+        std::printf("layout.pdf_%d_rows_seconds: %.3f (floor %.3f)\n", rows, engine.seconds,
+                    floor.seconds);
+        std::printf("layout.pdf_%d_rows_peak_memory_mb: %.1f (floor %.1f)\n", rows,
+                    engine.peakKb / 1024.0, floor.peakKb / 1024.0);
+        std::printf("layout.pdf_%d_rows_time_ratio: %.2f (target <= 1.1)\n", rows,
+                    engine.seconds / floor.seconds);
+        std::printf("layout.pdf_%d_rows_peak_memory_ratio: %.2f (target <= 1.2)\n", rows,
+                    static_cast<double>(engine.peakKb) / static_cast<double>(floor.peakKb));
     }
-    // The limits of the absolute figures are 1.5 times the floor's, measured in this run.
-    std::printf("layout.pdf_seconds: %.3f (target <= %.3f)\n", engine.seconds, 1.5 * floor.seconds);
-    std::printf("layout.pdf_peak_memory_mb: %.1f (target <= %.1f)\n", engine.peakKb / 1024.0,
-                1.5 * floor.peakKb / 1024.0);
-    std::printf("layout.pdf_time_ratio: %.2f (target <= 1.5)\n", engine.seconds / floor.seconds);
-    std::printf("layout.pdf_peak_memory_ratio: %.2f (target <= 1.5)\n",
-                static_cast<double>(engine.peakKb) / static_cast<double>(floor.peakKb));
     return 0;
 }

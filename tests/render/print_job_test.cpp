@@ -145,6 +145,23 @@ TEST_F(PrintJobTest, JobGathersViewsEachFromANewPage) {
     EXPECT_TRUE(pdfText(file, 5).contains(QStringLiteral("Bruno Lima")));
 }
 
+// The pages are laid out as they are painted, at close; what they show is the view as it stood
+// when it was added, even once it has changed or is gone.
+TEST_F(PrintJobTest, EachViewPrintsAsItStoodWhenAdded) {
+    PrintJob job(pdfTarget(), QStringLiteral("fichas"), LayoutContext());
+    job.add(*m_form);
+    m_form->setItem(1, QStringLiteral("nome"), Value::string(QStringLiteral("Carla Dias")));
+    job.add(*m_form);
+    m_form.reset();
+    EXPECT_EQ(job.pageCount(), 4);
+    ASSERT_TRUE(job.close().isEmpty());
+    const QString file = job.outputFile();
+    ASSERT_EQ(pdfPages(file), 4);
+    EXPECT_TRUE(pdfText(file, 1).contains(QStringLiteral("Ana Souza")));
+    EXPECT_TRUE(pdfText(file, 3).contains(QStringLiteral("Carla Dias")));
+    EXPECT_TRUE(pdfText(file, 4).contains(QStringLiteral("Bruno Lima")));
+}
+
 TEST_F(PrintJobTest, NeverOverwritesAFile) {
     QFile existing(m_folder.filePath(QStringLiteral("t_form-1.pdf")));
     ASSERT_TRUE(existing.open(QIODevice::WriteOnly));

@@ -55,56 +55,68 @@ QPageLayout pageLayoutOf(const PageSetup &setup, const LayoutContext &context) {
     return QPageLayout(size, orientation, QMarginsF());
 }
 
-PageModel layoutReport(const DataView &view, const LayoutContext &context) {
-    const CompiledView *cv = view.view();
-    if (!cv)
+namespace {
+const CompiledView &compiledViewOf(const DataView &view) {
+    if (!view.view())
         throw RuntimeError(QStringLiteral("Impressão: o controle não tem objeto de dados"));
-    const PageSetup &setup = cv->definition.page;
+    return *view.view();
+}
+}  // namespace
 
-    PageModel model;
-    model.pageLayout = pageLayoutOf(setup, context);
-    const QRectF paper = model.pageLayout.fullRect(QPageLayout::Millimeter);
-    model.paperWidth = cm1000(paper.width());
-    model.paperHeight = cm1000(paper.height());
+ReportPages::ReportPages(const DataView &view, const LayoutContext &context)
+    : m_view(view),
+      m_cv(compiledViewOf(view)),
+      m_pageLayout(pageLayoutOf(m_cv.definition.page, context)),
+      m_renderer(view, context, m_fonts) {
+    const PageSetup &setup = m_cv.definition.page;
+    const QRectF paper = m_pageLayout.fullRect(QPageLayout::Millimeter);
+    m_paperWidth = cm1000(paper.width());
+    m_paperHeight = cm1000(paper.height());
+    const UnitScale &scale = m_renderer.scale();
+    m_left = scale.x(setup.marginLeft);
+    m_headerTop = scale.y(setup.marginTop);
+    m_footerTop = m_paperHeight - scale.y(setup.marginBottom) - m_renderer.height(m_cv.footer);
+    m_bodyTop = m_headerTop + m_renderer.height(m_cv.header);
 
-    BandRenderer renderer(view, context, model.fonts);
-    const UnitScale &scale = renderer.scale();
-    const int left = scale.x(setup.marginLeft);
-    const int headerTop = scale.y(setup.marginTop);
-    const int footerHeight = renderer.height(cv->footer);
-    const int footerTop = model.paperHeight - scale.y(setup.marginBottom) - footerHeight;
-    const int bodyTop = headerTop + renderer.height(cv->header);
+    m_slots = bandSequence(static_cast<int>(m_cv.groups.size()), view.rowCount(),
+                           [&view](long row) { return view.groupBreakLevel(row); });
+    m_heights.reserve(m_slots.size());
+    for (const BandSlot &slot : m_slots)
+        m_heights.push_back(m_renderer.height(bandOf(m_cv, slot)));
+    m_starts = breakPages(m_heights, m_footerTop - m_bodyTop);
+}
 
-    const std::vector<BandSlot> slots =
-        bandSequence(static_cast<int>(cv->groups.size()), view.rowCount(),
-                     [&view](long row) { return view.groupBreakLevel(row); });
-    std::vector<int> heights;
-    heights.reserve(slots.size());
-    for (const BandSlot &slot : slots)
-        heights.push_back(renderer.height(bandOf(*cv, slot)));
-    const std::vector<std::size_t> starts = breakPages(heights, footerTop - bodyTop);
-
-    const int pageCount = static_cast<int>(starts.size());
-    model.pages.resize(starts.size());
-    for (int p = 0; p < pageCount; ++p) {
-        const std::size_t begin = starts[p];
-        const std::size_t end = p + 1 < pageCount ? starts[p + 1] : slots.size();
-        const PageRows rows = rowsOf(slots, begin, end);
-        std::vector<PageItem> &items = model.pages[p].items;
-        renderer.render(cv->header, {rows.first, p + 1, pageCount}, {left, headerTop}, items);
-        int y = bodyTop;
-        for (std::size_t i = begin; i < end; ++i) {
-            const std::size_t first = items.size();
-            renderer.render(bandOf(*cv, slots[i]), {slots[i].row, p + 1, pageCount}, {left, y},
-                            items);
-            if (slots[i].kind == BandSlot::Kind::GroupHeader) {
-                if (QString title = headingOf(items, first); !title.isEmpty())
-                    model.outline.push_back({slots[i].level, p, y, std::move(title)});
-            }
-            y += heights[i];
+void ReportPages::layout(int page, std::vector<PageItem> &items,
+                         std::vector<OutlineEntry> &outline) {
+    const int count = pageCount();
+    const std::size_t begin = m_starts[page];
+    const std::size_t end = page + 1 < count ? m_starts[page + 1] : m_slots.size();
+    const PageRows rows = rowsOf(m_slots, begin, end);
+    m_renderer.render(m_cv.header, {rows.first, page + 1, count}, {m_left, m_headerTop}, items);
+    int y = m_bodyTop;
+    for (std::size_t i = begin; i < end; ++i) {
+        const std::size_t first = items.size();
+        m_renderer.render(bandOf(m_cv, m_slots[i]), {m_slots[i].row, page + 1, count}, {m_left, y},
+                          items);
+        if (m_slots[i].kind == BandSlot::Kind::GroupHeader) {
+            if (QString title = headingOf(items, first); !title.isEmpty())
+                outline.push_back({m_slots[i].level, page, y, std::move(title)});
         }
-        renderer.render(cv->footer, {rows.last, p + 1, pageCount}, {left, footerTop}, items);
+        y += m_heights[i];
     }
+    m_renderer.render(m_cv.footer, {rows.last, page + 1, count}, {m_left, m_footerTop}, items);
+}
+
+PageModel layoutReport(const DataView &view, const LayoutContext &context) {
+    ReportPages pages(view, context);
+    PageModel model;
+    model.pageLayout = pages.pageLayout();
+    model.paperWidth = pages.paperWidth();
+    model.paperHeight = pages.paperHeight();
+    model.pages.resize(static_cast<std::size_t>(pages.pageCount()));
+    for (int p = 0; p < pages.pageCount(); ++p)
+        pages.layout(p, model.pages[p].items, model.outline);
+    model.fonts = pages.fonts();
     return model;
 }
 

@@ -555,6 +555,24 @@ QString DataView::objectText(const QString &objectName) const {
     return m_texts.value(object.def->name.toLower(), object.def->text);
 }
 
+std::unique_ptr<DataView> DataView::snapshot() const {
+    auto copy = std::make_unique<DataView>(m_registry);
+    copy->m_view = m_view;
+    copy->m_rows = m_rows;
+    copy->m_selected = m_selected;
+    copy->m_currentRow = m_currentRow;
+    copy->m_redraw = m_redraw;
+    copy->m_arguments = m_arguments;
+    copy->m_lastError = m_lastError;
+    copy->m_texts = m_texts;
+    copy->m_today = m_today;
+    for (const Child &c : m_children) {
+        copy->m_children.push_back({c.object, c.view->snapshot(), c.dataColumn, c.displayColumn,
+                                    c.handedOut, c.keyedRows});
+    }
+    return copy;
+}
+
 void DataView::setToday(QDate d) {
     m_today = d;
     for (Child &c : m_children)

@@ -125,6 +125,11 @@ class DataView : public QObject {
     DataView *nestedReport(const CompiledObject &object);
     const DataView *nestedReport(const CompiledObject &object) const;
 
+    // A copy of the control as it stands, for printing it later: its view, rows, selection,
+    // current row, arguments, texts set by name, date, drop-down children and nested reports
+    // (copied alike); bound to no transaction, it emits nothing anyone hears.
+    std::unique_ptr<DataView> snapshot() const;
+
     // The date that today() gives; the system date unless a host set one. Passed on to the
     // children and nested reports.
     void setToday(QDate d);

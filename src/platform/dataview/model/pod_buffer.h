@@ -20,8 +20,14 @@ class PodBuffer {
 
   public:
     PodBuffer() = default;
-    PodBuffer(const PodBuffer &) = delete;
-    PodBuffer &operator=(const PodBuffer &) = delete;
+    PodBuffer(const PodBuffer &other) { append(other.m_data, other.m_size); }
+    PodBuffer &operator=(const PodBuffer &other) {
+        if (this != &other) {
+            m_size = 0;
+            append(other.m_data, other.m_size);
+        }
+        return *this;
+    }
     PodBuffer(PodBuffer &&other) noexcept
         : m_data(std::exchange(other.m_data, nullptr)),
           m_size(std::exchange(other.m_size, 0)),

@@ -4,29 +4,28 @@
 
 namespace fv {
 
-OutputResult paintDocuments(QPainter &painter, QPagedPaintDevice &device,
-                            const std::vector<PageModel> &documents,
+OutputResult paintDocuments(QPainter &painter, QPagedPaintDevice &device, PageSource &documents,
                             const std::function<bool(int done, int total)> &progress) {
     int total = 0;
-    for (const PageModel &document : documents)
-        total += static_cast<int>(document.pages.size());
+    for (int d = 0; d < documents.documentCount(); ++d)
+        total += documents.pageCount(d);
     auto carryOn = [&](int done) { return !progress || progress(done, total); };
     if (!carryOn(0))
         return OutputResult::Cancelled;
 
     const qreal scale = device.logicalDpiY() / 2540.0;  // device pixels per cm1000
     int done = 0;
-    for (const PageModel &document : documents) {
+    for (int d = 0; d < documents.documentCount(); ++d) {
         if (done > 0) {
-            device.setPageLayout(document.pageLayout);
+            device.setPageLayout(documents.pageLayout(d));
             if (!device.newPage())
                 return OutputResult::Failed;
         }
-        ItemPainter items(painter, document.fonts, scale);
-        for (std::size_t p = 0; p < document.pages.size(); ++p) {
+        ItemPainter items(painter, documents.fonts(d), scale);
+        for (int p = 0; p < documents.pageCount(d); ++p) {
             if (p > 0 && !device.newPage())
                 return OutputResult::Failed;
-            items.paint(document.pages[p]);
+            items.paint(documents.page(d, p));
             if (!carryOn(++done))
                 return OutputResult::Cancelled;
         }

@@ -75,31 +75,76 @@ QPageLayout defaultPageLayout(const PrintTarget &target) {
     return layout;
 }
 
+// A view added to a job: its copy, and its pages.
+struct PrintJob::Document {
+    std::unique_ptr<DataView> view;
+    std::unique_ptr<ReportPages> pages;
+    QString bookmark;
+};
+
+// The job's views as a page source: each page laid out as it is painted, and the outline
+// (bookmarks and group starts, pages counted from the job's first) gathered on the way.
+class PrintJob::Pages final : public PageSource {
+  public:
+    explicit Pages(std::vector<Document> &documents) : m_documents(documents) {}
+
+    int documentCount() const override { return static_cast<int>(m_documents.size()); }
+    QPageLayout pageLayout(int document) const override {
+        return m_documents[document].pages->pageLayout();
+    }
+    int pageCount(int document) const override { return m_documents[document].pages->pageCount(); }
+    const FontTable &fonts(int document) const override {
+        return m_documents[document].pages->fonts();
+    }
+    const Page &page(int document, int page) override {
+        const Document &d = m_documents[document];
+        if (page == 0)
+            m_documentStart = m_pagesBefore;
+        if (page == 0 && !d.bookmark.isEmpty())
+            m_outline.push_back({0, m_documentStart, 0, d.bookmark});
+        m_page.items.clear();
+        m_groups.clear();
+        d.pages->layout(page, m_page.items, m_groups);
+        const int under = d.bookmark.isEmpty() ? 0 : 1;
+        for (const OutlineEntry &entry : m_groups)
+            m_outline.push_back(
+                {entry.level + under, m_documentStart + page, entry.y, entry.title});
+        ++m_pagesBefore;
+        return m_page;
+    }
+    const std::vector<OutlineEntry> &outline() const { return m_outline; }
+
+  private:
+    std::vector<Document> &m_documents;
+    Page m_page;
+    std::vector<OutlineEntry> m_groups;
+    std::vector<OutlineEntry> m_outline;
+    int m_pagesBefore = 0;
+    int m_documentStart = 0;
+};
+
 PrintJob::PrintJob(PrintTarget target, QString title, LayoutContext context)
     : m_target(std::move(target)), m_title(std::move(title)), m_context(std::move(context)) {
     m_context.defaultPageLayout = defaultPageLayout(m_target);
 }
 
+PrintJob::~PrintJob() = default;
+
 void PrintJob::add(const DataView &view, const QString &bookmark) {
     if (!m_open)
         throw RuntimeError(
             QStringLiteral("Impressão \"%1\": o trabalho já foi encerrado").arg(m_title));
-    PageModel document = layoutReport(view, m_context);
+    Document document{view.snapshot(), nullptr, bookmark};
+    document.pages = std::make_unique<ReportPages>(*document.view, m_context);
     if (m_documents.empty())
         m_info = documentInfoOf(view, m_title);
-    const int first = pageCount();
-    const int under = bookmark.isEmpty() ? 0 : 1;
-    if (!bookmark.isEmpty())
-        m_outline.push_back({0, first, 0, bookmark});
-    for (const OutlineEntry &entry : document.outline)
-        m_outline.push_back({entry.level + under, first + entry.page, entry.y, entry.title});
     m_documents.push_back(std::move(document));
 }
 
 int PrintJob::pageCount() const {
     int count = 0;
-    for (const PageModel &document : m_documents)
-        count += static_cast<int>(document.pages.size());
+    for (const Document &document : m_documents)
+        count += document.pages->pageCount();
     return count;
 }
 
@@ -112,7 +157,6 @@ QString PrintJob::close(const PrintProgress &progress) {
     const QString error = m_target.kind == PrintTarget::Kind::PdfFolder ? closeToPdf(progress)
                                                                         : closeToPrinter(progress);
     m_documents.clear();
-    m_outline.clear();
     return error;
 }
 
@@ -120,7 +164,6 @@ void PrintJob::cancel() {
     m_open = false;
     m_cancelled = true;
     m_documents.clear();
-    m_outline.clear();
 }
 
 QString PrintJob::closeToPdf(const PrintProgress &progress) {
@@ -139,16 +182,17 @@ QString PrintJob::closeToPdf(const PrintProgress &progress) {
     file.close();
 
     OutputResult result = OutputResult::Failed;
+    Pages pages(m_documents);
     {
         QPdfWriter writer(&painted);
         writer.setTitle(m_info.title);
         const QString version = QCoreApplication::applicationVersion();
         writer.setCreator(version.isEmpty() ? QStringLiteral("Ferrovane")
                                             : QStringLiteral("Ferrovane %1").arg(version));
-        writer.setPageLayout(m_documents.front().pageLayout);
+        writer.setPageLayout(m_documents.front().pages->pageLayout());
         QPainter painter;
         if (painter.begin(&writer)) {
-            result = paintDocuments(painter, writer, m_documents, progress);
+            result = paintDocuments(painter, writer, pages, progress);
             painter.end();
         }
     }
@@ -160,7 +204,8 @@ QString PrintJob::closeToPdf(const PrintProgress &progress) {
     if (result == OutputResult::Failed || painted.error() != QFileDevice::NoError)
         return QStringLiteral("Impressão em PDF: falha ao gravar \"%1\": %2")
             .arg(painted.fileName(), painted.errorString());
-    if (const QString failure = finishPdf(painted.fileName(), file.fileName(), m_outline, m_info);
+    if (const QString failure =
+            finishPdf(painted.fileName(), file.fileName(), pages.outline(), m_info);
         !failure.isEmpty())
         return QStringLiteral("Impressão em PDF: falha ao completar \"%1\" com o índice: %2")
             .arg(file.fileName(), failure);
@@ -179,11 +224,12 @@ QString PrintJob::closeToPrinter(const PrintProgress &progress) {
     QPrinter printer(info, QPrinter::HighResolution);
     printer.setFullPage(true);
     printer.setDocName(m_title);
-    printer.setPageLayout(m_documents.front().pageLayout);
+    printer.setPageLayout(m_documents.front().pages->pageLayout());
     if (!printer.isValid())
         return QStringLiteral("Impressão: impressora %1 indisponível")
             .arg(printerLabel(m_target.name));
-    return sendToPrinter(printer, m_documents, progress, &m_cancelled);
+    Pages pages(m_documents);
+    return sendToPrinter(printer, pages, progress, &m_cancelled);
 }
 
 QString printView(const DataView &view, const PrintTarget &target, const LayoutContext &context,

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace fv {
@@ -33,8 +34,10 @@ QPageLayout defaultPageLayout(const PrintTarget &target);
 using PrintProgress = std::function<bool(int done, int total)>;
 
 // PrintOpen .. PrintDataWindow .. PrintClose: views gathered into one job, each from a new
-// page. Each view is laid out when added, so later changes to it do not show. Nothing reaches
-// the target before close(). Errors are returned, never shown.
+// page. Each view is printed as it stood when added, so later changes to it do not show: the
+// job keeps a copy of it (DataView::snapshot) and its page breaks, and lays each page out as
+// it is painted at close(), so that no page is held. Nothing reaches the target before
+// close(). Errors are returned, never shown.
 //
 // A PDF carries the job's outline (one bookmark per group start, and one per view added with a
 // bookmark, its groups under it) and the document information of the first view, the job's
@@ -43,15 +46,15 @@ class PrintJob {
   public:
     // context.defaultPageLayout is replaced by the target's.
     PrintJob(PrintTarget target, QString title, LayoutContext context);
+    ~PrintJob();
+    PrintJob(const PrintJob &) = delete;  // the views' pages refer to the job's context
+    PrintJob &operator=(const PrintJob &) = delete;
 
     // PrintDataWindow; a bookmark names the view's first page in the outline (a form's
     // registration number and name, say). A control without a data object, or a job already
     // closed or cancelled: RuntimeError.
     void add(const DataView &view, const QString &bookmark = {});
-    const std::vector<PageModel> &documents() const { return m_documents; }
     int pageCount() const;
-    // Pages counted from the job's first.
-    const std::vector<OutlineEntry> &outline() const { return m_outline; }
     const DocumentInfo &documentInfo() const { return m_info; }
 
     // PrintClose: sends every page. Returns an empty text when the job printed or when the
@@ -68,14 +71,15 @@ class PrintJob {
     const QString &outputFile() const { return m_outputFile; }
 
   private:
+    class Pages;
+    struct Document;
     QString closeToPdf(const PrintProgress &progress);
     QString closeToPrinter(const PrintProgress &progress);
 
     PrintTarget m_target;
     QString m_title;
     LayoutContext m_context;
-    std::vector<PageModel> m_documents;
-    std::vector<OutlineEntry> m_outline;
+    std::vector<Document> m_documents;
     DocumentInfo m_info;
     bool m_open = true;
     bool m_cancelled = false;

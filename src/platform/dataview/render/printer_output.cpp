@@ -9,7 +9,7 @@
 
 namespace fv {
 
-QString sendToPrinter(QPrinter &printer, const std::vector<PageModel> &documents,
+QString sendToPrinter(QPrinter &printer, PageSource &documents,
                       const std::function<bool(int done, int total)> &progress, bool *cancelled) {
     *cancelled = false;
     const QString name = printer.printerName();
@@ -44,6 +44,12 @@ QString sendToPrinter(QPrinter &printer, const std::vector<PageModel> &documents
                    "impresso")
             .arg(name);
     return held ? held->release() : QString();
+}
+
+QString sendToPrinter(QPrinter &printer, const std::vector<PageModel> &documents,
+                      const std::function<bool(int done, int total)> &progress, bool *cancelled) {
+    PageModels pages(documents);
+    return sendToPrinter(printer, pages, progress, cancelled);
 }
 
 }  // namespace fv

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/dataview/layout/page_model.h"
+#include "platform/dataview/render/page_output.h"
 
 #include <QPrinter>
 #include <QString>
@@ -16,6 +17,8 @@ namespace fv {
 // rejects jobs prints nothing of it and says why, and a cancel in progress or a failure while
 // painting cancels it on the queue. Returns what failed, empty when printed or cancelled
 // (*cancelled tells which).
+QString sendToPrinter(QPrinter &printer, PageSource &documents,
+                      const std::function<bool(int done, int total)> &progress, bool *cancelled);
 QString sendToPrinter(QPrinter &printer, const std::vector<PageModel> &documents,
                       const std::function<bool(int done, int total)> &progress, bool *cancelled);
 
