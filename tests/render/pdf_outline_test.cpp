@@ -11,6 +11,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 namespace fv {
@@ -113,6 +115,25 @@ TEST_F(PdfOutlineTest, TheDocumentInformationNamesTheReport) {
     EXPECT_EQ(pdfInfoField(file, QStringLiteral("Title")), QStringLiteral("Relatório"));
     EXPECT_EQ(pdfInfoField(file, QStringLiteral("Subject")), QStringLiteral("t_grouped"));
     EXPECT_TRUE(pdfInfoField(file, QStringLiteral("Creator")).startsWith(u"Ferrovane"));
+}
+
+// The outline and the information are an update appended to the painted file: qpdf finds
+// the whole file sound, the pages as painted and the outline's links to them.
+TEST_F(PdfOutlineTest, TheFinishedFileChecksSound) {
+    if (QStandardPaths::findExecutable(QStringLiteral("qpdf")).isEmpty())
+        GTEST_SKIP() << "qpdf is not installed";
+    PrintJob job(pdfTarget(), QStringLiteral("lista"), LayoutContext());
+    job.add(*m_list, QStringLiteral("Lista"));
+    job.add(*m_form);
+    const QString file = print(job);
+    QProcess check;
+    check.start(QStringLiteral("qpdf"), {QStringLiteral("--check"), file});
+    ASSERT_TRUE(check.waitForFinished(30000));
+    const QString report = QString::fromUtf8(check.readAllStandardOutput());
+    EXPECT_EQ(check.exitCode(), 0) << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("No syntax or stream encoding errors")))
+        << report.toStdString();
+    EXPECT_EQ(pdfOutline(file).size(), 1u + 2u + 2u);  // the bookmark, groups A and B, each X
 }
 
 TEST_F(PdfOutlineTest, AFileQpdfCannotReadIsAnErrorAndWritesNothing) {

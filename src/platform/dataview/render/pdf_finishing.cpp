@@ -1,13 +1,11 @@
 #include "platform/dataview/render/pdf_finishing.h"
 
 #include <QFile>
-
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFPageDocumentHelper.hh>
-#include <qpdf/QPDFWriter.hh>
+#include <QRegularExpression>
 
 #include <algorithm>
-#include <exception>
+#include <map>
+#include <optional>
 
 namespace fv {
 
@@ -15,45 +13,232 @@ namespace {
 
 constexpr double kPointsPerCm1000 = 72.0 / 2540.0;
 
-QPDFObjectHandle text(const QString &value) {
-    return QPDFObjectHandle::newUnicodeString(value.toStdString());
+// The parts of a file QPdfWriter wrote that an update refers to: its cross-reference table
+// (one classic table), its trailer, the catalog, the information dictionary and the pages.
+class WrittenPdf {
+  public:
+    explicit WrittenPdf(QFile &file) : m_file(file) {}
+
+    // false, *error set, when the file is not one QPdfWriter writes.
+    bool read(QString *error) {
+        const qint64 size = m_file.size();
+        const qint64 tailStart = std::max<qint64>(0, size - 2048);
+        const QByteArray tail = chunk(tailStart, size - tailStart);
+        const auto trailer =
+            QRegularExpression(
+                QStringLiteral("trailer\\s*<<(.*)>>\\s*startxref\\s+(\\d+)\\s+%%EOF\\s*$"),
+                QRegularExpression::DotMatchesEverythingOption)
+                .match(QString::fromLatin1(tail));
+        if (!trailer.hasMatch())
+            return fail(error, QStringLiteral("no trailer at the end of the file"));
+        const QString dictionary = trailer.captured(1);
+        m_startXref = trailer.captured(2).toLongLong();
+        m_size = number(dictionary, QStringLiteral("/Size\\s+(\\d+)"));
+        m_root = number(dictionary, QStringLiteral("/Root\\s+(\\d+)\\s+0\\s+R"));
+        m_info = number(dictionary, QStringLiteral("/Info\\s+(\\d+)\\s+0\\s+R"));
+        if (m_size <= 0 || m_root <= 0 || !readXref())
+            return fail(error, QStringLiteral("the cross-reference table cannot be read"));
+        const std::optional<QByteArray> catalog = object(m_root);
+        const int pages = catalog ? number(QString::fromLatin1(*catalog),
+                                           QStringLiteral("/Pages\\s+(\\d+)\\s+0\\s+R"))
+                                  : -1;
+        const std::optional<QByteArray> tree = pages > 0 ? object(pages) : std::nullopt;
+        if (!tree)
+            return fail(error, QStringLiteral("the page tree cannot be read"));
+        const QString kids = QString::fromLatin1(*tree).section(QStringLiteral("/Kids"), 1);
+        const QString list = kids.section(QLatin1Char('['), 1).section(QLatin1Char(']'), 0, 0);
+        auto refs = QRegularExpression(QStringLiteral("(\\d+)\\s+0\\s+R")).globalMatch(list);
+        while (refs.hasNext())
+            m_pages.push_back(refs.next().captured(1).toInt());
+        if (m_pages.empty())
+            return fail(error, QStringLiteral("the page tree has no pages"));
+        m_catalog = *catalog;
+        return true;
+    }
+
+    int size() const { return m_size; }
+    int root() const { return m_root; }
+    int info() const { return m_info; }  // 0 when the file has none
+    qint64 startXref() const { return m_startXref; }
+    const std::vector<int> &pages() const { return m_pages; }
+    const QByteArray &catalog() const { return m_catalog; }
+
+    // The body of an object, between "N 0 obj" and "endobj".
+    std::optional<QByteArray> object(int number) {
+        const auto at = m_offsets.find(number);
+        if (at == m_offsets.end())
+            return std::nullopt;
+        QByteArray text;
+        for (qint64 from = at->second;; from += kChunk) {
+            const QByteArray more = chunk(from, kChunk);
+            if (more.isEmpty())
+                return std::nullopt;
+            text += more;
+            if (const qsizetype end = text.indexOf("endobj"); end >= 0) {
+                const qsizetype start = text.indexOf("obj");
+                return start >= 0 && start < end ? text.mid(start + 3, end - start - 3)
+                                                 : std::optional<QByteArray>();
+            }
+        }
+    }
+
+    // The height of a page's media box, in points.
+    std::optional<double> pageTop(int page) {
+        const std::optional<QByteArray> body = object(m_pages.at(static_cast<std::size_t>(page)));
+        const auto box =
+            QRegularExpression(QStringLiteral("/MediaBox\\s*\\[\\s*[-\\d.]+\\s+[-\\d.]+\\s+[-\\d."
+                                              "]+\\s+([-\\d.]+)\\s*\\]"))
+                .match(body ? QString::fromLatin1(*body) : QString());
+        if (!box.hasMatch())
+            return std::nullopt;
+        return box.captured(1).toDouble();
+    }
+
+  private:
+    static constexpr qint64 kChunk = 4096;
+
+    static bool fail(QString *error, const QString &what) {
+        *error = what;
+        return false;
+    }
+
+    static int number(const QString &text, const QString &pattern) {
+        const auto match = QRegularExpression(pattern).match(text);
+        return match.hasMatch() ? match.captured(1).toInt() : 0;
+    }
+
+    QByteArray chunk(qint64 from, qint64 length) {
+        if (!m_file.seek(from))
+            return QByteArray();
+        return m_file.read(length);
+    }
+
+    bool readXref() {
+        QByteArray table;
+        for (qint64 from = m_startXref; !table.contains("trailer"); from += kChunk) {
+            const QByteArray more = chunk(from, kChunk);
+            if (more.isEmpty())
+                return false;
+            table += more;
+        }
+        table.truncate(table.indexOf("trailer"));
+        const QList<QByteArray> lines = table.split('\n');
+        if (lines.isEmpty() || lines.front().trimmed() != "xref")
+            return false;
+        int next = -1;
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const QList<QByteArray> fields = lines[i].simplified().split(' ');
+            if (fields.size() == 2) {  // a subsection: first object, count
+                next = fields[0].toInt();
+            } else if (fields.size() == 3 && next >= 0) {
+                if (fields[2] == "n")
+                    m_offsets[next] = fields[0].toLongLong();
+                ++next;
+            }
+        }
+        return !m_offsets.empty();
+    }
+
+    QFile &m_file;
+    std::map<int, qint64> m_offsets;
+    std::vector<int> m_pages;  // page objects in order
+    QByteArray m_catalog;
+    qint64 m_startXref = 0;
+    int m_size = 0, m_root = 0, m_info = 0;
+};
+
+// A PDF text string: UTF-16BE with its byte order mark, in hexadecimal.
+QByteArray text(const QString &value) {
+    QByteArray out = "<FEFF";
+    for (const QChar c : value)
+        out += QByteArray::number(c.unicode() + 0x10000, 16).mid(1).toUpper();
+    return out + '>';
 }
 
-// Goes to the page with its top edge at top (points from the page's bottom), the horizontal
-// position and the zoom kept as the reader has them.
-QPDFObjectHandle destination(QPDFPageObjectHelper &page, int y) {
-    const double top = page.getMediaBox().getArrayAsRectangle().ury - y * kPointsPerCm1000;
-    QPDFObjectHandle dest = QPDFObjectHandle::newArray();
-    dest.appendItem(page.getObjectHandle());
-    dest.appendItem(QPDFObjectHandle::newName("/XYZ"));
-    dest.appendItem(QPDFObjectHandle::newNull());
-    dest.appendItem(QPDFObjectHandle::newReal(top, 2));
-    dest.appendItem(QPDFObjectHandle::newNull());
-    return dest;
+QByteArray ref(int number) {
+    return QByteArray::number(number) + " 0 R";
 }
 
-// The outline dictionaries: the root (/Outlines) and one item per entry, each linked to its
-// parent, its siblings and its children, every item open.
-void addOutline(QPDF &pdf, const std::vector<OutlineEntry> &outline) {
-    std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(pdf).getAllPages();
+// The body of an information dictionary without the keys given: QPdfWriter's own entries
+// (creator, producer, creation date) kept as written.
+QByteArray withoutKeys(const QByteArray &body, const QStringList &keys) {
+    QString inner = QString::fromLatin1(body).section(QStringLiteral("<<"), 1);
+    inner.truncate(inner.lastIndexOf(QStringLiteral(">>")));
+    for (const QString &key : keys) {
+        inner.remove(QRegularExpression(
+            QStringLiteral("%1\\s*(<[0-9A-Fa-f\\s]*>|\\((\\\\.|[^\\\\)])*\\))").arg(key)));
+    }
+    return inner.toLatin1();
+}
+
+// The objects an update adds or replaces, by number, in the order they are written.
+class Update {
+  public:
+    explicit Update(int firstNew) : m_next(firstNew) {}
+    int reserve() { return m_next++; }
+    bool empty() const { return m_objects.empty(); }
+    void set(int number, QByteArray body) { m_objects.emplace_back(number, std::move(body)); }
+
+    // Appends the objects, their cross-reference section and a trailer that follows prev.
+    bool appendTo(QFile &out, int root, int info, qint64 prev) {
+        QByteArray xref = "xref\n";
+        qint64 offset = out.size();
+        if (!out.seek(offset))
+            return false;
+        QByteArray written = "\n";
+        offset += 1;
+        for (const auto &[number, body] : m_objects) {
+            const QByteArray object = QByteArray::number(number) + " 0 obj\n" + body + "\nendobj\n";
+            xref += QByteArray::number(number) + " 1\n" +
+                    QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+            written += object;
+            offset += object.size();
+        }
+        written += xref + "trailer\n<<\n/Size " + QByteArray::number(m_next) + "\n/Root " +
+                   ref(root) + (info > 0 ? "\n/Info " + ref(info) : QByteArray()) + "\n/Prev " +
+                   QByteArray::number(prev) + "\n>>\nstartxref\n" + QByteArray::number(offset) +
+                   "\n%%EOF\n";
+        return out.write(written) == written.size();
+    }
+
+  private:
+    int m_next;
+    std::vector<std::pair<int, QByteArray>> m_objects;
+};
+
+// The outline: its root and one item per entry, each linked to its parent, its siblings and
+// its children, every item open; a destination goes to its page with the page's top edge at
+// the entry's place. Returns the root's number, 0 when an entry's page cannot be read.
+int addOutline(Update &update, WrittenPdf &pdf, const std::vector<OutlineEntry> &outline) {
     struct Node {
-        QPDFObjectHandle item;
+        int number = 0;
+        QByteArray entries;  // the item's own keys
         std::vector<std::size_t> children;
     };
-    std::vector<Node> nodes;
-    nodes.push_back({pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Outlines >>")), {}});
+    std::vector<Node> nodes{{update.reserve(), "/Type /Outlines", {}}};
+    std::map<int, double> tops;        // page -> top of its media box
     std::vector<std::size_t> open{0};  // open[d]: the last item at depth d, 0 the root
     for (const OutlineEntry &entry : outline) {
+        if (entry.page < 0 || entry.page >= static_cast<int>(pdf.pages().size()))
+            return 0;
+        if (!tops.count(entry.page)) {
+            const std::optional<double> top = pdf.pageTop(entry.page);
+            if (!top)
+                return 0;
+            tops[entry.page] = *top;
+        }
         // An entry deeper than the one before it goes under that one.
         open.resize(std::min<std::size_t>(static_cast<std::size_t>(entry.level), open.size() - 1) +
                     1);
         const std::size_t parent = open.back();
-        QPDFObjectHandle item = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
-        item.replaceKey("/Title", text(entry.title));
-        item.replaceKey("/Parent", nodes[parent].item);
-        item.replaceKey("/Dest",
-                        destination(pages.at(static_cast<std::size_t>(entry.page)), entry.y));
-        nodes.push_back({item, {}});
+        Node node{update.reserve(),
+                  "/Title " + text(entry.title) + "\n/Parent " + ref(nodes[parent].number) +
+                      "\n/Dest [" + ref(pdf.pages()[static_cast<std::size_t>(entry.page)]) +
+                      " /XYZ null " +
+                      QByteArray::number(tops[entry.page] - entry.y * kPointsPerCm1000, 'f', 2) +
+                      " null]",
+                  {}};
+        nodes.push_back(std::move(node));
         nodes[parent].children.push_back(nodes.size() - 1);
         open.push_back(nodes.size() - 1);
     }
@@ -61,57 +246,79 @@ void addOutline(QPDF &pdf, const std::vector<OutlineEntry> &outline) {
     std::vector<long long> shown(nodes.size(), 0);
     for (std::size_t n = nodes.size(); n-- > 0;) {
         const std::vector<std::size_t> &children = nodes[n].children;
-        if (children.empty())
-            continue;
         for (std::size_t i = 0; i < children.size(); ++i) {
             shown[n] += 1 + shown[children[i]];
-            QPDFObjectHandle child = nodes[children[i]].item;
+            Node &child = nodes[children[i]];
             if (i > 0)
-                child.replaceKey("/Prev", nodes[children[i - 1]].item);
+                child.entries += "\n/Prev " + ref(nodes[children[i - 1]].number);
             if (i + 1 < children.size())
-                child.replaceKey("/Next", nodes[children[i + 1]].item);
+                child.entries += "\n/Next " + ref(nodes[children[i + 1]].number);
         }
-        nodes[n].item.replaceKey("/First", nodes[children.front()].item);
-        nodes[n].item.replaceKey("/Last", nodes[children.back()].item);
-        nodes[n].item.replaceKey("/Count", QPDFObjectHandle::newInteger(shown[n]));
+        if (!children.empty()) {
+            nodes[n].entries += "\n/First " + ref(nodes[children.front()].number) + "\n/Last " +
+                                ref(nodes[children.back()].number) + "\n/Count " +
+                                QByteArray::number(shown[n]);
+        }
     }
-    QPDFObjectHandle root = pdf.getRoot();
-    root.replaceKey("/Outlines", nodes.front().item);
-    root.replaceKey("/PageMode", QPDFObjectHandle::newName("/UseOutlines"));
-}
-
-void setInformation(QPDF &pdf, const DocumentInfo &info) {
-    QPDFObjectHandle trailer = pdf.getTrailer();
-    QPDFObjectHandle dictionary = trailer.getKey("/Info");
-    if (!dictionary.isDictionary()) {
-        dictionary = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
-        trailer.replaceKey("/Info", dictionary);
-    }
-    for (const auto &[key, value] :
-         {std::pair{"/Title", &info.title}, std::pair{"/Author", &info.author},
-          std::pair{"/Subject", &info.subject}}) {
-        if (!value->isEmpty())
-            dictionary.replaceKey(key, text(*value));
-    }
+    for (const Node &node : nodes)
+        update.set(node.number, "<<\n" + node.entries + "\n>>");
+    return nodes.front().number;
 }
 
 }  // namespace
 
 QString finishPdf(const QString &input, const QString &output,
                   const std::vector<OutlineEntry> &outline, const DocumentInfo &info) {
-    try {
-        QPDF pdf;
-        pdf.setSuppressWarnings(true);
-        pdf.processFile(QFile::encodeName(input).constData());
-        if (!outline.empty())
-            addOutline(pdf, outline);
-        setInformation(pdf, info);
-        QPDFWriter writer(pdf, QFile::encodeName(output).constData());
-        writer.write();
-        return QString();
-    } catch (const std::exception &e) {
-        return QString::fromLocal8Bit(e.what());
+    QFile in(input);
+    if (!in.open(QIODevice::ReadOnly))
+        return in.errorString();
+    WrittenPdf pdf(in);
+    QString error;
+    if (!pdf.read(&error))
+        return error;
+
+    Update update(pdf.size());
+    if (!outline.empty()) {
+        const int root = addOutline(update, pdf, outline);
+        if (root == 0)
+            return QStringLiteral("a page of the outline cannot be read");
+        QByteArray catalog = pdf.catalog().trimmed();
+        catalog.chop(2);  // its closing ">>"
+        update.set(pdf.root(),
+                   catalog + "\n/Outlines " + ref(root) + "\n/PageMode /UseOutlines\n>>");
     }
+    QStringList keys;
+    QByteArray entries;
+    for (const auto &[key, value] :
+         {std::pair{"/Title", &info.title}, std::pair{"/Author", &info.author},
+          std::pair{"/Subject", &info.subject}}) {
+        if (!value->isEmpty()) {
+            keys.append(QString::fromLatin1(key));
+            entries += QByteArray(key) + ' ' + text(*value) + '\n';
+        }
+    }
+    int infoObject = pdf.info();
+    if (!entries.isEmpty()) {
+        const std::optional<QByteArray> old =
+            infoObject > 0 ? pdf.object(infoObject) : std::nullopt;
+        if (infoObject == 0)
+            infoObject = update.reserve();
+        update.set(infoObject,
+                   "<<\n" + (old ? withoutKeys(*old, keys) : QByteArray()) + entries + ">>");
+    }
+
+    // The painted file as it is, then the update.
+    QFile out(output);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || !in.seek(0))
+        return out.errorString();
+    while (!in.atEnd()) {
+        const QByteArray block = in.read(1 << 20);
+        if (block.isEmpty() || out.write(block) != block.size())
+            return out.errorString();
+    }
+    if (!update.empty() && !update.appendTo(out, pdf.root(), infoObject, pdf.startXref()))
+        return out.errorString();
+    return QString();
 }
 
 }  // namespace fv
