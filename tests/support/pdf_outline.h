@@ -33,8 +33,9 @@ inline void PrintTo(const PdfBookmark &b, std::ostream *os) {
 
 // The outline of a PDF, read with qpdf, in reading order.
 inline std::vector<PdfBookmark> pdfOutline(const QString &file) {
+    const QByteArray name = QFile::encodeName(file);  // qpdf keeps it while it reads
     QPDF pdf;
-    pdf.processFile(QFile::encodeName(file).constData());
+    pdf.processFile(name.constData());
     std::map<QPDFObjGen, int> pageNumbers;
     int number = 0;
     for (QPDFPageObjectHelper &page : QPDFPageDocumentHelper(pdf).getAllPages())
