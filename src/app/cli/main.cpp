@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 #include <QTextStream>
 
+#include <cstring>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -34,14 +36,20 @@ int usage(QTextStream &out) {
 }  // namespace
 
 int main(int argc, char *argv[]) {
-    // Headless: reports are laid out with real fonts, but no window is ever shown.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    QGuiApplication::setApplicationName(QStringLiteral("ferrovane-cli"));
-    QGuiApplication::setApplicationVersion(QStringLiteral(FERROVANE_VERSION));
+    // Headless: the screens' reports are laid out with real fonts, but no window is ever shown.
+    // The other commands draw nothing and start without the GUI.
+    std::unique_ptr<QCoreApplication> app;
+    if (argc > 1 && std::strcmp(argv[1], "run") == 0) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    QCoreApplication::setApplicationName(QStringLiteral("ferrovane-cli"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(FERROVANE_VERSION));
     fv::useWorkstationLocale();
-    QStringList args = QGuiApplication::arguments();
+    QStringList args = QCoreApplication::arguments();
     QTextStream err(stderr);
     if (args.size() < 2)
         return usage(err);
@@ -51,7 +59,7 @@ int main(int argc, char *argv[]) {
             return command.run(args);
     }
     if (name == QLatin1String("--version") || name == QLatin1String("-v")) {
-        QTextStream(stdout) << "ferrovane-cli " << QGuiApplication::applicationVersion() << "\n";
+        QTextStream(stdout) << "ferrovane-cli " << QCoreApplication::applicationVersion() << "\n";
         return 0;
     }
     if (name == QLatin1String("--help") || name == QLatin1String("-h")) {
