@@ -1,9 +1,15 @@
-// Paints the on-screen list of the responsibilities-at-date view. The first paint after
-// retrieval of 100,000 rows is compared with the first paint of a 100-row list, each in a child
-// process of its own so that both start with cold font and glyph caches (best of several runs);
-// then, in the large list, the warm paint scrolled to row 99,000 is compared with the warm paint
-// at row 1. Neither may grow with the size of the list or the scroll position.
+// Paints the on-screen list of the responsibilities-at-date view. The first paint of 100,000
+// rows, from turning redraw on (the rebuild of the list's band index) to the painted image, is
+// compared with the same of a 100-row list, each in a child process of its own so that both
+// start with cold font and glyph caches (best of several runs); then, in the large list, the
+// warm paint scrolled to row 99,000 is compared with the warm paint at row 1; and selecting a
+// row and painting it in a list of 1,000,000 rows with selecting one in a list of 1,000. None
+// may grow with the size of the list or the scroll position.
+//
+// --check: lists of 100 and 1,000 rows in this process; their rows in sight must paint alike,
+// selected or not, and the large one must scroll to a row; nothing timed.
 
+#include "bench_support.h"
 #include "platform/dataview/render/dataview_widget.h"
 #include "views/shipped_views.h"
 
@@ -15,7 +21,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -26,9 +31,13 @@ namespace {
 constexpr long kRows = 100'000;
 constexpr long kSmallRows = 100;
 constexpr long kScrolledRow = 99'000;
+constexpr long kSelectRows = 1'000'000;
+constexpr long kSelectSmallRows = 1'000;
+constexpr long kCheckRows = 1'000;
 constexpr int kRounds = 25;
 constexpr int kRuns = 3;
 
+// rows rows with redraw off, row 1 current; redraw stays off.
 void fill(DataView &view, long rows) {
     view.setRedraw(false);
     const QDateTime start(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
@@ -46,59 +55,166 @@ void fill(DataView &view, long rows) {
         view.setItem(r, 7, Value::string(r % 2 ? QStringLiteral("T") : QStringLiteral("S")));
     }
     view.setRow(1);
-    view.setRedraw(true);
 }
 
-double paintMs(DataViewWidget &widget, QImage &image) {
+template <typename F>
+double elapsedMs(F f) {
     QElapsedTimer timer;
     timer.start();
-    widget.render(&image);
+    f();
     return timer.nsecsElapsed() / 1e6;
 }
 
-double medianPaintMs(DataViewWidget &widget, QImage &image) {
+template <typename F>
+double medianMs(F f) {
     std::vector<double> times;
     for (int i = 0; i < kRounds; ++i)
-        times.push_back(paintMs(widget, image));
+        times.push_back(elapsedMs(f));
     std::nth_element(times.begin(), times.begin() + kRounds / 2, times.end());
     return times[kRounds / 2];
 }
 
-// A list of rows rows painted in this process: the first paint, then (large list only) the
-// warm paints at row 1 and at row 99,000. Prints "first top scrolled" in milliseconds.
-int runChild(long rows, int argc, char **argv) {
+// The responsibilities-at-date list on screen, filled with rows rows, redraw still off.
+struct List {
+    explicit List(const ViewRegistry &registry, long rows) : view(registry) {
+        view.setDataObject(QStringLiteral("d_con_responsabilidades"));
+        widget = std::make_unique<DataViewWidget>(view);
+        widget->resize(1280, 800);
+        widget->show();
+        fill(view, rows);
+        image = QImage(widget->size(), QImage::Format_ARGB32_Premultiplied);
+    }
+    // Redraw on: the band index rebuilt, the scroll bars settled (on a queued signal).
+    void show() {
+        view.setRedraw(true);
+        QApplication::processEvents();
+    }
+    void paint() { widget->render(&image); }
+
+    DataView view;
+    std::unique_ptr<DataViewWidget> widget;
+    QImage image;
+};
+
+bool loadViews(ViewRegistry &registry) {
+    QString error;
+    if (loadShippedViews(registry, &error))
+        return true;
+    std::fprintf(stderr, "bench_render: %s\n", qPrintable(error));
+    return false;
+}
+
+void useOffscreen() {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+// A list painted in this process: the first paint from redraw on, then (large list only) the
+// warm paints at row 1 and scrolled to row 99,000. Prints "first top scrolled" in milliseconds.
+int paintCase(long rows, int argc, char **argv) {
+    useOffscreen();
     QApplication app(argc, argv);
     ViewRegistry registry;
-    QString error;
-    if (!loadShippedViews(registry, &error)) {
-        std::fprintf(stderr, "bench_render: %s\n", qPrintable(error));
+    if (!loadViews(registry))
         return 1;
-    }
-    DataView view(registry);
-    view.setDataObject(QStringLiteral("d_con_responsabilidades"));
-    DataViewWidget widget(view);
-    widget.resize(1280, 800);
-    widget.show();
-    fill(view, rows);
-    app.processEvents();  // scroll bars show or hide on a queued signal
-    QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
-
-    const double first = paintMs(widget, image);
+    List list(registry, rows);
+    const double first = elapsedMs([&] {
+        list.show();
+        list.paint();
+    });
     double top = 0, scrolled = 0;
     if (rows > kScrolledRow) {
-        top = medianPaintMs(widget, image);
-        widget.scrollToRow(kScrolledRow);
+        top = medianMs([&] { list.paint(); });
+        list.widget->scrollToRow(kScrolledRow);
         app.processEvents();
-        if (widget.firstVisibleRow() < kScrolledRow - 100) {
+        if (list.widget->firstVisibleRow() < kScrolledRow - 100) {
             std::fprintf(stderr, "bench_render: the list did not scroll to row %ld\n",
                          kScrolledRow);
             return 1;
         }
-        scrolled = medianPaintMs(widget, image);
+        scrolled = medianMs([&] { list.paint(); });
     }
     std::printf("%f %f %f\n", first, top, scrolled);
+    return 0;
+}
+
+// Selecting the second row in sight (and deselecting it again) and painting, in a list of rows
+// rows, warm. Prints the median in milliseconds.
+int selectCase(long rows, int argc, char **argv) {
+    useOffscreen();
+    QApplication app(argc, argv);
+    ViewRegistry registry;
+    if (!loadViews(registry))
+        return 1;
+    List list(registry, rows);
+    list.show();
+    list.paint();
+    bool on = false;
+    const double select = medianMs([&] {
+        list.view.selectRow(2, on = !on);
+        QApplication::processEvents();
+        list.paint();
+    });
+    std::printf("%f\n", select);
+    return 0;
+}
+
+// The part of a list's image where a row is drawn: its detail band, in widget coordinates.
+QImage rowImage(const List &list, long row) {
+    const QRect band = list.widget->rowRect(row).intersected(list.widget->viewport()->rect());
+    return list.image.copy(
+        band.translated(list.widget->viewport()->mapTo(list.widget.get(), QPoint(0, 0))));
+}
+
+// Whether an image shows anything: not one colour all over.
+bool showsSomething(const QImage &image) {
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != image.pixel(0, 0))
+                return true;
+        }
+    }
+    return false;
+}
+
+// Lists of 100 and 1,000 rows whose rows are alike: the rows in sight of both, selected or not,
+// paint alike; the large one scrolls to a row near its end.
+int check(int argc, char **argv) {
+    useOffscreen();
+    QApplication app(argc, argv);
+    ViewRegistry registry;
+    if (!loadViews(registry))
+        return 1;
+    List small(registry, kSmallRows), large(registry, kCheckRows);
+    small.show();
+    large.show();
+    long compared = 0;
+    for (const bool selected : {false, true}) {
+        small.view.selectRow(3, selected);
+        large.view.selectRow(3, selected);
+        QApplication::processEvents();
+        small.paint();
+        large.paint();
+        for (long r = 1; r <= kSmallRows && !small.widget->rowRect(r).isEmpty() &&
+                         small.widget->rowRect(r).bottom() < small.widget->viewport()->height();
+             ++r, ++compared) {
+            if (rowImage(small, r) != rowImage(large, r)) {
+                std::fprintf(stderr, "bench_render: row %ld%s paints otherwise in the large list\n",
+                             r, selected ? " (row 3 selected)" : "");
+                return 1;
+            }
+        }
+    }
+    large.widget->scrollToRow(kCheckRows - 10);
+    QApplication::processEvents();
+    if (compared < 10 || !showsSomething(rowImage(small, 1)) ||
+        large.widget->firstVisibleRow() < kCheckRows - 100) {
+        std::fprintf(stderr,
+                     "bench_render: %ld rows compared; the list did not scroll to row %ld\n",
+                     compared, kCheckRows - 10);
+        return 1;
+    }
+    std::printf("bench_render: the two lists paint their %ld rows in sight alike\n", compared / 2);
     return 0;
 }
 
@@ -108,14 +224,12 @@ struct Figures {
 };
 
 // The best of kRuns child runs for each figure.
-Figures measure(const std::string &self, long rows) {
+Figures measurePaint(long rows) {
     Figures best;
     for (int run = 0; run < kRuns && best.ok; ++run) {
-        FILE *child = popen((self + " --rows " + std::to_string(rows)).c_str(), "r");
+        const auto out = bench::runSelf("--paint " + std::to_string(rows));
         double first = -1, top = -1, scrolled = -1;
-        best.ok = child && std::fscanf(child, "%lf %lf %lf", &first, &top, &scrolled) == 3;
-        if (child && pclose(child) != 0)
-            best.ok = false;
+        best.ok = out && std::sscanf(out->c_str(), "%lf %lf %lf", &first, &top, &scrolled) == 3;
         best.first = std::min(best.first, first);
         best.top = std::min(best.top, top);
         best.scrolled = std::min(best.scrolled, scrolled);
@@ -123,19 +237,38 @@ Figures measure(const std::string &self, long rows) {
     return best;
 }
 
+double measureSelect(long rows) {
+    double best = 1e9;
+    for (int run = 0; run < kRuns; ++run) {
+        const auto out = bench::runSelf("--select " + std::to_string(rows));
+        double ms = -1;
+        if (!out || std::sscanf(out->c_str(), "%lf", &ms) != 1)
+            return -1;
+        best = std::min(best, ms);
+    }
+    return best;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
-    if (argc == 3 && std::strcmp(argv[1], "--rows") == 0)
-        return runChild(std::atol(argv[2]), argc, argv);
-    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    const Figures small = measure(self, kSmallRows);
-    const Figures large = measure(self, kRows);
-    if (!small.ok || !large.ok) {
+    if (argc == 3 && std::strcmp(argv[1], "--paint") == 0)
+        return paintCase(std::atol(argv[2]), argc, argv);
+    if (argc == 3 && std::strcmp(argv[1], "--select") == 0)
+        return selectCase(std::atol(argv[2]), argc, argv);
+    if (bench::checkMode(argc, argv))
+        return check(argc, argv);
+    const Figures small = measurePaint(kSmallRows);
+    const Figures large = measurePaint(kRows);
+    const double selectSmall = measureSelect(kSelectSmallRows);
+    const double selectLarge = measureSelect(kSelectRows);
+    if (!small.ok || !large.ok || selectSmall < 0 || selectLarge < 0) {
         std::printf("bench_render: a case failed\n");
         return 1;
     }
     std::printf("render.first_paint_ratio: %.2f (target <= 1.5)\n", large.first / small.first);
     std::printf("render.scroll_paint_ratio: %.2f (target <= 1.5)\n", large.scrolled / large.top);
+    std::printf("render.select_row_ms: %.2f (1,000 rows: %.2f)\n", selectLarge, selectSmall);
+    std::printf("render.select_row_ratio: %.2f (target <= 1.5)\n", selectLarge / selectSmall);
     return 0;
 }

@@ -412,9 +412,15 @@ TEST_F(DataViewTest, CurrentRowAndSelection) {
     EXPECT_EQ(dw.getRow(), 3);
     EXPECT_EQ(focus, QList<long>{3});
 
+    // A selection tells it changed, and not that the rows did (the list keeps its index).
+    int selections = 0, contents = 0;
+    QObject::connect(&dw, &DataView::selectionChanged, [&selections] { ++selections; });
+    QObject::connect(&dw, &DataView::contentChanged, [&contents] { ++contents; });
     dw.selectRow(0, true);
     dw.selectRow(2, false);
     dw.selectRow(9, false);
+    EXPECT_EQ(selections, 2);  // the row out of range changes nothing
+    EXPECT_EQ(contents, 0);
     QList<bool> selected;
     for (long r = 1; r <= dw.rowCount(); ++r)
         selected << dw.isSelected(r);

@@ -277,7 +277,7 @@ void DataView::selectRow(long row, bool flag) {
     } else {
         return;
     }
-    Q_EMIT contentChanged();
+    Q_EMIT selectionChanged();
 }
 
 bool DataView::isSelected(long row) const {

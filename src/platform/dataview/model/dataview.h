@@ -65,7 +65,8 @@ class DataView : public QObject {
     // false, nothing changes.
     bool setRow(long row);
 
-    // SelectRow: row 0 means all rows; a row out of range changes nothing.
+    // SelectRow: row 0 means all rows; a row out of range changes nothing. Fires
+    // selectionChanged, not contentChanged: the rows stay as they are.
     void selectRow(long row, bool flag);
     bool isSelected(long row) const;
 
@@ -140,7 +141,8 @@ class DataView : public QObject {
 
   Q_SIGNALS:
     void rowFocusChanged(long row);
-    void contentChanged();  // rows, selection, texts or view changed: repaint when redraw is on
+    void contentChanged();    // rows, texts or view changed: repaint when redraw is on
+    void selectionChanged();  // rows selected or deselected: repaint when redraw is on
 
   private:
     struct Child {

@@ -102,6 +102,10 @@ DataViewWidget::DataViewWidget(DataView &view, LayoutContext context, QWidget *p
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     connect(&m_view, &DataView::contentChanged, this, &DataViewWidget::onContentChanged);
     connect(&m_view, &DataView::rowFocusChanged, this, &DataViewWidget::onRowFocusChanged);
+    connect(&m_view, &DataView::selectionChanged, this, [this] {
+        if (m_view.redraw())
+            viewport()->update();  // the rows and their bands stay: nothing to rebuild
+    });
     rebuild();
 }
 

@@ -57,8 +57,9 @@ class ListBandIndex {
 // A click on a detail row makes it the current row (DataView::setRow); a click elsewhere
 // changes nothing. A double click does the same, then emits doubleClicked (row 0 outside the
 // rows: the platform's event fires there too). Up, Down, Page Up, Page Down, Home and End move the
-// current row and keep it in sight. The widget repaints on DataView::contentChanged while
-// DataView::redraw() is on; fill many rows with redraw off, as each change rebuilds the index.
+// current row and keep it in sight. The widget repaints on DataView::contentChanged and
+// selectionChanged while DataView::redraw() is on; fill many rows with redraw off, as each change
+// of the rows rebuilds the index (a selection does not).
 //
 // The DataView must outlive the widget.
 class DataViewWidget : public QAbstractScrollArea {
