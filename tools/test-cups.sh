@@ -1,19 +1,17 @@
 # Throwaway CUPS queues for the printing tests, on a machine where the script runs as root
 # (CI). Source this file, then:
-#   ferrovane_cups_start  starts cupsd when no scheduler answers, adds three cups-pdf queues
-#                         (one that prints, one stopped, one rejecting jobs) whose PDFs land in
-#                         a temporary folder, and exports the FERROVANE_TEST_CUPS_* variables
-#                         the tests read
-#   ferrovane_cups_stop   removes the queues and the folder, and stops the cupsd it started
-# cups-pdf reads the settings of the device cups-pdf:/ferrovane-test from
-# /etc/cups/cups-pdf-ferrovane-test.conf, so the machine's own cups-pdf queue is left alone.
-
-ferrovane_cups_conf=/etc/cups/cups-pdf-ferrovane-test.conf
+#   ferrovane_cups_start  starts cupsd when no scheduler answers, adds three cups-pdf queues of
+#                         this run's own (one that prints, one stopped, one rejecting jobs)
+#                         whose PDFs land in a temporary folder, and exports the
+#                         FERROVANE_TEST_CUPS_* variables the tests read
+#   ferrovane_cups_stop   removes this run's queues and folder
+# Runs at the same time on one machine share the scheduler, so each has queues of its own
+# and cupsd is left running. cups-pdf reads the settings of the device cups-pdf:/NAME from
+# /etc/cups/cups-pdf-NAME.conf, so the machine's own cups-pdf queue is left alone.
 
 ferrovane_cups_start() {
-    if ! lpstat -r >/dev/null 2>&1 || ! lpstat -r | grep -q 'is running'; then
+    if ! lpstat -r 2>/dev/null | grep -q 'is running'; then
         /usr/sbin/cupsd || return 1
-        FERROVANE_TEST_CUPS_STARTED=1
         _tries=0
         until lpstat -r 2>/dev/null | grep -q 'is running'; do
             _tries=$((_tries + 1))
@@ -21,40 +19,40 @@ ferrovane_cups_start() {
             sleep 0.1
         done
     fi
+    FERROVANE_TEST_CUPS_ID=ferrovane-test-$(od -An -tx1 -N4 /dev/urandom | tr -d ' \n')
     FERROVANE_TEST_CUPS_OUT=$(mktemp -d /tmp/ferrovane-cups.XXXXXX) || return 1
     chmod 0777 "$FERROVANE_TEST_CUPS_OUT"
     # Label 2: every file's name holds the job's title and ends in job_<id>.pdf, so no job
     # replaces another's file.
     printf 'Out %s\nAnonDirName %s\nLabel 2\nUserUMask 0022\n' \
-        "$FERROVANE_TEST_CUPS_OUT" "$FERROVANE_TEST_CUPS_OUT" >"$ferrovane_cups_conf"
+        "$FERROVANE_TEST_CUPS_OUT" "$FERROVANE_TEST_CUPS_OUT" \
+        >"/etc/cups/cups-pdf-$FERROVANE_TEST_CUPS_ID.conf" || return 1
     # cups-pdf takes PostScript; pdftocairo makes it keeping the texts' Unicode, so that
     # pdftotext reads the PDF back.
-    for _queue in ferrovane-test ferrovane-test-stopped ferrovane-test-rejecting; do
-        lpadmin -p "$_queue" -E -v cups-pdf:/ferrovane-test \
+    for _queue in "$FERROVANE_TEST_CUPS_ID" "$FERROVANE_TEST_CUPS_ID-stopped" \
+        "$FERROVANE_TEST_CUPS_ID-rejecting"; do
+        lpadmin -p "$_queue" -E -v "cups-pdf:/$FERROVANE_TEST_CUPS_ID" \
             -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd -o printer-error-policy=abort-job \
-            -o pdftops-renderer-default=pdftocairo ||
+            -o pdftops-renderer-default=pdftocairo 2>/dev/null ||
             return 1
     done
-    cupsdisable -r "parada para o teste" ferrovane-test-stopped || return 1
-    cupsreject -r "recusando para o teste" ferrovane-test-rejecting || return 1
-    export FERROVANE_TEST_CUPS_OUT
-    export FERROVANE_TEST_CUPS_QUEUE=ferrovane-test
-    export FERROVANE_TEST_CUPS_STOPPED_QUEUE=ferrovane-test-stopped
-    export FERROVANE_TEST_CUPS_REJECTING_QUEUE=ferrovane-test-rejecting
+    cupsdisable -r "parada para o teste" "$FERROVANE_TEST_CUPS_ID-stopped" || return 1
+    cupsreject -r "recusando para o teste" "$FERROVANE_TEST_CUPS_ID-rejecting" || return 1
+    export FERROVANE_TEST_CUPS_ID FERROVANE_TEST_CUPS_OUT
+    export FERROVANE_TEST_CUPS_QUEUE="$FERROVANE_TEST_CUPS_ID"
+    export FERROVANE_TEST_CUPS_STOPPED_QUEUE="$FERROVANE_TEST_CUPS_ID-stopped"
+    export FERROVANE_TEST_CUPS_REJECTING_QUEUE="$FERROVANE_TEST_CUPS_ID-rejecting"
     unset _tries _queue
 }
 
 ferrovane_cups_stop() {
-    [ -n "${FERROVANE_TEST_CUPS_OUT:-}" ] || return 0
-    for _queue in ferrovane-test ferrovane-test-stopped ferrovane-test-rejecting; do
+    [ -n "${FERROVANE_TEST_CUPS_ID:-}" ] || return 0
+    for _queue in "$FERROVANE_TEST_CUPS_ID" "$FERROVANE_TEST_CUPS_ID-stopped" \
+        "$FERROVANE_TEST_CUPS_ID-rejecting"; do
         lpadmin -x "$_queue" 2>/dev/null || :
     done
-    rm -f "$ferrovane_cups_conf"
+    rm -f "/etc/cups/cups-pdf-$FERROVANE_TEST_CUPS_ID.conf"
     rm -rf "$FERROVANE_TEST_CUPS_OUT"
-    if [ -n "${FERROVANE_TEST_CUPS_STARTED:-}" ]; then
-        [ -f /run/cups/cupsd.pid ] && kill "$(cat /run/cups/cupsd.pid)" 2>/dev/null
-        unset FERROVANE_TEST_CUPS_STARTED
-    fi
-    unset FERROVANE_TEST_CUPS_OUT FERROVANE_TEST_CUPS_QUEUE FERROVANE_TEST_CUPS_STOPPED_QUEUE \
-        FERROVANE_TEST_CUPS_REJECTING_QUEUE _queue
+    unset FERROVANE_TEST_CUPS_ID FERROVANE_TEST_CUPS_OUT FERROVANE_TEST_CUPS_QUEUE \
+        FERROVANE_TEST_CUPS_STOPPED_QUEUE FERROVANE_TEST_CUPS_REJECTING_QUEUE _queue
 }
