@@ -53,17 +53,13 @@ int jobsTitled(const QString &queue, const QString &title) {
     return titled;
 }
 
-// The jobs titled title waiting on a queue, held or printing; -1 when the scheduler does not
-// answer.
-int activeJobsTitled(const QString &queue, const QString &title) {
-    cups_job_t *jobs = nullptr;
-    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.toUtf8().constData(), 0,
-                                   CUPS_WHICHJOBS_ACTIVE);
-    int titled = count < 0 ? -1 : 0;
-    for (int i = 0; i < count; ++i)
-        titled += QString::fromUtf8(jobs[i].title) == title ? 1 : 0;
-    cupsFreeJobs(count, jobs);
-    return titled;
+// A PDF written to its end: ghostscript, which cups-pdf runs, writes the trailer last.
+bool wholePdf(const QString &file) {
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly) || in.size() < 1024)
+        return false;
+    in.seek(in.size() - 1024);
+    return in.read(1024).contains("%%EOF");
 }
 
 int pdfPages(const QString &file) {
@@ -116,16 +112,15 @@ class CupsPrintTest : public test::FrameTest {
     }
     QStringList printedFiles(const QString &title) const { return printedFiles().filter(title); }
 
-    // The file cups-pdf wrote for the job titled title, once the queue has finished with it;
-    // empty when none came within a minute.
+    // The file cups-pdf wrote for the job titled title, once written whole; empty when none
+    // came within a minute.
     QString waitForPdf(const QStringList &before, const QString &title) const {
         QDeadlineTimer deadline(60000);
         while (!deadline.hasExpired()) {
-            if (activeJobsTitled(queues.printing, title) == 0) {
-                for (const QString &file : printedFiles()) {
-                    if (!before.contains(file) && file.contains(title))
-                        return QDir(queues.out).filePath(file);
-                }
+            for (const QString &name : printedFiles(title)) {
+                const QString file = QDir(queues.out).filePath(name);
+                if (!before.contains(name) && wholePdf(file))
+                    return file;
             }
             QThread::msleep(100);
         }
