@@ -13,7 +13,8 @@ rm -f build/release/ferrovane_*.deb
 (cd build/release && cpack -G DEB)
 set -- build/release/ferrovane_*.deb
 [ "$#" -eq 1 ] && [ -f "$1" ] || { echo "test-package: no single package in build/release" >&2; exit 1; }
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y "./$1"
+# --reinstall: this build's package, even when one of the same version is installed.
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --reinstall "./$1"
 
 cli=$(command -v ferrovane-cli)
 [ "$cli" = /usr/bin/ferrovane-cli ] || { echo "test-package: ferrovane-cli is $cli" >&2; exit 1; }
