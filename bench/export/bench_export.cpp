@@ -112,7 +112,6 @@ int main(int argc, char **argv) {
         return fail(dbError.toString());
     fv::DataView view(registry);
     view.setDataObject(QStringLiteral("bench_export_list"));
-    view.setToday(QDate::currentDate());  // as the host sets it on its lists
     view.setTransObject(&transaction);
 
     const QString csv = dir.filePath(QStringLiteral("lista.csv"));

@@ -317,6 +317,8 @@ TEST_F(ExpressionTest, ReportsWhatItUses) {
     EXPECT_FALSE(parse("trim(texto)").usesPage());
     EXPECT_FALSE(parse("an_cod + 1").usesRow());
     EXPECT_FALSE(parse("today()").usesPage());
+    EXPECT_TRUE(parse("if(isNull(today()), 1, 2)").usesToday());
+    EXPECT_FALSE(parse("trim(texto)").usesToday());
     EXPECT_EQ(parse(" an_cod ").text(), QStringLiteral(" an_cod "));
 }
 

@@ -131,7 +131,6 @@ int queryCommand(const QStringList &arguments) {
     DataView view(registry);
     view.setDataObject(viewName);
     view.setTransObject(&sqlca);
-    view.setToday(QDate::currentDate());  // once, rather than at every expression evaluated
     QList<Value> values;
     for (const QString &v : positional)
         values.append(Value::string(v));

@@ -58,6 +58,7 @@ std::optional<Expression> Expression::parse(const QString &text, const Expressio
     e.m_text = text;
     e.m_usesPage = parsed->usesPage;
     e.m_usesRow = parsed->usesRow;
+    e.m_usesToday = parsed->usesToday;
     return e;
 }
 
@@ -73,6 +74,10 @@ bool Expression::usesPage() const {
 
 bool Expression::usesRow() const {
     return m_usesRow;
+}
+
+bool Expression::usesToday() const {
+    return m_usesToday;
 }
 
 const QString &Expression::text() const {

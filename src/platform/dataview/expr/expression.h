@@ -52,8 +52,9 @@ class Expression {
 
     Value evaluate(const EvalContext &ctx) const;
 
-    bool usesPage() const;  // page() or pageCount() occur
-    bool usesRow() const;   // a column occurs
+    bool usesPage() const;   // page() or pageCount() occur
+    bool usesRow() const;    // a column occurs
+    bool usesToday() const;  // today() occurs
     const QString &text() const;
 
   private:
@@ -61,6 +62,7 @@ class Expression {
     QString m_text;
     bool m_usesPage = false;
     bool m_usesRow = false;
+    bool m_usesToday = false;
 };
 
 // Truth of a condition value: a non-zero number, or a non-empty text that is not "0";

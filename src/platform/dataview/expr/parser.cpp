@@ -71,6 +71,7 @@ class Parser {
         r.tree.literals = std::move(m_literals);
         r.usesPage = m_usesPage;
         r.usesRow = m_usesRow;
+        r.usesToday = m_usesToday;
         return r;
     }
 
@@ -235,6 +236,8 @@ class Parser {
         }
         if (f->op == Op::Page || f->op == Op::PageCount)
             m_usesPage = true;
+        if (f->op == Op::Today)
+            m_usesToday = true;
         return makeNode(f->op, std::move(args));
     }
 
@@ -279,6 +282,7 @@ class Parser {
     QList<QString> m_literals;
     bool m_usesPage = false;
     bool m_usesRow = false;
+    bool m_usesToday = false;
 };
 
 }  // namespace

@@ -13,6 +13,7 @@ struct ParseResult {
     Tree tree;  // slots not yet assigned
     bool usesPage = false;
     bool usesRow = false;
+    bool usesToday = false;
 };
 
 // Parses an expression text by recursive descent, resolving every name through the scope.

@@ -437,7 +437,8 @@ Value DataView::evaluate(const Expression &e, long row, int page, int pageCount)
     ctx.arguments = &m_arguments;
     ctx.page = page;
     ctx.pageCount = pageCount;
-    ctx.today = today();
+    if (e.usesToday())  // the system date is a system call: read only where it is shown
+        ctx.today = today();
     return e.evaluate(ctx);
 }
 
