@@ -63,6 +63,15 @@ const CompiledView &compiledViewOf(const DataView &view) {
 }
 }  // namespace
 
+int pageBodyHeight(const CompiledView &view, const QPageLayout &paper,
+                   const BandRenderer &renderer) {
+    const PageSetup &setup = view.definition.page;
+    const UnitScale &scale = renderer.scale();
+    return cm1000(paper.fullRect(QPageLayout::Millimeter).height()) - scale.y(setup.marginTop) -
+           scale.y(setup.marginBottom) - renderer.height(view.header) -
+           renderer.height(view.footer);
+}
+
 ReportPages::ReportPages(const DataView &view, const LayoutContext &context)
     : m_view(view),
       m_cv(compiledViewOf(view)),
@@ -83,7 +92,7 @@ ReportPages::ReportPages(const DataView &view, const LayoutContext &context)
     m_heights.reserve(m_slots.size());
     for (const BandSlot &slot : m_slots)
         m_heights.push_back(m_renderer.height(bandOf(m_cv, slot)));
-    m_starts = breakPages(m_heights, m_footerTop - m_bodyTop);
+    m_starts = breakPages(m_heights, pageBodyHeight(m_cv, m_pageLayout, m_renderer));
 }
 
 void ReportPages::layout(int page, std::vector<PageItem> &items,

@@ -13,6 +13,11 @@ namespace fv {
 // context's default page layout. Its margins are zero: items carry the view's margins.
 QPageLayout pageLayoutOf(const PageSetup &setup, const LayoutContext &context);
 
+// The height (cm1000) of a printed page's body, between the header under the top margin and the
+// footer above the bottom margin: where the other bands are broken into pages.
+int pageBodyHeight(const CompiledView &view, const QPageLayout &paper,
+                   const BandRenderer &renderer);
+
 // The pages of one view as layoutReport lays them out, made one at a time: the bands are broken
 // into pages when it is built, from their heights alone, and the items of a page are made when
 // asked, so that a printer or a PDF takes each page as it is laid out and none is held. The

@@ -156,12 +156,8 @@ void DataViewWidget::breakPrintedPages() {
     if (!m_renderedView)
         return;
     const CompiledView &view = *m_renderedView;
-    const PageSetup &setup = view.definition.page;
-    const QRectF paper = pageLayoutOf(setup, m_context).fullRect(QPageLayout::Millimeter);
-    const UnitScale &scale = m_renderer->scale();
-    const int body = static_cast<int>(std::lround(paper.height() * 100.0)) -
-                     scale.y(setup.marginTop) - scale.y(setup.marginBottom) -
-                     m_renderer->height(view.header) - m_renderer->height(view.footer);
+    const int body =
+        pageBodyHeight(view, pageLayoutOf(view.definition.page, m_context), *m_renderer);
     std::vector<int> heights;
     heights.reserve(m_index.size());
     for (std::size_t i = 0; i < m_index.size(); ++i)
