@@ -22,14 +22,6 @@ namespace {
 
 const QDate kToday(2024, 6, 14);
 
-s_parms processRecord(const QString &organisation, qint16 year, qint32 number) {
-    s_parms record;
-    record.string_arg[1] = organisation;
-    record.integer_arg[1] = year;
-    record.long_arg[1] = number;
-    return record;
-}
-
 class ConCargaAtualProcDialogTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -54,7 +46,7 @@ class ConCargaAtualProcDialogTest : public ::testing::Test {
 };
 
 TEST_F(ConCargaAtualProcDialogTest, ShowsTheProcessItsLocationAndItsMovements) {
-    const auto dialog = open(processRecord(QStringLiteral("QAVI"), 2015, 123));
+    const auto dialog = open(test::processRecord(QStringLiteral("QAVI"), 2015, 123));
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Localização Atual do Processo"));
     EXPECT_EQ(dialog->heading()->text(), QStringLiteral("Processo E-26/008/00123/2015"));
     EXPECT_TRUE(dialog->location()->isVisible());
@@ -70,7 +62,7 @@ TEST_F(ConCargaAtualProcDialogTest, ShowsTheProcessItsLocationAndItsMovements) {
 }
 
 TEST_F(ConCargaAtualProcDialogTest, AProcessWithoutMovementsSaysSoAndPrintsNothing) {
-    const auto dialog = open(processRecord(QStringLiteral("QAVI"), 2015, 999));
+    const auto dialog = open(test::processRecord(QStringLiteral("QAVI"), 2015, 999));
     EXPECT_EQ(dialog->heading()->text(), QStringLiteral("Processo E-26/008/00999/2015"));
     EXPECT_FALSE(dialog->location()->isVisible());
     EXPECT_TRUE(dialog->notice()->isVisible());
@@ -82,7 +74,7 @@ TEST_F(ConCargaAtualProcDialogTest, AProcessWithoutMovementsSaysSoAndPrintsNothi
 }
 
 TEST_F(ConCargaAtualProcDialogTest, ImprimirPrintsTheMovementsListThroughTheHost) {
-    const auto dialog = open(processRecord(QStringLiteral("QAVI"), 2015, 123));
+    const auto dialog = open(test::processRecord(QStringLiteral("QAVI"), 2015, 123));
     QTest::mouseClick(dialog->printButton(), Qt::LeftButton);
     const QList<PrintEntry> prints = printer.entries<PrintEntry>();
     ASSERT_EQ(prints.size(), 1);
@@ -94,7 +86,7 @@ TEST_F(ConCargaAtualProcDialogTest, ImprimirPrintsTheMovementsListThroughTheHost
 }
 
 TEST_F(ConCargaAtualProcDialogTest, FecharConfirmsEscAndTheTitleBarCancel) {
-    s_parms passed = processRecord(QStringLiteral("QAVI"), 2015, 123);
+    s_parms passed = test::processRecord(QStringLiteral("QAVI"), 2015, 123);
     passed.string_arg[2] = QStringLiteral("kept");
     struct Case {
         const char *how;
@@ -135,7 +127,7 @@ TEST_F(ConCargaAtualProcDialogTest, TheDesktopHostOpensItFromItsRegistry) {
         QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
     }});
     host.OpenWithParm(QStringLiteral("w_con_carga_atual_proc"),
-                      processRecord(QStringLiteral(""), 2013, 2345), message);
+                      test::processRecord(QStringLiteral(""), 2013, 2345), message);
     EXPECT_EQ(answers.pending(), 0);
     EXPECT_EQ(heading, QStringLiteral("Processo 02345/2013"));
     ASSERT_TRUE(message.PowerObjectParm.isValid());

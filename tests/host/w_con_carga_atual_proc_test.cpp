@@ -19,14 +19,6 @@ namespace {
 
 const QDate kToday{2024, 6, 14};
 
-s_parms processRecord(const QString &organisation, qint16 year, qint32 number) {
-    s_parms record;
-    record.string_arg[1] = organisation;
-    record.integer_arg[1] = year;
-    record.long_arg[1] = number;
-    return record;
-}
-
 class ConCargaAtualProcTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
@@ -46,7 +38,7 @@ class ConCargaAtualProcTest : public ::testing::Test {
 };
 
 TEST_F(ConCargaAtualProcTest, ShowsTheProcessWhereItIsNowAndItsMovementsNewestFirst) {
-    const w_con_carga_atual_proc window(processRecord(QStringLiteral("QAVI"), 2015, 123),
+    const w_con_carga_atual_proc window(test::processRecord(QStringLiteral("QAVI"), 2015, 123),
                                         environment());
     EXPECT_EQ(window.heading(), QStringLiteral("Processo E-26/008/00123/2015"));
     ASSERT_EQ(window.movements().size(), 3);
@@ -71,7 +63,7 @@ TEST_F(ConCargaAtualProcTest, ShowsTheProcessWhereItIsNowAndItsMovementsNewestFi
 TEST_F(ConCargaAtualProcTest, ANumberWithoutOrganisationPartIsItsOwnProcess) {
     for (const QString &organisation : {QStringLiteral(""), QString()}) {
         SCOPED_TRACE(organisation.isNull() ? "null" : "empty");
-        const w_con_carga_atual_proc window(processRecord(organisation, 2013, 2345), environment());
+        const w_con_carga_atual_proc window(test::processRecord(organisation, 2013, 2345), environment());
         EXPECT_EQ(window.heading(), QStringLiteral("Processo 02345/2013"));
         ASSERT_EQ(window.movements().size(), 1);
         EXPECT_EQ(window.currentLocation()->since, QStringLiteral("20/01/2014 15:10:00"));
@@ -91,7 +83,7 @@ TEST_F(ConCargaAtualProcTest, CountsTheDaysSinceTheCurrentLocationToTheHostsDate
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.today.toString(Qt::ISODate).toStdString());
-        const w_con_carga_atual_proc window(processRecord(QStringLiteral("QAVI"), 2015, 123),
+        const w_con_carga_atual_proc window(test::processRecord(QStringLiteral("QAVI"), 2015, 123),
                                             environment(c.today));
         EXPECT_EQ(window.elapsed(), QString::fromUtf8(c.elapsed));
     }
@@ -107,7 +99,7 @@ TEST_F(ConCargaAtualProcTest, SaysWhyThereIsNoLocation) {
     noYear.string_arg[1] = QStringLiteral("QAVI");
     noYear.long_arg[1] = 123;
     const Case cases[] = {
-        {"no movements", processRecord(QStringLiteral("QAVI"), 2015, 999),
+        {"no movements", test::processRecord(QStringLiteral("QAVI"), 2015, 999),
          "Nenhuma movimentação registrada para o processo E-26/008/00999/2015."},
         {"no process", s_parms{},
          "O registro recebido não identifica o processo: falta string_arg[1] (órgão), "
@@ -129,7 +121,7 @@ TEST_F(ConCargaAtualProcTest, SaysWhyThereIsNoLocation) {
 
 TEST_F(ConCargaAtualProcTest, TellsAFailedReadingOfTheMovements) {
     Transaction unconnected;
-    const w_con_carga_atual_proc window(processRecord(QStringLiteral("QAVI"), 2015, 123),
+    const w_con_carga_atual_proc window(test::processRecord(QStringLiteral("QAVI"), 2015, 123),
                                         {s_views, unconnected, kToday});
     EXPECT_TRUE(window.notice().startsWith(
         QStringLiteral("Não foi possível ler as movimentações do processo E-26/008/00123/2015: ")))
@@ -139,7 +131,7 @@ TEST_F(ConCargaAtualProcTest, TellsAFailedReadingOfTheMovements) {
 }
 
 TEST_F(ConCargaAtualProcTest, ClosesWithTheRecordPassed) {
-    s_parms passed = processRecord(QStringLiteral("QAVI"), 2015, 123);
+    s_parms passed = test::processRecord(QStringLiteral("QAVI"), 2015, 123);
     passed.string_arg[2] = QStringLiteral("T");
     passed.datetime_arg[1] = QDateTime(QDate(2020, 1, 1), QTime(0, 0), Qt::UTC);
     passed.cancelado = true;
@@ -153,7 +145,7 @@ TEST_F(ConCargaAtualProcTest, ClosesWithTheRecordPassed) {
 
 TEST_F(ConCargaAtualProcTest, PrintsTheMovementsThroughTheRecordPrint) {
     ScriptedHost host(HostScript{}, HostSettings{});
-    const w_con_carga_atual_proc window(processRecord(QStringLiteral("QAVI"), 2015, 123),
+    const w_con_carga_atual_proc window(test::processRecord(QStringLiteral("QAVI"), 2015, 123),
                                         environment());
     EXPECT_EQ(window.print(host), 1);
     const QList<PrintEntry> prints = host.entries<PrintEntry>();
@@ -192,7 +184,7 @@ class ScriptedConCargaAtualProcTest : public ConCargaAtualProcTest {
     }
 
     static s_parms passed() {
-        s_parms record = processRecord(QStringLiteral("QAVI"), 2015, 123);
+        s_parms record = test::processRecord(QStringLiteral("QAVI"), 2015, 123);
         record.string_arg[2] = QStringLiteral("kept");
         return record;
     }

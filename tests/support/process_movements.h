@@ -1,9 +1,20 @@
 #pragma once
 
+#include "platform/host/records.h"
+
 #include <QLocale>
 #include <QStringList>
 
 namespace fv::test {
+
+// The record w_con_carga_atual_proc is opened with: the parts of a process number.
+inline s_parms processRecord(const QString &organisation, qint16 year, qint32 number) {
+    s_parms record;
+    record.string_arg[1] = organisation;
+    record.integer_arg[1] = year;
+    record.long_arg[1] = number;
+    return record;
+}
 
 // The movements of a few processes and the units they went to: QAVI/2015/123 moved three
 // times (written out of order), once to a unit the unit table lacks, last on 2024-06-14 to
