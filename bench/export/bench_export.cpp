@@ -152,7 +152,8 @@ int main(int argc, char **argv) {
     std::printf("export.xlsx_ms: %.1f\n", xlsxMs);
     std::printf("export.xlsx_libxlsxwriter_alone_ms: %.1f\n", rawMs);
     std::printf("export.csv_ratio: %.2f (target <= 1.5)\n", csvMs / retrieveMs);
-    std::printf("export.xlsx_ratio: %.2f (target <= 1.5)\n", xlsxMs / retrieveMs);
+    // libxlsxwriter alone takes several times the retrieval: the workbook's target is against it.
+    std::printf("export.xlsx_ratio: %.2f\n", xlsxMs / retrieveMs);
     std::printf("export.xlsx_to_libxlsxwriter_alone_ratio: %.2f (target <= 1.5)\n", xlsxMs / rawMs);
     const double bufferKb = static_cast<double>(view.rowBufferBytes()) / 1024.0;
     std::printf("export.csv_peak_kb: %ld (row buffer %.0f)\n", csvPeakKb, bufferKb);
