@@ -9,11 +9,17 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
+
+#include <sys/mount.h>
+#include <unistd.h>
 
 namespace fv {
 namespace {
@@ -40,7 +46,9 @@ class CliTest : public ::testing::Test {
     static QString demoDb() { return s_dir->filePath(QStringLiteral("demo.sqlite")); }
     QString path(const QString &name) const { return m_dir.filePath(name); }
 
-    static CliRun cli(const QStringList &arguments, const QString &configHome = {}) {
+    // standardOutput: a file the program's standard output goes to instead of CliRun::out.
+    static CliRun cli(const QStringList &arguments, const QString &configHome = {},
+                      const QString &standardOutput = {}) {
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         const QString config =
@@ -48,6 +56,8 @@ class CliTest : public ::testing::Test {
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         process.setProcessEnvironment(env);
+        if (!standardOutput.isEmpty())
+            process.setStandardOutputFile(standardOutput);
         process.start(QStringLiteral(FERROVANE_CLI), arguments);
         if (!process.waitForFinished(120000))
             return {};
@@ -465,6 +475,165 @@ INSTANTIATE_TEST_SUITE_P(
                                1,
                                "falta\" não existe"}),
     [](const ::testing::TestParamInfo<BadQuery> &p) { return std::string(p.param.name); });
+
+// The record or the rows sent to a standard output that takes nothing: the command fails and
+// says so, though it printed nothing else.
+struct FullStandardOutput {
+    const char *name;
+    QStringList arguments;  // DB stands for the demo database
+    const char *message;
+};
+
+void PrintTo(const FullStandardOutput &output, std::ostream *os) {
+    *os << output.name;
+}
+
+class CliFullStandardOutputTest : public CliTest,
+                                  public ::testing::WithParamInterface<FullStandardOutput> {};
+
+TEST_P(CliFullStandardOutputTest, ExitsWithStatus1AndSaysWhatFailed) {
+    QStringList arguments;
+    for (const QString &a : GetParam().arguments)
+        arguments.append(a == QLatin1String("DB") ? demoDb() : a);
+    const CliRun run = cli(arguments, {}, QStringLiteral("/dev/full"));
+    EXPECT_EQ(run.status, 1) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QString::fromUtf8(GetParam().message))) << run.err.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DevFull, CliFullStandardOutputTest,
+    ::testing::Values(
+        FullStandardOutput{"QueryRows",
+                           {QStringLiteral("query"), QStringLiteral("--sqlite"),
+                            QStringLiteral("DB"), QStringLiteral("d_con_inativos")},
+                           "query: cannot write the rows to the standard output: disco cheio"},
+        // A servant not on file: a record of a few lines, short of any buffer.
+        FullStandardOutput{
+            "RunRecord",
+            {QStringLiteral("run"), QStringLiteral("w_con_individual"), QStringLiteral("--sqlite"),
+             QStringLiteral("DB"), QStringLiteral("--prompt"), QStringLiteral("99999999")},
+            "run: cannot write the record to the standard output: disco cheio"}),
+    [](const ::testing::TestParamInfo<FullStandardOutput> &p) {
+        return std::string(p.param.name);
+    });
+
+// An output on a disk that cannot take it: a tmpfs of 64 KiB mounted on a folder of the test's,
+// filled up, or mounted read-only.
+struct DiskOutput {
+    const char *name;
+    bool readOnly;
+    QStringList arguments;              // DB stands for the demo database, DISK/ for the tmpfs
+    QStringList messages;               // on stderr, each; DISK/ stands for the tmpfs
+    const char *failedEntry = nullptr;  // the type of the record's entry of the failed output
+};
+
+void PrintTo(const DiskOutput &output, std::ostream *os) {
+    *os << output.name;
+}
+
+class CliDiskTest : public CliTest, public ::testing::WithParamInterface<DiskOutput> {
+  protected:
+    static constexpr const char *kFiller = "enchimento";
+
+    void SetUp() override {
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "mounting a tmpfs needs root";
+        ASSERT_TRUE(QDir().mkpath(disk()));
+        const QByteArray target = QFile::encodeName(disk());
+        ASSERT_EQ(::mount("tmpfs", target.constData(), "tmpfs", GetParam().readOnly ? MS_RDONLY : 0,
+                          "size=64k"),
+                  0)
+            << "mount: " << std::strerror(errno);
+        m_mounted = true;
+        if (GetParam().readOnly)
+            return;
+        QFile filler(disk(kFiller));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, '\0');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+        filler.close();
+        ASSERT_EQ(QStorageInfo(disk()).bytesAvailable(), 0);
+    }
+
+    void TearDown() override {
+        if (m_mounted) {
+            EXPECT_EQ(::umount2(QFile::encodeName(disk()).constData(), MNT_DETACH), 0)
+                << "umount: " << std::strerror(errno);
+        }
+    }
+
+    QString disk(const QString &name = {}) const {
+        return path(QStringLiteral("disco")) + (name.isEmpty() ? QString() : u'/' + name);
+    }
+    QString resolved(const QString &text) const {
+        return text == QLatin1String("DB")
+                   ? demoDb()
+                   : QString(text).replace(QStringLiteral("DISK/"), disk() + u'/');
+    }
+
+    bool m_mounted = false;
+};
+
+TEST_P(CliDiskTest, ExitsWithStatus1SaysWhatFailedAndLeavesNoFile) {
+    QStringList arguments;
+    for (const QString &a : GetParam().arguments)
+        arguments.append(resolved(a));
+    const CliRun run = cli(arguments);
+    EXPECT_EQ(run.status, 1) << run.err.toStdString();
+    for (const QString &message : GetParam().messages)
+        EXPECT_TRUE(run.err.contains(resolved(message))) << run.err.toStdString();
+    if (GetParam().failedEntry) {
+        const QList<QJsonObject> failed =
+            entries(QJsonDocument::fromJson(run.out.toUtf8()).object(),
+                    QString::fromUtf8(GetParam().failedEntry));
+        ASSERT_EQ(failed.size(), 1) << run.out.toStdString();
+        EXPECT_EQ(failed[0][QStringLiteral("outcome")].toString(), QStringLiteral("failed"));
+    }
+    // Nothing cut short is left, under its own name or a temporary one.
+    const QStringList left =
+        QDir(disk()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    EXPECT_EQ(left.join(u' ').toStdString(), GetParam().readOnly ? "" : kFiller);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tmpfs, CliDiskTest,
+    ::testing::Values(
+        DiskOutput{
+            "RecordOnAFullDisk",
+            false,
+            {QStringLiteral("run"), QStringLiteral("w_con_individual"), QStringLiteral("--sqlite"),
+             QStringLiteral("DB"), QStringLiteral("--prompt"), QStringLiteral("99999999"),
+             QStringLiteral("--record"), QStringLiteral("DISK/run.json")},
+            {QStringLiteral("run: cannot write the record DISK/run.json: disco cheio")}},
+        DiskOutput{"QueryFileOnAFullDisk",
+                   false,
+                   {QStringLiteral("query"), QStringLiteral("--sqlite"), QStringLiteral("DB"),
+                    QStringLiteral("--output"), QStringLiteral("DISK/lista.csv"),
+                    QStringLiteral("d_con_inativos")},
+                   {QStringLiteral("query: Exportação: falha ao gravar \"DISK/lista.csv\": No "
+                                   "space left on device")}},
+        DiskOutput{
+            "PrintOnAFullDisk",
+            false,
+            {QStringLiteral("run"), QStringLiteral("w_con_inativos"), QStringLiteral("--sqlite"),
+             QStringLiteral("DB"), QStringLiteral("--do"), QStringLiteral("print-record"),
+             QStringLiteral("--pdf-dir"), QStringLiteral("DISK/")},
+            {QStringLiteral("run: print of d_con_inativos failed: Impressão em PDF: falha "
+                            "ao gravar \"DISK/"),
+             QStringLiteral("No space left on device")},
+            "print"},
+        DiskOutput{
+            "PrintToAFolderNotWritable",
+            true,
+            {QStringLiteral("run"), QStringLiteral("w_con_inativos"), QStringLiteral("--sqlite"),
+             QStringLiteral("DB"), QStringLiteral("--do"), QStringLiteral("print-record"),
+             QStringLiteral("--pdf-dir"), QStringLiteral("DISK/")},
+            {QStringLiteral("run: print of d_con_inativos failed: Impressão em PDF: não foi "
+                            "possível gravar na pasta \"DISK/"),
+             QStringLiteral("Read-only file system")},
+            "print"}),
+    [](const ::testing::TestParamInfo<DiskOutput> &p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace fv

@@ -1,5 +1,6 @@
 #include "app/cli/commands.h"
 
+#include "app/cli/checked_output.h"
 #include "app/cli/connection_options.h"
 #include "platform/dataview/export/list_export.h"
 #include "platform/dataview/model/dataview.h"
@@ -92,7 +93,6 @@ int queryCommand(const QStringList &arguments) {
     const ConnectionOptions &connection = options.connection;
     processCommand(parser, arguments, QStringLiteral("query"));
 
-    QTextStream out(stdout);
     QTextStream err(stderr);
     QStringList positional = parser.positionalArguments().mid(1);
     if (positional.isEmpty()) {
@@ -153,12 +153,17 @@ int queryCommand(const QStringList &arguments) {
     QStringList names;
     for (const ResultColumn &c : columns)
         names.append(c.name);
-    out << names.join(QLatin1Char('\t')) << "\n";
-    for (long r = 1; r <= rows; ++r) {
+    CheckedOutput out = CheckedOutput::standardOutput(QStringLiteral("the rows"));
+    bool writing = out.write((names.join(QLatin1Char('\t')) + u'\n').toUtf8());
+    for (long r = 1; r <= rows && writing; ++r) {
         QStringList cells;
         for (int c = 0; c < columns.size(); ++c)
             cells.append(view.getItem(r, c).toText());
-        out << cells.join(QLatin1Char('\t')) << "\n";
+        writing = out.write((cells.join(QLatin1Char('\t')) + u'\n').toUtf8());
+    }
+    if (const QString failed = out.close(); !failed.isEmpty()) {
+        err << "query: " << failed << "\n";
+        return 1;
     }
     err << rows << (rows == 1 ? " row\n" : " rows\n");
     return 0;

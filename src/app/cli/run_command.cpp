@@ -1,5 +1,6 @@
 #include "app/cli/commands.h"
 
+#include "app/cli/checked_output.h"
 #include "app/cli/connection_options.h"
 #include "app/cli/run_record.h"
 #include "app/cli/run_script.h"
@@ -61,8 +62,8 @@ const char kDescription[] =
     "  ferrovane-cli run w_con_inativos --sqlite demo.sqlite --do export=inativos.xlsx\n"
     "\n"
     "Exit status: 0 when the run completed; 2 for a bad option, an unknown screen or a\n"
-    "command that cannot run on the screen; 1 when the views, the database, an export or\n"
-    "the record file fail.";
+    "command that cannot run on the screen; 1 when the views, the database, an export, a\n"
+    "print or the writing of the record (to its file or the standard output) fail.";
 
 struct Failure {
     int status;
@@ -264,22 +265,14 @@ void perform(HostContext &context, w_sheet_man_universal &sheet, const RunComman
     }
 }
 
-bool writeRecord(const QJsonObject &record, const QString &file, QString *error) {
-    const QByteArray json = QJsonDocument(record).toJson(QJsonDocument::Indented);
-    if (file.isEmpty()) {
-        QFile out;
-        if (!out.open(stdout, QIODevice::WriteOnly) || out.write(json) != json.size()) {
-            *error = QStringLiteral("cannot write the record to the standard output");
-            return false;
-        }
-        return true;
-    }
-    QFile out(file);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(json) != json.size()) {
-        *error = QStringLiteral("cannot write the record %1: %2").arg(file, out.errorString());
-        return false;
-    }
-    return true;
+// The record to file, or to the standard output when file is empty. Returns what failed, empty
+// when the record was written whole.
+QString writeRecord(const QJsonObject &record, const QString &file) {
+    const QString what = QStringLiteral("the record");
+    CheckedOutput out =
+        file.isEmpty() ? CheckedOutput::standardOutput(what) : CheckedOutput::file(what, file);
+    out.write(QJsonDocument(record).toJson(QJsonDocument::Indented));
+    return out.close();
 }
 
 int run(RunOptions &options) {
@@ -355,8 +348,8 @@ int run(RunOptions &options) {
         QStringLiteral("entries"),
         entriesWithExports(host.toJson().value(QStringLiteral("entries")).toArray(), exports.done));
     record.insert(QStringLiteral("completed"), !stopped.has_value());
-    if (!writeRecord(record, options.recordFile(), &error))
-        throw Failure{1, error};
+    if (const QString failed = writeRecord(record, options.recordFile()); !failed.isEmpty())
+        throw Failure{1, failed};
     if (stopped)
         throw *stopped;
     return 0;
