@@ -8,6 +8,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QStorageInfo>
 #include <QTemporaryDir>
@@ -428,6 +431,37 @@ TEST_F(CliTest, QueryWritesTheListInTheFormatAskedOrOfTheFilesExtension) {
     const QList<test::XlsxSheet> sheets = test::readXlsx(xlsx);
     ASSERT_EQ(sheets.size(), 1);
     EXPECT_EQ(tableOf(sheets[0], kInactiveHeadings), records);
+}
+
+// A value the database holds that its column's type cannot hold fails the query: it says the
+// row read, the view's column and the value, and prints no row.
+TEST_F(CliTest, QuerySaysWhereAnUnreadableValueIs) {
+    const QString file = path(QStringLiteral("movimentos.sqlite"));
+    const QString connection = QStringLiteral("movimentos");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(file);
+        ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
+        QSqlQuery q(db);
+        for (const char *sql :
+             {"CREATE TABLE MOVIMENTACAO_PROCESSO (COD_ORG_PROC char(4), ANO_PROC integer, "
+              "NUM_PROC integer, SEQ_MOVIMENTACAO integer, DAT_MOVIMENTACAO datetime, COD_ORG "
+              "char(12), DSC_DESPACHO char(80))",
+              "INSERT INTO MOVIMENTACAO_PROCESSO VALUES ('PROT', 2020, 7, 1, '2019-02-01 "
+              "10:00:00', '010000000000', 'Autuação'), ('PROT', 2020, 7, 2, '2019-02-30', "
+              "'020000000000', 'Remessa')"})
+            ASSERT_TRUE(q.exec(QString::fromUtf8(sql))) << q.lastError().text().toStdString();
+    }
+    QSqlDatabase::removeDatabase(connection);
+
+    const CliRun run = cli({QStringLiteral("query"), QStringLiteral("--sqlite"), file,
+                            QStringLiteral("d_carga_atual_proc"), QStringLiteral("PROT"),
+                            QStringLiteral("2020"), QStringLiteral("7")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, QStringLiteral("query: d_carga_atual_proc: row 2, column "
+                                      "\"dat_movimentacao\": \"2019-02-30\" is not a valid "
+                                      "datetime\n"));
+    EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
 }
 
 struct BadQuery {

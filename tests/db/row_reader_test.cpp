@@ -8,13 +8,19 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 using namespace fv;
 
 namespace {
 
-// Every call a reader makes, as text.
+// Every call a reader makes, as text. Given names, it names the columns by them.
 class Recorder final : public RowSink {
   public:
+    explicit Recorder(QStringList names = {}) : m_names(std::move(names)) {}
+    QString columnName(int column, const QString &databaseName) const override {
+        return m_names.value(column, databaseName);
+    }
     void columns(const QStringList &names) override { calls << "columns " + names.join(u','); }
     void null() override { calls << QStringLiteral("null"); }
     void text(QStringView value) override { calls << "text [" + value.toString() + "]"; }
@@ -23,13 +29,16 @@ class Recorder final : public RowSink {
     void endRow() override { calls << QStringLiteral("end"); }
 
     QStringList calls;
+
+  private:
+    QStringList m_names;
 };
 
 struct Case {
-    const char *type;        // the column's declared type
-    const char *values;      // a VALUES list: the cells, one row each
-    QStringList expected;    // what the sink is told after the column's name
-    const char *error = "";  // what the reading says when it fails
+    const char *type;      // the column's declared type
+    const char *values;    // a VALUES list: the cells, one row each
+    QStringList expected;  // what the sink is told after the column's name
+    std::string error{};   // what the reading says when it fails
 };
 
 qint64 ms(QDate date, QTime time = QTime(0, 0)) {
@@ -78,17 +87,18 @@ TEST_P(RowReaderTest, TheDriverAndSqliteItselfGiveTheSameValues) {
         QSqlQuery query(database());
         query.setForwardOnly(true);
         ASSERT_TRUE(query.exec(sql)) << query.lastError().text().toStdString();
-        EXPECT_EQ(readRows(query, types, viaQt, &qtError), *c.error == 0) << qtError.toStdString();
+        EXPECT_EQ(readRows(query, types, viaQt, &qtError), c.error.empty())
+            << qtError.toStdString();
     }
     Recorder viaSqlite;
     QString sqliteError;
-    EXPECT_EQ(stepSqlite(handle(), sql, {}, types, viaSqlite, &sqliteError), *c.error == 0)
+    EXPECT_EQ(stepSqlite(handle(), sql, {}, types, viaSqlite, &sqliteError), c.error.empty())
         << sqliteError.toStdString();
 
     EXPECT_EQ(viaQt.calls, expected);
     EXPECT_EQ(viaSqlite.calls, expected);
-    EXPECT_EQ(qtError, QString::fromUtf8(c.error));
-    EXPECT_EQ(sqliteError, QString::fromUtf8(c.error));
+    EXPECT_EQ(qtError, QString::fromStdString(c.error));
+    EXPECT_EQ(sqliteError, QString::fromStdString(c.error));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -105,13 +115,58 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"long",
              "(1), ('x'), (3)",
              {"number 1", "end"},
-             "row 2, column v: 'x' is not a whole number"},
+             R"(row 2, column "v": "x" is not a valid whole number)"},
+        Case{"long",
+             "(1e3), (2.5)",
+             {"number 1000", "end"},
+             R"(row 2, column "v": "2.5" is not a valid whole number)"},
+        Case{"long", "('2.0')", {}, R"(row 1, column "v": "2.0" is not a valid whole number)"},
+        Case{"long",
+             "(replace(hex(zeroblob(25)), '0', 'x'))",
+             {},
+             "row 1, column \"v\": \"" + std::string(40, 'x') +
+                 "\u2026\" is not a valid whole number"},
         Case{"datetime",
              "('2015-03-01 10:20:30'), ('2015-03-01'), ('2015-03-01T10:20:30.5'), (NULL)",
              {dt(QDate(2015, 3, 1), QTime(10, 20, 30)), "end", dt(QDate(2015, 3, 1)), "end",
               dt(QDate(2015, 3, 1), QTime(10, 20, 30, 500)), "end", "null", "end"}},
-        Case{"datetime", "('2015-02-30')", {}, "row 1, column v: '2015-02-30' is not a date-time"},
-        Case{"datetime", "(20150301)", {}, "row 1, column v: '20150301' is not a date-time"}));
+        Case{"datetime",
+             "('2015-03-01'), (NULL), ('2019-02-30')",
+             {dt(QDate(2015, 3, 1)), "end", "null", "end"},
+             R"(row 3, column "v": "2019-02-30" is not a valid datetime)"},
+        Case{"datetime", "('abc')", {}, R"(row 1, column "v": "abc" is not a valid datetime)"},
+        Case{"datetime",
+             "('2015-03-01 24:00:00')",
+             {},
+             R"(row 1, column "v": "2015-03-01 24:00:00" is not a valid datetime)"},
+        Case{"datetime",
+             "(20150301)",
+             {},
+             R"(row 1, column "v": "20150301" is not a valid datetime)"}));
+
+// A message names the column as the sink knows it, here by a view's name for it.
+TEST_F(SqliteConnection, AnUnreadableValueIsNamedByTheSinksColumnName) {
+    const QString sql = QStringLiteral(
+        "SELECT 1, CASE WHEN column1 = 2 THEN 'abc' ELSE column1 END FROM (VALUES "
+        "(1), (2))");
+    const QList<ColumnType> types = {*ColumnType::parse(QStringLiteral("long")),
+                                     *ColumnType::parse(QStringLiteral("long"))};
+    const QString expected =
+        QStringLiteral(R"(row 2, column "cod_respons": "abc" is not a valid whole number)");
+    Recorder viaQt({QStringLiteral("seq"), QStringLiteral("cod_respons")});
+    QString qtError;
+    {
+        QSqlQuery query(database());
+        query.setForwardOnly(true);
+        ASSERT_TRUE(query.exec(sql)) << query.lastError().text().toStdString();
+        EXPECT_FALSE(readRows(query, types, viaQt, &qtError));
+    }
+    Recorder viaSqlite({QStringLiteral("seq"), QStringLiteral("cod_respons")});
+    QString sqliteError;
+    EXPECT_FALSE(stepSqlite(handle(), sql, {}, types, viaSqlite, &sqliteError));
+    EXPECT_EQ(qtError, expected);
+    EXPECT_EQ(sqliteError, expected);
+}
 
 // Arguments bind in order, each as its kind; the text of a date-time is its wall-clock form.
 TEST_F(SqliteConnection, SqliteBindsEachValueByItsKind) {

@@ -118,9 +118,9 @@ TEST_F(DataViewTest, ARetrievalThatFailsHalfWayLeavesNoRows) {
     dw.setDataObject(QStringLiteral("t_halfway"));
     const std::size_t empty = dw.rowBufferBytes();
     EXPECT_EQ(dw.retrieve(), -1);
-    EXPECT_EQ(dw.lastError(),
-              QStringLiteral("t_halfway: row 4, column CASE WHEN dbo.ITEM.MATR = '00000004' THEN "
-                             "'quatro' ELSE dbo.ITEM.COD END: 'quatro' is not a whole number"));
+    EXPECT_EQ(
+        dw.lastError(),
+        QStringLiteral(R"(t_halfway: row 4, column "cod": "quatro" is not a valid whole number)"));
     EXPECT_EQ(dw.rowCount(), 0);
     EXPECT_EQ(dw.getRow(), 0);
     EXPECT_EQ(dw.rowBufferBytes(), empty);
@@ -128,6 +128,30 @@ TEST_F(DataViewTest, ARetrievalThatFailsHalfWayLeavesNoRows) {
     dw.setDataObject(QStringLiteral("t_list"));
     ASSERT_EQ(dw.retrieve(), 7) << dw.lastError().toStdString();
     EXPECT_EQ(dw.getItemString(1, QStringLiteral("nome")), QStringLiteral("GIL"));
+}
+
+// A value its column's type cannot hold fails the retrieval with the row it was read in, the
+// view's name of its column and the value; the rows of the retrieval before it are gone too.
+TEST_F(DataViewTest, AnUnreadableValueNamesItsRowAndColumn) {
+    struct Case {
+        int caso;  // LEITURA.CASO in fixture.sql
+        const char *error;
+    };
+    const Case cases[] = {
+        {1, R"(t_unreadable: row 3, column "dt_leitura": "2019-02-30" is not a valid datetime)"},
+        {2, R"(t_unreadable: row 2, column "cod_leitura": "abc" is not a valid whole number)"},
+        {3, R"(t_unreadable: row 1, column "dt_leitura": "abc" is not a valid datetime)"},
+        {4, R"(t_unreadable: row 1, column "cod_leitura": "2.5" is not a valid whole number)"},
+        {5, R"(t_unreadable: row 1, column "dt_leitura": "20150301" is not a valid datetime)"},
+    };
+    dw.setDataObject(QStringLiteral("t_unreadable"));
+    for (const Case &c : cases) {
+        ASSERT_EQ(dw.retrieve({Value::integer(0)}), 1) << dw.lastError().toStdString();
+        EXPECT_EQ(dw.retrieve({Value::integer(c.caso)}), -1) << c.caso;
+        EXPECT_EQ(dw.lastError(), QString::fromUtf8(c.error));
+        EXPECT_EQ(dw.rowCount(), 0) << c.caso;
+        EXPECT_EQ(dw.getRow(), 0) << c.caso;
+    }
 }
 
 TEST_F(DataViewTest, CharValuesAreRightTrimmedOnReadAndOnSetItem) {

@@ -244,7 +244,8 @@ TEST(ViewRegistryTest, LoadsAFolderAndFindsViewsInAnyCase) {
     test::loadFixtureViews(registry);
     EXPECT_EQ(registry.names(),
               (QStringList{"t_broken", "t_dddw_cargo", "t_dddw_cod", "t_dddw_nome", "t_dddw_org",
-                           "t_form", "t_groups", "t_halfway", "t_keyed", "t_list", "t_nested"}));
+                           "t_form", "t_groups", "t_halfway", "t_keyed", "t_list", "t_nested",
+                           "t_unreadable"}));
     EXPECT_NE(registry.find(QStringLiteral("T_Form")), nullptr);
     EXPECT_EQ(registry.find(QStringLiteral("t_nada")), nullptr);
 }

@@ -6,6 +6,7 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -19,12 +20,27 @@ QString columnCountError(int count, qsizetype declared) {
         .arg(declared);
 }
 
-QString badValue(qint64 row, const QString &column, const QString &text, ColumnType::Kind kind) {
-    return QStringLiteral("row %1, column %2: '%3' is not %4")
+// A value the reading could not take, as a message shows it: its first characters, quoted.
+QString shownValue(const QVariant &v) {
+    const bool date = v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime;
+    if (date && !v.toDate().isValid())
+        return QStringLiteral("the driver's date");  // the driver kept nothing of its text
+    constexpr qsizetype kShown = 40;
+    QString text = v.toString();
+    if (text.size() > kShown) {
+        text.truncate(text[kShown - 1].isHighSurrogate() ? kShown - 1 : kShown);
+        text += u'\u2026';
+    }
+    return u'"' + text + u'"';
+}
+
+// row counts from 1, in the order read; column is the name the sink gives it.
+QString unreadable(qint64 row, const QString &column, const QVariant &v, ColumnType::Kind kind) {
+    return QStringLiteral("row %1, column \"%2\": %3 is not a valid %4")
         .arg(row)
-        .arg(column, text,
-             kind == ColumnType::Kind::Long ? QLatin1String("a whole number")
-                                            : QLatin1String("a date-time"));
+        .arg(column, shownValue(v),
+             kind == ColumnType::Kind::Long ? QLatin1String("whole number")
+                                            : QLatin1String("datetime"));
 }
 
 std::vector<ColumnType::Kind> kindsOf(const QList<ColumnType> &types) {
@@ -35,11 +51,20 @@ std::vector<ColumnType::Kind> kindsOf(const QList<ColumnType> &types) {
     return kinds;
 }
 
-void putDate(QDate date, QTime time, RowSink &sink) {
-    if (date.isValid())
-        sink.dateTime(wallClockMs(date, time.isValid() ? time : QTime(0, 0)));
-    else
-        sink.null();
+// false for a date the driver could not read (it gives an invalid one).
+bool putDate(QDate date, QTime time, RowSink &sink) {
+    if (!date.isValid())
+        return false;
+    sink.dateTime(wallClockMs(date, time.isValid() ? time : QTime(0, 0)));
+    return true;
+}
+
+// A real is a whole number only when it has no fraction and is within range.
+bool putReal(double real, RowSink &sink) {
+    if (real != std::trunc(real) || real < -0x1p63 || real >= 0x1p63)
+        return false;
+    sink.number(static_cast<qint64>(real));
+    return true;
 }
 
 // A value as a driver gives it, put in its column's type; false when it cannot be of it.
@@ -53,6 +78,8 @@ bool putVariant(const QVariant &v, ColumnType::Kind kind, RowSink &sink) {
             sink.text(v.toString());
             return true;
         case ColumnType::Kind::Long: {
+            if (v.typeId() == QMetaType::Double)
+                return putReal(v.toDouble(), sink);
             bool ok = false;
             const qlonglong n = v.toLongLong(&ok);
             if (ok)
@@ -64,16 +91,15 @@ bool putVariant(const QVariant &v, ColumnType::Kind kind, RowSink &sink) {
                 // By its fields: a wall-clock time in a daylight-saving gap of the local zone
                 // comes as an invalid local QDateTime.
                 const QDateTime dt = v.toDateTime();
-                putDate(dt.date(), dt.time(), sink);
-            } else if (v.typeId() == QMetaType::QDate) {
-                putDate(v.toDate(), QTime(0, 0), sink);
-            } else {
-                const std::optional<qint64> ms = parseWallClockMs(v.toString());
-                if (!ms)
-                    return false;
-                sink.dateTime(*ms);
+                return putDate(dt.date(), dt.time(), sink);
             }
-            return true;
+            if (v.typeId() == QMetaType::QDate)
+                return putDate(v.toDate(), QTime(0, 0), sink);
+            if (const std::optional<qint64> ms = parseWallClockMs(v.toString())) {
+                sink.dateTime(*ms);
+                return true;
+            }
+            return false;
     }
     return false;
 }
@@ -210,7 +236,7 @@ bool readRows(QSqlQuery &query, const QList<ColumnType> &types, RowSink &sink, Q
         for (int c = 0; c < count; ++c) {
             const QVariant v = query.value(c);
             if (!putVariant(v, kinds[c], sink)) {
-                *error = badValue(row, names[c], v.toString(), kinds[c]);
+                *error = unreadable(row, sink.columnName(c, names[c]), v, kinds[c]);
                 return false;
             }
         }
@@ -248,7 +274,8 @@ bool stepSqlite(sqlite3 *connection, const QString &sql, const QList<Value> &bin
         ++row;
         for (int c = 0; c < count; ++c) {
             if (!current.put(c, kinds[c], sink)) {
-                *error = badValue(row, names[c], current.variant(c).toString(), kinds[c]);
+                *error =
+                    unreadable(row, sink.columnName(c, names[c]), current.variant(c), kinds[c]);
                 return false;
             }
         }

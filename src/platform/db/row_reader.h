@@ -13,10 +13,12 @@ struct sqlite3;
 namespace fv {
 
 // Reading a result into a RowSink, each value converted to its column's declared type: a char
-// column takes the value's text; a long column a whole number, or a text that holds one; a
-// datetime column a date-time, a date or a wall-clock text (parseWallClock). A value that cannot
-// be of its column's type fails the reading with its row, column and text. A result with
-// another number of columns than types fails before the first row.
+// column takes the value's text; a long column a whole number, a real without a fraction, or a
+// text that holds a whole number; a datetime column a valid date-time, a date or a wall-clock
+// text (parseWallClock). A value that cannot be of its column's type fails the reading with its
+// row (from 1, in the order read), its column (as RowSink::columnName names it) and the value:
+//     row 3, column "dt_nomeacao": "2019-02-30" is not a valid datetime
+// A result with another number of columns than types fails before the first row.
 
 // Steps an executed forward-only query to its end.
 bool readRows(QSqlQuery &query, const QList<ColumnType> &types, RowSink &sink, QString *error);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QStringList>
 #include <QStringView>
 #include <QtGlobal>
@@ -15,6 +16,12 @@ class RowSink {
     virtual ~RowSink() = default;
     // The columns' names as the database gives them, before the first row.
     virtual void columns(const QStringList &names) { Q_UNUSED(names); }
+    // The name a reading's message gives a column (from 0): the database's, unless the sink
+    // knows the columns by names of their own (a view's).
+    virtual QString columnName(int column, const QString &databaseName) const {
+        Q_UNUSED(column);
+        return databaseName;
+    }
     virtual void null() = 0;
     virtual void text(QStringView value) = 0;       // char columns: as stored, blanks kept
     virtual void number(qint64 value) = 0;          // long columns

@@ -306,6 +306,10 @@ RowBuffer::Column *RowAppender::next(std::optional<ColumnType::Kind> kind) {
     return &column;
 }
 
+QString RowAppender::columnName(int column, const QString &databaseName) const {
+    return column < m_buffer.columnCount() ? m_buffer.columnName(column) : databaseName;
+}
+
 void RowAppender::null() {
     if (RowBuffer::Column *column = next(std::nullopt))
         m_buffer.pushCell(*column, Value());

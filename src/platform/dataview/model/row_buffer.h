@@ -92,6 +92,8 @@ class RowAppender final : public RowSink {
     RowAppender(const RowAppender &) = delete;
     RowAppender &operator=(const RowAppender &) = delete;
 
+    // The view's name of the column.
+    QString columnName(int column, const QString &databaseName) const override;
     void null() override;
     void text(QStringView value) override;
     void number(qint64 value) override;
