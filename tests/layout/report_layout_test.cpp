@@ -1,4 +1,5 @@
 #include "platform/dataview/layout/report_layout.h"
+#include "platform/dataview/layout/shown_text.h"
 #include "platform/dataview/layout/text_measurer.h"
 #include "platform/runtime_error.h"
 
@@ -276,6 +277,54 @@ TEST_F(GroupedLayout, ValueWiderThanItsObjectIsCutAtTheBoxEdge) {
     }
 }
 
+// Ten megabytes of text: word over and over, a blank between.
+QString tenMegabytes(const QString &word) {
+    QString text = (word + u' ').repeated(10'000'000 / (word.size() + 1));
+    text.chop(1);
+    return text;
+}
+
+TEST(ShownText, KeepsAValueUpToTheBoundAndCutsTheRestOff) {
+    const QString name = QStringLiteral("Maria");
+    EXPECT_EQ(shownText(name).constData(), name.constData());  // not copied
+    const QString atBound(kShownCharacters, u'a');
+    EXPECT_EQ(shownText(atBound), atBound);
+    const QString huge = tenMegabytes(QStringLiteral("Nome"));
+    EXPECT_EQ(shownText(huge), huge.first(kShownCharacters));
+    // A character beyond the BMP across the bound is left out whole.
+    const QString pair = QString(kShownCharacters - 1, u'a') + QString::fromUcs4(U"\U0001D11E");
+    EXPECT_EQ(shownText(pair), pair.first(kShownCharacters - 1));
+}
+
+// A value of ten megabytes lays out as what its boxes show of it: each object that shows it,
+// as a column or through an expression, holds its beginning cut at the box's right edge, and
+// the page keeps no more than that. The stored value stays whole.
+TEST_F(GroupedLayout, ATenMegabyteValueLaysOutAsWhatItsBoxesShow) {
+    fill(3);
+    const QString huge = tenMegabytes(QStringLiteral("Nome Silva"));
+    m_view->setItem(1, QStringLiteral("nome"), Value::string(huge));
+    const PageModel model = layout();
+    const Page &page = model.pages.at(0);
+    TextMeasurer measure(model.fonts);
+    qsizetype kept = 0;
+    for (const PageItem *item : textItems(page)) {
+        kept += item->text.size();
+        EXPECT_LE(item->textX + measure.width(item->font, item->text), item->x2)
+            << item->text.left(40).toStdString();
+    }
+    EXPECT_LT(kept, 2000);
+    for (const int x : {2000, 21000}) {  // the detail's column and the header's
+        const QStringList shown = textsAt(page, x);
+        ASSERT_FALSE(shown.isEmpty()) << x;
+        EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Nome Silva")) && huge.startsWith(shown[0]))
+            << x << " " << shown[0].toStdString();
+    }
+    const QStringList responsible = textsAt(page, 15000);
+    ASSERT_EQ(responsible.size(), 1);
+    EXPECT_TRUE(responsible[0].startsWith(QStringLiteral("RESPONSÁVEL: Nome Silva")));
+    EXPECT_TRUE(m_view->getItemString(1, QStringLiteral("nome")) == huge);
+}
+
 TEST_F(GroupedLayout, EmptyReportHasHeaderAndFooterAndBlankEcho) {
     const PageModel model = layout();
     ASSERT_EQ(model.pages.size(), 1u);
@@ -397,6 +446,29 @@ TEST_F(FormLayout, WrappedTextShowsOnlyTheLinesThatFitInItsHeight) {
     EXPECT_EQ(static_cast<int>(lines.size()), fitting);
     for (const PageItem *line : lines)
         EXPECT_LE(line->y2, top + def.height);
+}
+
+// Ten megabytes in a wrapped text show as the lines that fit in its box.
+TEST_F(FormLayout, ATenMegabyteWrappedTextShowsTheLinesThatFit) {
+    const ViewObject &def = *m_view->view()->object(QStringLiteral("t_declaracao"))->def;
+    const QString huge = tenMegabytes(QStringLiteral("declaração"));
+    m_view->setObjectText(QStringLiteral("t_declaracao"), huge);
+    PageModel model = layoutReport(*m_view, LayoutContext());
+    const int top = kTop + 2354 + def.y;
+    std::vector<const PageItem *> lines;
+    for (const PageItem *item : textItems(model.pages.at(0))) {
+        if (item->x == kLeft + def.x && item->y >= top)
+            lines.push_back(item);
+    }
+    ASSERT_EQ(lines.size(), 2u);
+    TextMeasurer measure(model.fonts);
+    QStringList words;
+    for (const PageItem *line : lines) {
+        EXPECT_LE(measure.width(line->font, line->text), def.width);
+        EXPECT_LE(line->y2, top + def.height);
+        words << line->text;
+    }
+    EXPECT_TRUE(huge.startsWith(words.join(u' ')));
 }
 
 TEST_F(FormLayout, BordersAndFrames) {

@@ -292,6 +292,32 @@ TEST_F(DataViewWidgetTest, SelectedRowsArePaintedInvertedAndTheCurrentRowFramed)
     EXPECT_EQ(paint(*widget).pixel(blankPointOf(*widget, 3)), qRgb(255, 255, 255));
 }
 
+// A value of ten megabytes paints as its beginning inside its object's box: no ink right of the
+// box.
+TEST_F(DataViewWidgetTest, ATenMegabyteValuePaintsInsideItsBox) {
+    fill(3);
+    m_view.setItem(1, QStringLiteral("nome"),
+                   Value::string(QStringLiteral("Nome Silva ").repeated(909'091)));
+    auto widget = showWidget();
+
+    const QImage image = paint(*widget);
+
+    // Screen fonts are hinted to whole pixels, a little wider than the printed measure the
+    // text is cut by: its last letter may reach a few pixels past the box.
+    constexpr int kHinting = 8;
+    const QRect row = widget->rowRect(1);
+    const int boxLeft = qRound(2500 * kPixelsPerCm1000);
+    const int boxRight = qRound(7500 * kPixelsPerCm1000);
+    int inside = 0;
+    for (int y = row.top() + 2; y < row.bottom() - 1; ++y) {
+        for (int x = boxLeft; x < boxRight; ++x)
+            inside += qGray(image.pixel(x, y)) < 128;
+        for (int x = boxRight + kHinting; x < image.width() - 2; ++x)
+            ASSERT_GE(qGray(image.pixel(x, y)), 128) << x << "," << y;
+    }
+    EXPECT_GT(inside, 0);
+}
+
 TEST_F(DataViewWidgetTest, ScrollingToTheEndShowsTheLastRow) {
     constexpr long kRows = 200;
     fill(kRows);

@@ -102,6 +102,21 @@ TEST_F(PrintJobTest, PdfReadsBackInReadingOrder) {
     EXPECT_TRUE(pdfText(file, 3).contains(QStringLiteral("Página 3 de 3")));
 }
 
+// A value of ten megabytes prints as what its boxes show of it: the page's text holds its
+// beginning, and the file only that much.
+TEST_F(PrintJobTest, ATenMegabyteValuePrintsAsWhatItsBoxesShow) {
+    m_list->setItem(1, QStringLiteral("nome"),
+                    Value::string(QStringLiteral("Nome Silva ").repeated(909'091)));
+    const QString error = printView(*m_list, pdfTarget(), LayoutContext());
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    const QString file = m_folder.filePath(QStringLiteral("t_grouped-1.pdf"));
+    const QString page1 = pdfText(file, 1);
+    EXPECT_TRUE(page1.contains(QStringLiteral("RESPONSÁVEL: Nome Silva Nome")))
+        << page1.toStdString();
+    EXPECT_LT(page1.size(), 3000);
+    EXPECT_LT(QFileInfo(file).size(), 200'000);
+}
+
 TEST_F(PrintJobTest, PdfEmbedsTheFontsItUses) {
     ASSERT_TRUE(printView(*m_list, pdfTarget(), LayoutContext()).isEmpty());
     const QString fonts =

@@ -1,6 +1,7 @@
 #include "platform/dataview/layout/band_renderer.h"
 
 #include "platform/dataview/layout/band_sequence.h"
+#include "platform/dataview/layout/shown_text.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -56,7 +57,8 @@ void BandRenderer::renderObject(const CompiledObject &object, const BandInstance
         case ViewObject::Type::Column:
         case ViewObject::Type::Compute:
             renderText(object,
-                       m_view.displayText(instance.row, object, instance.page, instance.pageCount),
+                       shownText(m_view.displayText(instance.row, object, instance.page,
+                                                    instance.pageCount)),
                        box, out);
             renderBorder(def, box, out);
             break;

@@ -1,5 +1,6 @@
 #include "platform/dataview/render/document_info.h"
 
+#include "platform/dataview/layout/shown_text.h"
 #include "platform/dataview/layout/text_measurer.h"
 #include "platform/dataview/layout/units.h"
 
@@ -54,7 +55,7 @@ QString titleLine(const DataView &view, const CompiledObject &title, long row) {
     QStringList texts;
     for (const CompiledObject *o : line)
         texts.append(measurer
-                         .clip(fonts.id(o->def->font), view.displayText(row, *o, 1, 1),
+                         .clip(fonts.id(o->def->font), shownText(view.displayText(row, *o, 1, 1)),
                                scale.x(o->def->width))
                          .text);
     return texts.join(QLatin1Char(' ')).simplified();
