@@ -158,7 +158,7 @@ TEST_P(BindingTest, DatabaseErrorsNameTheViewAndDoNotBreakTheSession) {
     EXPECT_FALSE(run(QStringLiteral("SELECT dbo.TIPO_RESPONSABILIDADE.DSC_RESPONS FROM "
                                     "dbo.TIPO_RESPONSABILIDADE"),
                      {}, {longType()}, {}, &error));
-    EXPECT_TRUE(error.message.contains(QLatin1String("not a whole number")))
+    EXPECT_TRUE(error.message.contains(QLatin1String("is not a valid whole number")))
         << error.message.toStdString();
 
     const auto after = run(QStringLiteral("SELECT dbo.TIPO_RESPONSABILIDADE.COD_RESPONS FROM "
