@@ -11,4 +11,13 @@ namespace fv {
 // returns false with *error naming the file, the field and what is wrong.
 bool loadShippedViews(ViewRegistry &registry, QString *error);
 
+// Whether the binary holds a definition of the view named name (case-insensitive).
+bool isShippedView(const QString &name);
+
+// Loads the built-in definition of the view named name and those of the views its drop-downs
+// and nested reports show, in turn, and checks the links between them: what a program that
+// retrieves that one view needs. Views already in registry are kept. On the first failure
+// returns false with *error naming the file, the field and what is wrong.
+bool loadShippedView(ViewRegistry &registry, const QString &name, QString *error);
+
 }  // namespace fv

@@ -17,7 +17,9 @@ void processCommand(QCommandLineParser &parser, const QStringList &arguments, co
 
 int demoDbCommand(const QStringList &arguments);
 int queryCommand(const QStringList &arguments);
+// In the library (ext_commands.h), with runHelp: run, and query with --output or --format.
 int runCommand(const QStringList &arguments);
+int queryToFileCommand(const QStringList &arguments);
 
 // The help of each command: its options, with examples.
 QString demoDbHelp();

@@ -1,9 +1,11 @@
 #include "app/cli/commands.h"
+#include "app/cli/ext_commands.h"
 #include "platform/host/workstation_locale.h"
 
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <QTextStream>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -16,11 +18,12 @@ struct CommandEntry {
     QString (*help)();
 };
 
+// The commands built into the program; run is in the library (ext_commands.h).
 constexpr CommandEntry kCommands[] = {
     {"demo-db", &fv::cli::demoDbCommand, &fv::cli::demoDbHelp},
     {"query", &fv::cli::queryCommand, &fv::cli::queryHelp},
-    {"run", &fv::cli::runCommand, &fv::cli::runHelp},
 };
+constexpr char kRun[] = "run";
 
 int usage(QTextStream &out) {
     out << "Usage: ferrovane-cli <command> [options]\n\nCommands:\n"
@@ -36,16 +39,19 @@ int usage(QTextStream &out) {
 }  // namespace
 
 int main(int argc, char *argv[]) {
-    // Headless: the screens' reports are laid out with real fonts, but no window is ever shown.
-    // The other commands draw nothing and start without the GUI.
-    std::unique_ptr<QCoreApplication> app;
-    if (argc > 1 && std::strcmp(argv[1], "run") == 0) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = std::make_unique<QGuiApplication>(argc, argv);
-    } else {
-        app = std::make_unique<QCoreApplication>(argc, argv);
+    // Only run lays reports out with fonts: it loads the library, which starts the GUI. The
+    // other commands draw nothing and start a plain core application.
+    const fv::cli::ExtCommands *ext = nullptr;
+    if (argc > 1 && std::strcmp(argv[1], kRun) == 0) {
+        QString error;
+        ext = fv::cli::loadExtCommands(&error);
+        if (!ext) {
+            std::fprintf(stderr, "ferrovane-cli: %s\n", qPrintable(error));
+            return 1;
+        }
     }
+    const std::unique_ptr<QCoreApplication> app =
+        ext ? ext->guiApplication(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("ferrovane-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(FERROVANE_VERSION));
     fv::useWorkstationLocale();
@@ -58,6 +64,8 @@ int main(int argc, char *argv[]) {
         if (name == QLatin1String(command.name))
             return command.run(args);
     }
+    if (ext)
+        return ext->run(args);
     if (name == QLatin1String("--version") || name == QLatin1String("-v")) {
         QTextStream(stdout) << "ferrovane-cli " << QCoreApplication::applicationVersion() << "\n";
         return 0;
@@ -67,6 +75,13 @@ int main(int argc, char *argv[]) {
         usage(out);
         for (const CommandEntry &command : kCommands)
             out << "\n" << command.help();
+        QString error;
+        const fv::cli::ExtCommands *withRun = fv::cli::loadExtCommands(&error);
+        if (!withRun) {
+            err << "ferrovane-cli: " << error << "\n";
+            return 1;
+        }
+        out << "\n" << withRun->runHelp();
         return 0;
     }
     err << "ferrovane-cli: unknown command '" << name << "'\n";

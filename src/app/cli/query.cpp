@@ -1,0 +1,81 @@
+#include "app/cli/query.h"
+
+#include "app/cli/commands.h"
+#include "views/shipped_views.h"
+
+#include <QTextStream>
+
+namespace fv::cli {
+
+QueryOptions::QueryOptions() {
+    parser.setApplicationDescription(
+        QStringLiteral("Retrieves a data view and prints its rows, tab-separated, in the "
+                       "view's sort order. Values are given in the order of the view's "
+                       "arguments; datetimes as YYYY-MM-DD[ HH:MM:SS]. With --output the "
+                       "list is written to a file instead, as CSV or as an Excel workbook: "
+                       "the texts the list shows under the view's column headings.\n\n"
+                       "Examples:\n"
+                       "  ferrovane-cli query --sqlite demo.sqlite d_con_responsabilidades 1 "
+                       "030100000000 2020-01-01 T\n"
+                       "  ferrovane-cli query --sqlite demo.sqlite --format xlsx --output "
+                       "inativos.xlsx d_con_inativos"));
+    parser.addHelpOption();
+    addCommandName(parser, QStringLiteral("query"));
+    connection.addTo(parser);
+    parser.addOptions({formatOption, outputOption});
+    parser.addPositionalArgument(QStringLiteral("view"), QStringLiteral("Data view name."));
+    parser.addPositionalArgument(QStringLiteral("values"), QStringLiteral("Retrieval arguments."),
+                                 QStringLiteral("[value...]"));
+}
+
+int runQuery(const QueryOptions &options, QueryOutput &output) {
+    const QCommandLineParser &parser = options.parser;
+    QTextStream err(stderr);
+    QStringList positional = parser.positionalArguments().mid(1);
+    if (positional.isEmpty()) {
+        err << "query: give the name of a data view\n";
+        return 2;
+    }
+    QString error = output.check();
+    if (!error.isEmpty()) {
+        err << "query: " << error << "\n";
+        return 2;
+    }
+    const auto settings = options.connection.settings(parser, &error);
+    if (!settings) {
+        err << "query: " << error << "\n";
+        return 2;
+    }
+
+    const QString viewName = positional.takeFirst();
+    if (!isShippedView(viewName)) {
+        err << "query: no data view named " << viewName << "\n";
+        return 2;
+    }
+    ViewRegistry registry;
+    if (!loadShippedView(registry, viewName, &error)) {
+        err << "query: " << error << "\n";
+        return 1;
+    }
+
+    Transaction sqlca;
+    DbError dbError;
+    if (!sqlca.connect(*settings, passwordFromEnvironment(*settings), &dbError)) {
+        err << "query: " << dbError.toString() << "\n";
+        return 1;
+    }
+    DataView view(registry);
+    view.setDataObject(viewName);
+    view.setTransObject(&sqlca);
+    QList<Value> values;
+    for (const QString &v : positional)
+        values.append(Value::string(v));
+    const long rows = view.retrieve(values);
+    if (rows < 0) {
+        err << "query: " << view.lastError() << "\n";
+        return 1;
+    }
+    return output.write(view, rows);
+}
+
+}  // namespace fv::cli

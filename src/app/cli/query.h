@@ -1,0 +1,48 @@
+#pragma once
+
+#include "app/cli/connection_options.h"
+#include "platform/dataview/model/dataview.h"
+
+#include <QCommandLineParser>
+#include <QStringList>
+
+namespace fv::cli {
+
+// The options of query.
+struct QueryOptions {
+    QueryOptions();
+
+    // Whether the list goes to a file (--output, or --format without it, which is refused
+    // there): that half of the command is in the library (ext_commands.h).
+    bool toFile() const { return parser.isSet(outputOption) || parser.isSet(formatOption); }
+
+    QCommandLineParser parser;
+    const ConnectionOptions connection;
+    const QCommandLineOption formatOption{QStringLiteral("format"),
+                                          QStringLiteral("The format of --output: csv or xlsx "
+                                                         "(default: the file's extension)."),
+                                          QStringLiteral("format")};
+    const QCommandLineOption outputOption{
+        QStringLiteral("output"),
+        QStringLiteral("Write the list to FILE, as CSV (UTF-8) or as an Excel workbook, "
+                       "instead of the tab-separated rows."),
+        QStringLiteral("file")};
+};
+
+// Where query puts the rows it retrieved.
+class QueryOutput {
+  public:
+    virtual ~QueryOutput() = default;
+    // What is wrong with the output's options, checked before connecting; empty when nothing.
+    virtual QString check() { return {}; }
+    // Puts the retrieved rows out, saying what failed on the standard error; returns the exit
+    // status.
+    virtual int write(const DataView &view, long rows) = 0;
+};
+
+// Retrieves the shipped view that the parsed options name, with their values, into output.
+// What fails is said on the standard error, after "query: "; the status is 2 for a bad option
+// or an unknown view, 1 when the view's definition or the database fail, else output's.
+int runQuery(const QueryOptions &options, QueryOutput &output);
+
+}  // namespace fv::cli

@@ -1,0 +1,64 @@
+#include "app/cli/commands.h"
+
+#include "app/cli/query.h"
+#include "platform/dataview/export/list_export.h"
+
+#include <QTextStream>
+
+#include <optional>
+
+namespace fv::cli {
+
+namespace {
+
+// The list in a file: --output FILE, as CSV or as a workbook, in the format of --format, else
+// of FILE's extension.
+class ListFile : public QueryOutput {
+  public:
+    explicit ListFile(const QueryOptions &options) : m_options(options) {}
+
+    QString check() override {
+        const QCommandLineParser &parser = m_options.parser;
+        const QCommandLineOption &output = m_options.outputOption;
+        const QCommandLineOption &format = m_options.formatOption;
+        if (!parser.isSet(output))
+            return QStringLiteral("--format needs --output FILE");
+        m_file = parser.value(output);
+        m_format =
+            parser.isSet(format) ? parseExportFormat(parser.value(format)) : exportFormatOf(m_file);
+        if (m_format)
+            return {};
+        return parser.isSet(format)
+                   ? QStringLiteral("--format %1: give csv or xlsx").arg(parser.value(format))
+                   : QStringLiteral(
+                         "--output %1: give --format csv or xlsx, or a file ending "
+                         "in .csv or .xlsx")
+                         .arg(m_file);
+    }
+
+    int write(const DataView &view, long rows) override {
+        QTextStream err(stderr);
+        if (const QString failed = exportList(view, m_file, *m_format); !failed.isEmpty()) {
+            err << "query: " << failed << "\n";
+            return 1;
+        }
+        err << rows << (rows == 1 ? " row" : " rows") << " written to " << m_file << "\n";
+        return 0;
+    }
+
+  private:
+    const QueryOptions &m_options;
+    QString m_file;
+    std::optional<ExportFormat> m_format;
+};
+
+}  // namespace
+
+int queryToFileCommand(const QStringList &arguments) {
+    QueryOptions options;
+    processCommand(options.parser, arguments, QStringLiteral("query"));
+    ListFile output(options);
+    return runQuery(options, output);
+}
+
+}  // namespace fv::cli
