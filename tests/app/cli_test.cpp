@@ -18,10 +18,12 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <memory>
 
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace fv {
@@ -34,6 +36,13 @@ struct CliRun {
     int status = -1;
     QString out;
     QString err;
+};
+
+// How the program runs besides its arguments: its standard output sent to a file instead of
+// CliRun::out; the size no file it writes may reach (0: no limit), as a disk filling up there.
+struct CliProcess {
+    QString standardOutput;
+    qint64 fileSizeLimit = 0;
 };
 
 // ferrovane-cli as a process, with its settings in a folder of the test's own.
@@ -49,9 +58,8 @@ class CliTest : public ::testing::Test {
     static QString demoDb() { return s_dir->filePath(QStringLiteral("demo.sqlite")); }
     QString path(const QString &name) const { return m_dir.filePath(name); }
 
-    // standardOutput: a file the program's standard output goes to instead of CliRun::out.
     static CliRun cli(const QStringList &arguments, const QString &configHome = {},
-                      const QString &standardOutput = {}) {
+                      const CliProcess &how = {}) {
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         const QString config =
@@ -59,8 +67,17 @@ class CliTest : public ::testing::Test {
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         process.setProcessEnvironment(env);
-        if (!standardOutput.isEmpty())
-            process.setStandardOutputFile(standardOutput);
+        if (!how.standardOutput.isEmpty())
+            process.setStandardOutputFile(how.standardOutput);
+        if (how.fileSizeLimit > 0) {
+            const rlimit size{static_cast<rlim_t>(how.fileSizeLimit),
+                              static_cast<rlim_t>(how.fileSizeLimit)};
+            process.setChildProcessModifier([size] {
+                // A write past the limit fails with EFBIG instead of ending the program.
+                ::signal(SIGXFSZ, SIG_IGN);
+                ::setrlimit(RLIMIT_FSIZE, &size);
+            });
+        }
         process.start(QStringLiteral(FERROVANE_CLI), arguments);
         if (!process.waitForFinished(120000))
             return {};
@@ -529,7 +546,7 @@ TEST_P(CliFullStandardOutputTest, ExitsWithStatus1AndSaysWhatFailed) {
     QStringList arguments;
     for (const QString &a : GetParam().arguments)
         arguments.append(a == QLatin1String("DB") ? demoDb() : a);
-    const CliRun run = cli(arguments, {}, QStringLiteral("/dev/full"));
+    const CliRun run = cli(arguments, {}, {QStringLiteral("/dev/full")});
     EXPECT_EQ(run.status, 1) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(QString::fromUtf8(GetParam().message))) << run.err.toStdString();
 }
@@ -668,6 +685,32 @@ INSTANTIATE_TEST_SUITE_P(
              QStringLiteral("Read-only file system")},
             "print"}),
     [](const ::testing::TestParamInfo<DiskOutput> &p) { return std::string(p.param.name); });
+
+// A print whose PDF the system refuses at its very last byte, as a disk filling up right then:
+// the run fails and says why, and the PDF is not left without its end under its name.
+TEST_F(CliTest, APdfRefusedAtItsLastByteIsNotLeftBehind) {
+    const QStringList print{QStringLiteral("run"),      QStringLiteral("w_con_inativos"),
+                            QStringLiteral("--sqlite"), demoDb(),
+                            QStringLiteral("--today"),  QStringLiteral("2024-06-14"),
+                            QStringLiteral("--do"),     QStringLiteral("print-record"),
+                            QStringLiteral("--pdf-dir")};
+    const CliRun whole = cli(print + QStringList{path(QStringLiteral("inteiro"))});
+    ASSERT_EQ(whole.status, 0) << whole.err.toStdString();
+    const QList<QJsonObject> printed =
+        entries(QJsonDocument::fromJson(whole.out.toUtf8()).object(), QStringLiteral("print"));
+    ASSERT_EQ(printed.size(), 1);
+    const qint64 size = QFileInfo(printed[0][QStringLiteral("file")].toString()).size();
+    ASSERT_GT(size, 0);
+
+    const QString folder = path(QStringLiteral("cortado"));
+    const CliRun cut = cli(print + QStringList{folder}, {}, {{}, size - 1});
+    EXPECT_EQ(cut.status, 1) << cut.err.toStdString();
+    EXPECT_TRUE(cut.err.contains(QStringLiteral("print of d_con_inativos failed")))
+        << cut.err.toStdString();
+    EXPECT_TRUE(cut.err.contains(QStringLiteral("File too large"))) << cut.err.toStdString();
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Files | QDir::Hidden).isEmpty())
+        << QDir(folder).entryList(QDir::Files | QDir::Hidden).join(u' ').toStdString();
+}
 
 }  // namespace
 }  // namespace fv

@@ -31,12 +31,12 @@ class CheckedOutput {
     CheckedOutput(QString what, QString where, QString fileName, int fd, int error);
     void send(QByteArrayView data);
 
-    QString m_what;      // "the record"
-    QString m_where;     // "to the standard output", or the file's name
-    QString m_fileName;  // the file to remove when its writing fails; empty: none
-    int m_fd;            // -1: not opened, or closed
-    int m_error;         // the first failure's errno, 0 while none
-    bool m_regular = false;
+    QString m_what;          // "the record"
+    QString m_where;         // "to the standard output", or the file's name
+    QString m_fileName;      // the file to remove when its writing fails; empty: none
+    int m_fd;                // -1: not opened, or closed
+    int m_error;             // the first failure's errno, 0 while none
+    bool m_regular = false;  // a regular file: synced to the disk, and removable
     QByteArray m_pending;
 };
 

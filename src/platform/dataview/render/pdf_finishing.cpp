@@ -13,6 +13,18 @@ namespace {
 
 constexpr double kPointsPerCm1000 = 72.0 / 2540.0;
 
+// Writes all of data to out, opened unbuffered: what the disk takes only in part is written on
+// until the system refuses it, so that out's error then says why (no room, too large).
+bool writeAll(QFile &out, QByteArrayView data) {
+    while (!data.isEmpty()) {
+        const qint64 written = out.write(data.data(), data.size());
+        if (written <= 0)
+            return false;
+        data = data.sliced(written);
+    }
+    return true;
+}
+
 // The parts of a file QPdfWriter wrote that an update refers to: its cross-reference table
 // (one classic table), its trailer, the catalog, the information dictionary and the pages.
 class WrittenPdf {
@@ -198,7 +210,7 @@ class Update {
                    ref(root) + (info > 0 ? "\n/Info " + ref(info) : QByteArray()) + "\n/Prev " +
                    QByteArray::number(prev) + "\n>>\nstartxref\n" + QByteArray::number(offset) +
                    "\n%%EOF\n";
-        return out.write(written) == written.size();
+        return writeAll(out, written);
     }
 
   private:
@@ -309,16 +321,18 @@ QString finishPdf(const QString &input, const QString &output,
 
     // The painted file as it is, then the update.
     QFile out(output);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || !in.seek(0))
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered) ||
+        !in.seek(0))
         return out.errorString();
     while (!in.atEnd()) {
         const QByteArray block = in.read(1 << 20);
-        if (block.isEmpty() || out.write(block) != block.size())
+        if (block.isEmpty() || !writeAll(out, block))
             return out.errorString();
     }
     if (!update.empty() && !update.appendTo(out, pdf.root(), infoObject, pdf.startXref()))
         return out.errorString();
-    return QString();
+    out.close();
+    return out.error() == QFileDevice::NoError ? QString() : out.errorString();
 }
 
 }  // namespace fv
