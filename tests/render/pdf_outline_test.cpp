@@ -136,15 +136,16 @@ TEST_F(PdfOutlineTest, TheFinishedFileChecksSound) {
     EXPECT_EQ(pdfOutline(file).size(), 1u + 2u + 2u);  // the bookmark, groups A and B, each X
 }
 
-TEST_F(PdfOutlineTest, AFileQpdfCannotReadIsAnErrorAndWritesNothing) {
+TEST_F(PdfOutlineTest, AFileQPdfWriterDidNotWriteIsAnErrorAndLeftAsItWas) {
     const QString broken = m_folder.filePath(QStringLiteral("quebrado.part"));
+    const QByteArray content = "%PDF-1.4 nada mais";
     QFile out(broken);
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write("%PDF-1.4 nada mais");
+    out.write(content);
     out.close();
-    const QString finished = m_folder.filePath(QStringLiteral("pronto.pdf"));
-    EXPECT_FALSE(finishPdf(broken, finished, {{0, 0, 0, QStringLiteral("A")}}, {}).isEmpty());
-    EXPECT_FALSE(QFile::exists(finished));
+    EXPECT_FALSE(finishPdf(broken, {{0, 0, 0, QStringLiteral("A")}}, {}).isEmpty());
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+    EXPECT_EQ(out.readAll(), content);
 }
 
 // The shipped type list: its title line and the organisation of its heading.

@@ -25,6 +25,38 @@ bool writeAll(QFile &out, QByteArrayView data) {
     return true;
 }
 
+// A dictionary's text as words (names, numbers, "R"), the delimiters << >> [ ] taken for
+// blanks and a name always a word of its own: enough to read the dictionaries QPdfWriter
+// writes, whose values are names, numbers, references and arrays of them.
+QList<QByteArray> wordsOf(QByteArray text) {
+    for (char &c : text) {
+        if (c == '<' || c == '>' || c == '[' || c == ']')
+            c = ' ';
+    }
+    return text.replace("/", " /").simplified().split(' ');
+}
+
+// The words after key (a name, "/Root"); none when key is not among words.
+QList<QByteArray> after(const QList<QByteArray> &words, const char *key) {
+    const qsizetype at = words.indexOf(key);
+    return at < 0 ? QList<QByteArray>() : words.sliced(at + 1);
+}
+
+// The objects of the references ("N 0 R") that words start with, in order.
+std::vector<int> references(const QList<QByteArray> &words) {
+    std::vector<int> numbers;
+    for (qsizetype i = 0; i + 2 < words.size() && words[i + 1] == "0" && words[i + 2] == "R";
+         i += 3)
+        numbers.push_back(words[i].toInt());
+    return numbers;
+}
+
+// The object of the reference after key; 0 when there is none.
+int referenceAt(const QList<QByteArray> &words, const char *key) {
+    const std::vector<int> found = references(after(words, key));
+    return found.empty() ? 0 : found.front();
+}
+
 // The parts of a file QPdfWriter wrote that an update refers to: its cross-reference table
 // (one classic table), its trailer, the catalog, the information dictionary and the pages.
 class WrittenPdf {
@@ -36,32 +68,26 @@ class WrittenPdf {
         const qint64 size = m_file.size();
         const qint64 tailStart = std::max<qint64>(0, size - 2048);
         const QByteArray tail = chunk(tailStart, size - tailStart);
-        const auto trailer =
-            QRegularExpression(
-                QStringLiteral("trailer\\s*<<(.*)>>\\s*startxref\\s+(\\d+)\\s+%%EOF\\s*$"),
-                QRegularExpression::DotMatchesEverythingOption)
-                .match(QString::fromLatin1(tail));
-        if (!trailer.hasMatch())
+        const qsizetype trailer = tail.lastIndexOf("trailer");
+        const qsizetype startXref = tail.indexOf("startxref", std::max<qsizetype>(trailer, 0));
+        const QList<QByteArray> end =
+            startXref < 0 ? QList<QByteArray>() : wordsOf(tail.sliced(startXref));
+        if (trailer < 0 || end.size() != 3 || end[2] != "%%EOF")
             return fail(error, QStringLiteral("no trailer at the end of the file"));
-        const QString dictionary = trailer.captured(1);
-        m_startXref = trailer.captured(2).toLongLong();
-        m_size = number(dictionary, QStringLiteral("/Size\\s+(\\d+)"));
-        m_root = number(dictionary, QStringLiteral("/Root\\s+(\\d+)\\s+0\\s+R"));
-        m_info = number(dictionary, QStringLiteral("/Info\\s+(\\d+)\\s+0\\s+R"));
+        m_startXref = end[1].toLongLong();
+        const QList<QByteArray> dictionary = wordsOf(tail.sliced(trailer, startXref - trailer));
+        const QList<QByteArray> objects = after(dictionary, "/Size");
+        m_size = objects.isEmpty() ? 0 : objects.front().toInt();
+        m_root = referenceAt(dictionary, "/Root");
+        m_info = referenceAt(dictionary, "/Info");
         if (m_size <= 0 || m_root <= 0 || !readXref())
             return fail(error, QStringLiteral("the cross-reference table cannot be read"));
         const std::optional<QByteArray> catalog = object(m_root);
-        const int pages = catalog ? number(QString::fromLatin1(*catalog),
-                                           QStringLiteral("/Pages\\s+(\\d+)\\s+0\\s+R"))
-                                  : -1;
+        const int pages = catalog ? referenceAt(wordsOf(*catalog), "/Pages") : 0;
         const std::optional<QByteArray> tree = pages > 0 ? object(pages) : std::nullopt;
         if (!tree)
             return fail(error, QStringLiteral("the page tree cannot be read"));
-        const QString kids = QString::fromLatin1(*tree).section(QStringLiteral("/Kids"), 1);
-        const QString list = kids.section(QLatin1Char('['), 1).section(QLatin1Char(']'), 0, 0);
-        auto refs = QRegularExpression(QStringLiteral("(\\d+)\\s+0\\s+R")).globalMatch(list);
-        while (refs.hasNext())
-            m_pages.push_back(refs.next().captured(1).toInt());
+        m_pages = references(after(wordsOf(*tree), "/Kids"));
         if (m_pages.empty())
             return fail(error, QStringLiteral("the page tree has no pages"));
         m_catalog = *catalog;
@@ -97,13 +123,11 @@ class WrittenPdf {
     // The height of a page's media box, in points.
     std::optional<double> pageTop(int page) {
         const std::optional<QByteArray> body = object(m_pages.at(static_cast<std::size_t>(page)));
-        const auto box =
-            QRegularExpression(QStringLiteral("/MediaBox\\s*\\[\\s*[-\\d.]+\\s+[-\\d.]+\\s+[-\\d."
-                                              "]+\\s+([-\\d.]+)\\s*\\]"))
-                .match(body ? QString::fromLatin1(*body) : QString());
-        if (!box.hasMatch())
-            return std::nullopt;
-        return box.captured(1).toDouble();
+        const QList<QByteArray> box =
+            body ? after(wordsOf(*body), "/MediaBox") : QList<QByteArray>();
+        bool number = false;
+        const double top = box.size() >= 4 ? box[3].toDouble(&number) : 0;
+        return number ? std::optional<double>(top) : std::nullopt;
     }
 
   private:
@@ -112,11 +136,6 @@ class WrittenPdf {
     static bool fail(QString *error, const QString &what) {
         *error = what;
         return false;
-    }
-
-    static int number(const QString &text, const QString &pattern) {
-        const auto match = QRegularExpression(pattern).match(text);
-        return match.hasMatch() ? match.captured(1).toInt() : 0;
     }
 
     QByteArray chunk(qint64 from, qint64 length) {
@@ -161,9 +180,13 @@ class WrittenPdf {
 
 // A PDF text string: UTF-16BE with its byte order mark, in hexadecimal.
 QByteArray text(const QString &value) {
+    constexpr char kDigits[] = "0123456789ABCDEF";
     QByteArray out = "<FEFF";
-    for (const QChar c : value)
-        out += QByteArray::number(c.unicode() + 0x10000, 16).mid(1).toUpper();
+    out.reserve(out.size() + 4 * value.size() + 1);
+    for (const QChar c : value) {
+        for (int shift = 12; shift >= 0; shift -= 4)
+            out += kDigits[(c.unicode() >> shift) & 0xF];
+    }
     return out + '>';
 }
 
@@ -176,10 +199,9 @@ QByteArray ref(int number) {
 QByteArray withoutKeys(const QByteArray &body, const QStringList &keys) {
     QString inner = QString::fromLatin1(body).section(QStringLiteral("<<"), 1);
     inner.truncate(inner.lastIndexOf(QStringLiteral(">>")));
-    for (const QString &key : keys) {
-        inner.remove(QRegularExpression(
-            QStringLiteral("%1\\s*(<[0-9A-Fa-f\\s]*>|\\((\\\\.|[^\\\\)])*\\))").arg(key)));
-    }
+    inner.remove(
+        QRegularExpression(QStringLiteral("(%1)\\s*(<[0-9A-Fa-f\\s]*>|\\((\\\\.|[^\\\\)])*\\))")
+                               .arg(keys.join(u'|'))));
     return inner.toLatin1();
 }
 
@@ -279,12 +301,12 @@ int addOutline(Update &update, WrittenPdf &pdf, const std::vector<OutlineEntry> 
 
 }  // namespace
 
-QString finishPdf(const QString &input, const QString &output,
-                  const std::vector<OutlineEntry> &outline, const DocumentInfo &info) {
-    QFile in(input);
-    if (!in.open(QIODevice::ReadOnly))
-        return in.errorString();
-    WrittenPdf pdf(in);
+QString finishPdf(const QString &fileName, const std::vector<OutlineEntry> &outline,
+                  const DocumentInfo &info) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+        return file.errorString();
+    WrittenPdf pdf(file);
     QString error;
     if (!pdf.read(&error))
         return error;
@@ -318,21 +340,10 @@ QString finishPdf(const QString &input, const QString &output,
         update.set(infoObject,
                    "<<\n" + (old ? withoutKeys(*old, keys) : QByteArray()) + entries + ">>");
     }
-
-    // The painted file as it is, then the update.
-    QFile out(output);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered) ||
-        !in.seek(0))
-        return out.errorString();
-    while (!in.atEnd()) {
-        const QByteArray block = in.read(1 << 20);
-        if (block.isEmpty() || !writeAll(out, block))
-            return out.errorString();
-    }
-    if (!update.empty() && !update.appendTo(out, pdf.root(), infoObject, pdf.startXref()))
-        return out.errorString();
-    out.close();
-    return out.error() == QFileDevice::NoError ? QString() : out.errorString();
+    if (!update.empty() && !update.appendTo(file, pdf.root(), infoObject, pdf.startXref()))
+        return file.errorString();
+    file.close();
+    return file.error() == QFileDevice::NoError ? QString() : file.errorString();
 }
 
 }  // namespace fv

@@ -9,15 +9,16 @@
 
 namespace fv {
 
-// The step after QPdfWriter, which writes neither an outline nor an author or a subject: the
-// file written at input is copied to output with an incremental update appended (PDF 1.4,
-// 3.4.5) that adds the outline (bookmarks, shown when the file opens; each entry goes to its
-// page at its place, nested by level) and the document information. Only the trailer, the
-// catalog, the information dictionary and the pages an entry goes to are read, so that
-// finishing costs little beside painting whatever the number of pages. The outline's pages
-// count from the file's first. Returns what failed, empty when output was written; output is
-// not created when input is not a file QPdfWriter wrote.
-QString finishPdf(const QString &input, const QString &output,
-                  const std::vector<OutlineEntry> &outline, const DocumentInfo &info);
+// The step after QPdfWriter, which writes neither an outline nor an author or a subject: an
+// incremental update (PDF 1.4, 3.4.5) appended to the file QPdfWriter wrote adds the outline
+// (bookmarks, shown when the file opens; each entry goes to its page at its place, nested by
+// level) and the document information. Only the trailer, the catalog, the information
+// dictionary and the pages an entry goes to are read, and the painted file is neither copied
+// nor rewritten, so that finishing costs little beside painting whatever the number of pages.
+// The outline's pages count from the file's first. Returns what failed, empty when the update
+// was appended; a file that is not one QPdfWriter wrote is left as it was, and one whose update
+// could not be written whole is to be discarded.
+QString finishPdf(const QString &file, const std::vector<OutlineEntry> &outline,
+                  const DocumentInfo &info);
 
 }  // namespace fv

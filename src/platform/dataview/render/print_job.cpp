@@ -171,15 +171,12 @@ QString PrintJob::closeToPdf(const PrintProgress &progress) {
     if (m_target.name.isEmpty() || !folder.exists())
         return QStringLiteral("Impressão em PDF: a pasta \"%1\" não existe").arg(m_target.name);
     const QString base = fileBase(m_title);
-    // Painted into one temporary file, finished (outline, document information) into another,
-    // which then takes its final name.
-    const QString pattern = folder.filePath(QStringLiteral(".%1-XXXXXX.part").arg(base));
-    QTemporaryFile painted(pattern);
-    QTemporaryFile file(pattern);
-    if (!painted.open() || !file.open())
+    // Painted into a temporary file and finished there (outline, document information), which
+    // then takes its final name.
+    QTemporaryFile painted(folder.filePath(QStringLiteral(".%1-XXXXXX.part").arg(base)));
+    if (!painted.open())
         return QStringLiteral("Impressão em PDF: não foi possível gravar na pasta \"%1\": %2")
-            .arg(m_target.name, painted.isOpen() ? file.errorString() : painted.errorString());
-    file.close();
+            .arg(m_target.name, painted.errorString());
 
     OutputResult result = OutputResult::Failed;
     Pages pages(m_documents);
@@ -190,6 +187,9 @@ QString PrintJob::closeToPdf(const PrintProgress &progress) {
         writer.setCreator(version.isEmpty() ? QStringLiteral("Ferrovane")
                                             : QStringLiteral("Ferrovane %1").arg(version));
         writer.setPageLayout(m_documents.front().pages->pageLayout());
+        // One dot per cm1000, the layout's measure: the text is drawn with the very font
+        // engines it was measured with, none loaded again at another size.
+        writer.setResolution(2540);
         QPainter painter;
         if (painter.begin(&writer)) {
             result = paintDocuments(painter, writer, pages, progress);
@@ -204,12 +204,11 @@ QString PrintJob::closeToPdf(const PrintProgress &progress) {
     if (result == OutputResult::Failed || painted.error() != QFileDevice::NoError)
         return QStringLiteral("Impressão em PDF: falha ao gravar \"%1\": %2")
             .arg(painted.fileName(), painted.errorString());
-    if (const QString failure =
-            finishPdf(painted.fileName(), file.fileName(), pages.outline(), m_info);
+    if (const QString failure = finishPdf(painted.fileName(), pages.outline(), m_info);
         !failure.isEmpty())
         return QStringLiteral("Impressão em PDF: falha ao completar \"%1\" com o índice: %2")
-            .arg(file.fileName(), failure);
-    m_outputFile = publish(file, folder, base);
+            .arg(painted.fileName(), failure);
+    m_outputFile = publish(painted, folder, base);
     if (m_outputFile.isEmpty())
         return QStringLiteral("Impressão em PDF: não foi possível dar nome ao arquivo em \"%1\"")
             .arg(m_target.name);
