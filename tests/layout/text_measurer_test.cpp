@@ -58,7 +58,12 @@ TEST_F(TextMeasurerTest, SurelyFitsOnlyWhatTheWholeMeasureKeeps) {
             EXPECT_TRUE(m_measure.surelyFits(font, text, whole * 2)) << t;
         }
     }
-    EXPECT_FALSE(m_measure.surelyFits(m_font, u"Ωmega", 100000));  // beyond Latin-1: measured
+    // Measured, whatever the room: beyond Latin-1, a tab (it reaches to its stop, far wider than
+    // its glyph) and control characters.
+    for (const char16_t *t :
+         {u"Ωmega", u"Tabela\tcoluna", u"\x01 um", u"\x7f dois", u"\x85 tr\xeas"})
+        EXPECT_FALSE(m_measure.surelyFits(m_font, t, 100000))
+            << QString::fromUtf16(t).toStdString();
 }
 
 struct WrapCase {

@@ -45,6 +45,34 @@ qsizetype wordEnd(QStringView text, qsizetype pos) {
     return pos;
 }
 
+// A font's Latin-1 advances: a character's is kNotLookedUp until a text holds it, kMeasured
+// when its advance does not add up into a text's width: a control character (a tab reaches to
+// its stop) or one the font has no glyph for (another face draws it, with its own advance).
+constexpr qreal kNotLookedUp = -2;
+constexpr qreal kMeasured = -1;
+
+bool isControl(char16_t c) {
+    return c < 0x20 || (c >= 0x7F && c < 0xA0);
+}
+
+// Looks up the advances of the Latin-1 characters of text not looked up yet, in one call.
+void lookUpAdvances(const QRawFont &font, QStringView text, std::vector<qreal> &advances) {
+    QString missing;
+    for (const QChar c : text) {
+        if (c.unicode() <= 0xFF && advances[c.unicode()] == kNotLookedUp) {
+            advances[c.unicode()] = kMeasured;  // until found below; missing holds it once
+            if (!isControl(c.unicode()))
+                missing.append(c);
+        }
+    }
+    const QList<quint32> glyphs = font.glyphIndexesForString(missing);
+    const QList<QPointF> found = font.advancesForGlyphIndexes(glyphs);
+    for (qsizetype i = 0; i < missing.size(); ++i) {
+        advances[missing[i].unicode()] =
+            i < found.size() && glyphs[i] != 0 ? found[i].x() : kMeasured;
+    }
+}
+
 void wrapParagraph(const QFontMetricsF &fm, QStringView text, int width, QStringList &lines) {
     if (text.isEmpty()) {
         lines.append(QString());
@@ -97,17 +125,23 @@ bool TextMeasurer::surelyFits(std::uint16_t index, QStringView text, int width) 
     constexpr qreal kSlack = 1.05;
     Font &f = font(index);
     if (f.latin1Advances.empty()) {
-        f.latin1Advances.resize(256);
-        for (char16_t c = 0; c < 256; ++c)
-            f.latin1Advances[c] = f.metrics->horizontalAdvance(QChar(c));
+        f.raw = QRawFont::fromFont(QFont(resolveFont(m_fonts.at(index)), &m_device));
+        f.latin1Advances.assign(256, kNotLookedUp);
     }
     qreal sum = 0;
     for (const QChar c : text) {
         if (c.unicode() > 0xFF)
             return false;
-        sum += f.latin1Advances[c.unicode()];
+        if (f.latin1Advances[c.unicode()] == kNotLookedUp)
+            lookUpAdvances(f.raw, text, f.latin1Advances);
+        const qreal advance = f.latin1Advances[c.unicode()];
+        if (advance == kMeasured)
+            return false;
+        sum += advance;
+        if (sum * kSlack + 1 > width)
+            return false;
     }
-    return sum * kSlack + 1 <= width;
+    return true;
 }
 
 int TextMeasurer::ascent(std::uint16_t font) {

@@ -4,6 +4,7 @@
 
 #include <QFontMetricsF>
 #include <QImage>
+#include <QRawFont>
 #include <QString>
 #include <QStringList>
 
@@ -40,7 +41,9 @@ class TextMeasurer {
   private:
     struct Font {
         std::unique_ptr<QFontMetricsF> metrics;
-        std::vector<qreal> latin1Advances;  // filled on first use by surelyFits
+        // For surelyFits: the font's glyphs and the Latin-1 advances looked up so far.
+        QRawFont raw;
+        std::vector<qreal> latin1Advances;
     };
     Font &font(std::uint16_t index);
     const QFontMetricsF &metrics(std::uint16_t index) { return *font(index).metrics; }
