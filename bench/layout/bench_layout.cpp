@@ -2,8 +2,9 @@
 // and a drawn trailer, five columns a row and the page counter in the footer, written to PDF
 // two ways: through the engine (the print job: the view's pages laid out as they are painted)
 // and through a plain QPdfWriter loop drawing the same strings at the same positions (the
-// floor). Each case runs in a child process of its own, several times; the best time and the
-// lowest peak resident memory (VmHWM) of each are compared, at every size.
+// floor). Each case runs in a child process of its own, several times, the two by turns so that
+// a burst of load on a shared machine falls on both; the best time and the lowest peak resident
+// memory (VmHWM) of each are compared, at every size.
 //
 // --check: 300 rows, both cases in this process, the text of every page of the two PDFs
 // (pdftotext) compared; nothing timed.
@@ -32,10 +33,14 @@ using namespace fv;
 
 namespace {
 
-constexpr int kSizes[] = {1'000, 10'000, 100'000};
+// The smaller the list, the more runs its best time takes to stand clear of the noise.
+struct Size {
+    int rows;
+    int runs;
+};
+constexpr Size kSizes[] = {{1'000, 9}, {10'000, 5}, {100'000, 3}};
 constexpr int kCheckRows = 300;
 constexpr int kGroupEvery = 20;
-constexpr int kRuns = 3;
 
 // Geometry shared by both cases, cm1000 (the view's units).
 constexpr int kMargin = 1500;
@@ -300,29 +305,25 @@ int check(int argc, char **argv) {
     return 0;
 }
 
+// The best of a case's runs.
 struct Figures {
     double seconds = 1e9;
     long peakKb = 0;
-    bool ok = true;
-};
 
-Figures measure(const char *which, int rows) {
-    Figures best;
-    for (int run = 0; run < kRuns; ++run) {
+    // Runs the case once more; false when it failed.
+    bool run(const char *which, int rows) {
         const auto out =
             bench::runSelf(std::string("--case ") + which + " " + std::to_string(rows));
-        double seconds = -1;
+        double runSeconds = -1;
         long kb = -1;
-        if (!out || std::sscanf(out->c_str(), "%lf %ld", &seconds, &kb) != 2 || seconds < 0 ||
-            kb < 0) {
-            best.ok = false;
-            return best;
-        }
-        best.seconds = std::min(best.seconds, seconds);
-        best.peakKb = best.peakKb == 0 ? kb : std::min(best.peakKb, kb);
+        if (!out || std::sscanf(out->c_str(), "%lf %ld", &runSeconds, &kb) != 2 || runSeconds < 0 ||
+            kb < 0)
+            return false;
+        seconds = std::min(seconds, runSeconds);
+        peakKb = peakKb == 0 ? kb : std::min(peakKb, kb);
+        return true;
     }
-    return best;
-}
+};
 
 }  // namespace
 
@@ -331,10 +332,12 @@ int main(int argc, char **argv) {
         return runChild(argv[2], std::atoi(argv[3]), argc, argv);
     if (bench::checkMode(argc, argv))
         return check(argc, argv);
-    for (const int rows : kSizes) {
-        const Figures floor = measure("floor", rows);
-        const Figures engine = measure("engine", rows);
-        if (!floor.ok || !engine.ok) {
+    for (const auto &[rows, runs] : kSizes) {
+        Figures floor, engine;
+        bool ok = true;
+        for (int run = 0; ok && run < runs; ++run)
+            ok = floor.run("floor", rows) && engine.run("engine", rows);
+        if (!ok) {
             std::printf("bench_layout: a case of %d rows failed\n", rows);
             return 1;
         }
