@@ -8,6 +8,7 @@
 #include "views/shipped_views.h"
 
 #include <QDir>
+#include <QImage>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -102,6 +103,33 @@ TEST_F(DesktopHostTest, AStatusLineShowsInTheFramesStatusBar) {
     EXPECT_EQ(frame.statusBar()->currentMessage(),
               QStringLiteral("Matrícula 00001234: situação do IRPF não reconhecida"));
     host->showStatus(QStringLiteral("sem janela"));  // no frame: nothing to show it in
+}
+
+// A print or a preview from a bitmap folder without the list's logo goes on, and the status bar
+// names the file looked up; with the file there, it says nothing.
+TEST_F(DesktopHostTest, AMissingBitmapIsNamedInTheStatusBar) {
+    QMainWindow frame;
+    QTemporaryDir bitmaps;
+    HostSettings noLogo = settings;
+    noLogo.bitmapFolder = bitmaps.path();
+    DesktopHost framed(views, sqlca, noLogo, ResponseDialogRegistry{}, &frame);
+    const QString logo = QDir(bitmaps.path()).filePath(QStringLiteral("Velmlogo.bmp"));
+    const QString told = QStringLiteral("Imagem não encontrada: ") + logo;
+
+    EXPECT_EQ(framed.Print(view, false), 1);
+    EXPECT_EQ(frame.statusBar()->currentMessage(), told);
+    frame.statusBar()->clearMessage();
+    EXPECT_EQ(framed.printing().preview(view).size(), 1u);
+    EXPECT_EQ(frame.statusBar()->currentMessage(), told);
+
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    ASSERT_TRUE(image.save(logo, "BMP"));
+    frame.statusBar()->clearMessage();
+    EXPECT_EQ(framed.Print(view, false), 1);
+    framed.printing().preview(view);
+    EXPECT_TRUE(frame.statusBar()->currentMessage().isEmpty());
+    EXPECT_EQ(pdfs().size(), 2);
 }
 
 TEST_F(DesktopHostTest, AProgressDisplayOpensAtItsFirstStepAndClosesWhenDoneOrCancelled) {

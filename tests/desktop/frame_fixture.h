@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QImage>
 #include <QMessageBox>
 #include <QTemporaryDir>
 
@@ -42,17 +43,24 @@ inline ModalAnswers::Step answerBox(int button, QStringList *shown) {
     };
 }
 
-// The frame over a generated demo database, with the settings in an INI file of its own and the
-// prints going to a PDF folder.
+// The frame over a generated demo database, with the settings in an INI file of its own, the
+// reports' logos in a bitmap folder and the prints going to a PDF folder.
 class FrameTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         s_dir = std::make_unique<QTemporaryDir>();
         QString error;
         ASSERT_TRUE(generateDemoDatabase(demoDb(), 1, false, &error)) << error.toStdString();
+        ASSERT_TRUE(QDir().mkpath(bitmapFolder()));
+        QImage logo(8, 8, QImage::Format_RGB32);
+        logo.fill(Qt::blue);
+        for (const QString &file :
+             {QStringLiteral("Velmlogo.bmp"), QStringLiteral("logo_estado.bmp")})
+            ASSERT_TRUE(logo.save(QDir(bitmapFolder()).filePath(file), "BMP"));
     }
     static void TearDownTestSuite() { s_dir.reset(); }
     static QString demoDb() { return s_dir->filePath(QStringLiteral("demo.sqlite")); }
+    static QString bitmapFolder() { return s_dir->filePath(QStringLiteral("imagens")); }
 
     void SetUp() override {
         QString error;
@@ -63,6 +71,7 @@ class FrameTest : public ::testing::Test {
         HostSettings host;
         host.pdfFolder = dir.filePath(QStringLiteral("pdf"));
         QDir().mkpath(host.pdfFolder);
+        host.bitmapFolder = bitmapFolder();
         store.setHost(host);
     }
 

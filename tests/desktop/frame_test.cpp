@@ -19,6 +19,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSqlDatabase>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
@@ -188,6 +189,28 @@ TEST_F(FrameTest, PrintsPreviewsAndClosesTheSheet) {
     flush();
     EXPECT_TRUE(frame->session().sheets().sheets().empty());
     EXPECT_TRUE(frame->mdiArea()->subWindowList().isEmpty());
+}
+
+// The list of a sheet shown from a bitmap folder without its logo: the status bar names the file
+// looked up, and the list shows on with a blank space there.
+TEST_F(FrameTest, AListShownWithoutItsLogoSaysSoInTheStatusBar) {
+    QTemporaryDir bitmaps;
+    HostSettings host = store.host();
+    host.bitmapFolder = bitmaps.path();
+    store.setHost(host);
+    const std::unique_ptr<MainFrame> frame = makeFrame();
+    ASSERT_TRUE(frame->connectDatabase());
+    w_sheet_man_universal *sheet = openFromMenu(*frame, QStringLiteral("w_con_inativos"));
+    ASSERT_NE(sheet, nullptr);
+    DataViewWidget *list = frame->sheetWindow(sheet)->controlWidget(QStringLiteral("dw_1"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+    flush();
+    list->viewport()->repaint();
+    EXPECT_EQ(frame->statusBar()->currentMessage(),
+              QStringLiteral("Imagem não encontrada: ") +
+                  QDir(bitmaps.path()).filePath(QStringLiteral("Velmlogo.bmp")));
+    EXPECT_GT(list->dataView().rowCount(), 0);
 }
 
 TEST_F(FrameTest, WithoutAConnectionNoScreenOpensBeforeTheOfferToConnect) {

@@ -362,6 +362,28 @@ TEST_F(GroupedLayout, BitmapFromTheFolderInItsBox) {
     EXPECT_EQ(image->box(), QRect(kLeft + 100, kTop + 50, 1400, 1500));
 }
 
+// The full path looked up, once for the report however many pages show the logo; a folder not
+// set is the working directory.
+TEST_F(GroupedLayout, AMissingBitmapIsNamedOnceWhateverThePages) {
+    fill(60);
+    QTemporaryDir folder;
+    m_context.bitmapFolder = folder.path();
+    const QString logo = QDir(folder.path()).filePath(QStringLiteral("logo.bmp"));
+    const PageModel model = layout();
+    ASSERT_GT(model.pages.size(), 1u);
+    EXPECT_EQ(model.missingBitmaps, QStringList{logo});
+
+    m_context.bitmapFolder.clear();
+    EXPECT_EQ(layout().missingBitmaps,
+              QStringList{QDir::current().absoluteFilePath(QStringLiteral("logo.bmp"))});
+
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    ASSERT_TRUE(image.save(logo, "BMP"));
+    m_context.bitmapFolder = folder.path();
+    EXPECT_TRUE(layout().missingBitmaps.isEmpty());
+}
+
 TEST_F(GroupedLayout, LinesKeepTheirPenInCm1000) {
     const PageModel model = layout();
     std::vector<PageItem> lines;

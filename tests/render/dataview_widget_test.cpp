@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <initializer_list>
@@ -444,6 +446,55 @@ TEST_F(DataViewWidgetTest, FollowsTheDataObjectOfTheView) {
     view.insertRow(0);
 
     EXPECT_EQ(widget.rowAt(widget.rowRect(1).center()), 1);
+}
+
+// A list with a logo in its header.
+constexpr char kLogoView[] = R"json({
+  "format": 1, "name": "t_logo", "units": "cm1000",
+  "page": { "paper": "A4", "orientation": "landscape",
+            "margins": { "left": 1500, "right": 1500, "top": 1500, "bottom": 1500 } },
+  "arguments": [],
+  "sql": "SELECT COD FROM dbo.T",
+  "columns": [ { "name": "cod", "dbname": "T.COD", "type": "char(8)" } ],
+  "header": { "height": 1000, "objects": [
+    { "type": "bitmap", "x": 100, "y": 100, "width": 800, "height": 800, "file": "Velmlogo.bmp" } ] },
+  "detail": { "height": 500, "objects": [
+    { "type": "column", "name": "cod", "column": "cod", "x": 100, "y": 50, "width": 2000, "height": 400 } ] }
+})json";
+
+// A bitmap not in the folder is told once while the list shows the same layout, however often
+// it paints, and again when the list is laid out anew; a bitmap found is not told.
+TEST_F(DataViewWidgetTest, AMissingBitmapIsToldOnceForEachLayoutShown) {
+    QString error;
+    ASSERT_TRUE(m_registry.loadJson(kLogoView, QStringLiteral("t_logo.json"), &error))
+        << error.toStdString();
+    m_view.setDataObject(QStringLiteral("t_logo"));
+    m_view.insertRow(0);
+    QTemporaryDir bitmaps;
+    LayoutContext context;
+    context.bitmapFolder = bitmaps.path();
+    DataViewWidget widget(m_view, context);
+    QSignalSpy told(&widget, &DataViewWidget::bitmapsMissing);
+    widget.resize(400, 300);
+    widget.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+    paint(widget);
+    m_view.insertRow(0);
+    paint(widget);
+    const QString logo = QDir(bitmaps.path()).filePath(QStringLiteral("Velmlogo.bmp"));
+    ASSERT_EQ(told.count(), 1);
+    EXPECT_EQ(told.at(0).at(0).toStringList(), QStringList{logo});
+
+    widget.setLayoutContext(context);
+    paint(widget);
+    EXPECT_EQ(told.count(), 2);
+
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    ASSERT_TRUE(image.save(logo, "BMP"));
+    widget.setLayoutContext(context);
+    paint(widget);
+    EXPECT_EQ(told.count(), 2);
 }
 
 // The index of the list in the view's own units: group header, detail and summary 500 each,

@@ -388,6 +388,57 @@ TEST_F(CliTypeList, EachFormIsABookmarkWithItsServantAtItsFirstPageAndTheListOne
               QStringLiteral("Universidade do Estado do Corvessa"));
 }
 
+// A 1 by 1 white bitmap at path; false when it could not be written.
+bool writeBitmap(const QString &path) {
+    const QByteArray bmp = QByteArray::fromHex(
+        "424d3a0000000000000036000000"  // "BM", 58 bytes, the pixels at 54
+        "28000000010000000100000001001800000000000400000013"
+        "0b0000130b00000000000000000000"  // 40 bytes: 1 by 1, 24 bits, uncompressed
+        "ffffff00");                      // one white pixel, padded to 4 bytes
+    QFile out(path);
+    return out.open(QIODevice::WriteOnly) && out.write(bmp) == bmp.size();
+}
+
+// The list and the job of forms from a bitmap folder without the logos still print, and the
+// record names each missing file once for each print however many forms and pages it has; with
+// the files in the folder, no warning.
+TEST_F(CliTypeList, EachPrintNamesEachMissingBitmapOnce) {
+    const QDir bitmaps(dir.filePath(QStringLiteral("imagens")));
+    ASSERT_TRUE(QDir().mkpath(bitmaps.path()));
+    const QStringList print{QStringLiteral("--do"),      QStringLiteral("print-record"),
+                            QStringLiteral("--do"),      QStringLiteral("print-report"),
+                            QStringLiteral("--bitmaps"), bitmaps.path()};
+    QString err;
+    ASSERT_EQ(run(print, &err), 0) << err.toStdString();
+    const QList<QJsonObject> printed = prints(record());
+    ASSERT_EQ(printed.size(), 2);
+    for (const QJsonObject &p : printed)
+        EXPECT_EQ(p[QStringLiteral("outcome")].toString(), QStringLiteral("printed"));
+    ASSERT_GT(printed.at(1)[QStringLiteral("views")].toArray().size(), 1);
+    ASSERT_GT(printed.at(1)[QStringLiteral("pages")].toInt(), 1);
+
+    const QString logo = bitmaps.filePath(QStringLiteral("Velmlogo.bmp"));
+    const QString emblem = bitmaps.filePath(QStringLiteral("logo_estado.bmp"));
+    QStringList warned;
+    for (const QJsonObject &w : entries(record(), "warning")) {
+        warned.append(w[QStringLiteral("where")].toString() + QStringLiteral(": ") +
+                      w[QStringLiteral("file")].toString());
+        EXPECT_EQ(w[QStringLiteral("text")].toString(),
+                  QStringLiteral("Imagem não encontrada: ") + w[QStringLiteral("file")].toString());
+    }
+    EXPECT_EQ(
+        warned,
+        (QStringList{
+            printed.at(0)[QStringLiteral("title")].toString() + QStringLiteral(": ") + logo,
+            printed.at(1)[QStringLiteral("title")].toString() + QStringLiteral(": ") + emblem}));
+
+    ASSERT_TRUE(writeBitmap(logo));
+    ASSERT_TRUE(writeBitmap(emblem));
+    ASSERT_EQ(run(print, &err), 0) << err.toStdString();
+    EXPECT_EQ(prints(record()).size(), 2);
+    EXPECT_TRUE(entries(record(), "warning").isEmpty());
+}
+
 TEST_F(CliTypeList, CancelarInTheProgressPrintsNoForm) {
     QString err;
     ASSERT_EQ(run({QStringLiteral("--do"), QStringLiteral("print-report"),

@@ -1,5 +1,6 @@
 #include "platform/host/scripted_host.h"
 
+#include "platform/dataview/layout/missing_bitmaps.h"
 #include "platform/dataview/model/dataview.h"
 #include "platform/dataview/render/print_job.h"
 #include "platform/host/edit_mask.h"
@@ -141,6 +142,12 @@ struct EntryToJson {
         return QJsonObject{{QStringLiteral("type"), QStringLiteral("dbError")},
                            {QStringLiteral("where"), e.where},
                            {QStringLiteral("error"), e.error}};
+    }
+    QJsonObject operator()(const WarningEntry &e) const {
+        return QJsonObject{{QStringLiteral("type"), QStringLiteral("warning")},
+                           {QStringLiteral("where"), e.where},
+                           {QStringLiteral("text"), e.text},
+                           {QStringLiteral("file"), e.file}};
     }
 };
 
@@ -512,6 +519,9 @@ int ScriptedHost::finish(OpenJob &open) {
     }
     entry.outcome = PrintEntry::Outcome::Printed;
     entry.file = open.job->outputFile();
+    const QString where = entry.title;  // entry is not to be used once the record grows
+    for (const QString &path : open.job->missingBitmaps().paths())
+        m_record.emplace_back(WarningEntry{where, missingBitmapsText({path}), path});
     return 1;
 }
 

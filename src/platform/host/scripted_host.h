@@ -134,13 +134,20 @@ struct DbErrorEntry {
     QString where, error;
 };
 
+// Something the user is told that did not stop the work: a print whose bitmap file was not
+// found and printed as a blank space (where: the print's title; file: the full path looked up).
+struct WarningEntry {
+    QString where, text, file;
+};
+
 using HostRecordEntry =
     std::variant<FiredEvent, MessageBoxEntry, DialogEntry, PromptEntry, PrintEntry, ProgressEntry,
-                 RuntimeErrorEntry, StatusEntry, DbErrorEntry>;
+                 RuntimeErrorEntry, StatusEntry, DbErrorEntry, WarningEntry>;
 
 // Host services for headless runs: answers from a HostScript, everything recorded. Prints are
 // laid out (so page counts are known) and written as PDF files to the settings' PDF folder;
-// without a folder nothing is written and the job is only recorded.
+// without a folder nothing is written and the job is only recorded. A print written is followed
+// by a warning for each bitmap file it did not find, once per file.
 class ScriptedHost : public HostServices {
   public:
     ScriptedHost(HostScript script, const HostSettings &settings,
@@ -185,7 +192,7 @@ class ScriptedHost : public HostServices {
         return out;
     }
     // The record as JSON: {"entries": [{"type": "event" | "messageBox" | "dialog" | "prompt" |
-    // "print" | "progress" | "runtimeError" | "status", ...}, ...]}.
+    // "print" | "progress" | "runtimeError" | "status" | "dbError" | "warning", ...}, ...]}.
     QJsonObject toJson() const;
 
   private:

@@ -22,14 +22,16 @@ BandRenderer::BandRenderer(const DataView &view, const LayoutContext &context, F
       m_fonts(fonts),
       m_scale(unitsOf(view)),
       m_ownMeasurer(std::make_unique<TextMeasurer>(fonts)),
-      m_measurer(*m_ownMeasurer) {}
+      m_measurer(*m_ownMeasurer),
+      m_missing(m_ownMissing) {}
 
 BandRenderer::BandRenderer(const DataView &view, BandRenderer &parent)
     : m_view(view),
       m_context(parent.m_context),
       m_fonts(parent.m_fonts),
       m_scale(unitsOf(view)),
-      m_measurer(parent.m_measurer) {}
+      m_measurer(parent.m_measurer),
+      m_missing(parent.m_missing) {}
 
 BandRenderer::~BandRenderer() = default;
 
@@ -176,7 +178,10 @@ const QString &BandRenderer::bitmapPath(const CompiledObject &object) {
         const QString &file = object.def->file;
         const QString path =
             file.isEmpty() ? QString() : QDir(m_context.bitmapFolder).filePath(file);
-        it = m_bitmaps.insert(&object, QFileInfo(path).isFile() ? path : QString());
+        const bool found = QFileInfo(path).isFile();
+        if (!found && !path.isEmpty())
+            m_missing.add(QFileInfo(path).absoluteFilePath());
+        it = m_bitmaps.insert(&object, found ? path : QString());
     }
     return *it;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/dataview/layout/missing_bitmaps.h"
 #include "platform/dataview/layout/page_model.h"
 #include "platform/dataview/layout/text_measurer.h"
 #include "platform/dataview/layout/units.h"
@@ -34,7 +35,8 @@ struct BandInstance {
 // the view's units to cm1000 and placed at an origin. A text never leaves its object's box: it
 // is cut at the right edge, and a wrapped one keeps the lines that fit in the height. Nested
 // reports print their own bands in place, inside the report object's box. One renderer serves
-// one layout pass; it keeps what it resolved (fonts, bitmap paths).
+// one layout pass; it keeps what it resolved (fonts, bitmap paths) and the bitmap files it did
+// not find, which print as a blank space.
 class BandRenderer {
   public:
     BandRenderer(const DataView &view, const LayoutContext &context, FontTable &fonts);
@@ -45,6 +47,8 @@ class BandRenderer {
     const DataView &view() const { return m_view; }
     const UnitScale &scale() const { return m_scale; }
     int height(const CompiledBand &band) const;  // cm1000; 0 for a band that prints nothing
+    // The bitmaps looked up so far, nested reports' included, that are not in the folder.
+    const MissingBitmaps &missingBitmaps() const { return m_missing; }
 
     // Appends the items of band at origin (cm1000 from the top-left of the paper).
     void render(const CompiledBand &band, const BandInstance &instance, QPoint origin,
@@ -68,6 +72,8 @@ class BandRenderer {
     UnitScale m_scale;
     std::unique_ptr<TextMeasurer> m_ownMeasurer;  // the top renderer's; nested ones share it
     TextMeasurer &m_measurer;
+    MissingBitmaps m_ownMissing;  // the top renderer's; nested ones add to it
+    MissingBitmaps &m_missing;
     QHash<const CompiledObject *, std::uint16_t> m_objectFonts;
     QHash<const CompiledObject *, QString> m_bitmaps;  // full path, empty when missing
 };

@@ -7,6 +7,7 @@
 #include <QPageLayout>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <vector>
@@ -71,6 +72,7 @@ struct PageModel {
     FontTable fonts;
     std::vector<Page> pages;
     std::vector<OutlineEntry> outline;  // every group start that prints a header, in order
+    QStringList missingBitmaps;         // full paths of the bitmap files not found, each once
 };
 
 }  // namespace fv

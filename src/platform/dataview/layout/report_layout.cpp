@@ -126,6 +126,7 @@ PageModel layoutReport(const DataView &view, const LayoutContext &context) {
     for (int p = 0; p < pages.pageCount(); ++p)
         pages.layout(p, model.pages[p].items, model.outline);
     model.fonts = pages.fonts();
+    model.missingBitmaps = pages.missingBitmaps().paths();
     return model;
 }
 

@@ -34,6 +34,8 @@ class ReportPages {
     int pageCount() const { return static_cast<int>(m_starts.size()); }
     // The fonts of the pages made so far.
     const FontTable &fonts() const { return m_fonts; }
+    // The bitmaps the pages made so far looked up and did not find.
+    const MissingBitmaps &missingBitmaps() const { return m_renderer.missingBitmaps(); }
 
     // Appends the items of page (from 0) to items, and to outline the group headers on it that
     // print a text, at that page.
@@ -57,7 +59,8 @@ class ReportPages {
 // summary in order, none split across pages. Row columns of a page's header show the first
 // row on the page, those of its footer the last. page() and pageCount() are the page's place
 // in the view's pages. A view without rows gives one page with its header and footer. Every
-// group header that prints a text is an outline entry at its page and place.
+// group header that prints a text is an outline entry at its page and place, and every bitmap
+// not found in the context's folder is named in the model's missingBitmaps.
 // A control without a data object is a RuntimeError.
 PageModel layoutReport(const DataView &view, const LayoutContext &context);
 

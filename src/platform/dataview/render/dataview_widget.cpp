@@ -140,6 +140,7 @@ void DataViewWidget::rebuild() {
         m_renderer.reset();
         m_fonts = FontTable();
         m_renderer = std::make_unique<BandRenderer>(m_view, m_context, m_fonts);
+        m_missingTold = 0;
         m_renderedView = view;
         m_contentWidth = view ? toPixels(contentWidth(*view, m_renderer->scale())) : 0;
     }
@@ -298,6 +299,13 @@ void DataViewWidget::paintEvent(QPaintEvent *) {
     const int footerTop = std::max(header, viewport()->height() - footerPixels());
     painter.setClipRect(QRect(0, footerTop, width, viewport()->height() - footerTop));
     paintBand(items, m_renderedView->footer, shown, viewport()->height() - footerPixels());
+
+    const QStringList &missing = m_renderer->missingBitmaps().paths();
+    if (missing.size() > m_missingTold) {
+        const QStringList fresh = missing.mid(m_missingTold);
+        m_missingTold = missing.size();
+        Q_EMIT bitmapsMissing(fresh);
+    }
 }
 
 void DataViewWidget::paintList(QPainter &painter, ItemPainter &items) {

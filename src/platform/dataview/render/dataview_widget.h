@@ -89,6 +89,9 @@ class DataViewWidget : public QAbstractScrollArea {
   Q_SIGNALS:
     // A double click; row is the detail row under the pointer, 0 outside the rows.
     void doubleClicked(long row);
+    // Bitmap files the list looked up to paint and did not find (full paths), each told once
+    // while the list shows the same view in the same layout; they are left blank.
+    void bitmapsMissing(const QStringList &paths);
 
   protected:
     void paintEvent(QPaintEvent *event) override;
@@ -129,6 +132,7 @@ class DataViewWidget : public QAbstractScrollArea {
     std::vector<std::size_t> m_pageStarts;  // the first band of every printed page
     int m_contentWidth = 0;                 // pixels: the right edge of the widest object
     bool m_stale = true;                    // the index does not reflect the view's content
+    qsizetype m_missingTold = 0;            // the renderer's missing bitmaps already told
     std::vector<PageItem> m_items;          // one band's items, reused from band to band
 };
 

@@ -156,6 +156,8 @@ QString PrintJob::close(const PrintProgress &progress) {
         return QString();
     const QString error = m_target.kind == PrintTarget::Kind::PdfFolder ? closeToPdf(progress)
                                                                         : closeToPrinter(progress);
+    for (const Document &document : m_documents)
+        m_missingBitmaps.add(document.pages->missingBitmaps());
     m_documents.clear();
     return error;
 }

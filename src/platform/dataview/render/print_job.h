@@ -69,6 +69,9 @@ class PrintJob {
     bool cancelled() const { return m_cancelled; }
     // PDF targets: the file written by a successful close().
     const QString &outputFile() const { return m_outputFile; }
+    // After close(): the bitmaps the pages sent looked up and did not find, each once for the
+    // whole job; they printed as a blank space.
+    const MissingBitmaps &missingBitmaps() const { return m_missingBitmaps; }
 
   private:
     class Pages;
@@ -84,6 +87,7 @@ class PrintJob {
     bool m_open = true;
     bool m_cancelled = false;
     QString m_outputFile;
+    MissingBitmaps m_missingBitmaps;
 };
 
 // Print(true): one view as a job of its own, titled with the view's name. Returns what failed,

@@ -1,5 +1,6 @@
 #include "platform/host/desktop/desktop_host.h"
 
+#include "platform/dataview/layout/missing_bitmaps.h"
 #include "platform/host/desktop/cancel_dialog.h"
 #include "platform/host/desktop/message_box.h"
 #include "platform/host/desktop/prompt_dialog.h"
@@ -53,7 +54,10 @@ DesktopHost::DesktopHost(const ViewRegistry &views, Transaction &sqlca,
       m_sqlca(sqlca),
       m_dialogs(std::move(dialogs)),
       m_printing(settings, parent),
-      m_parent(parent) {}
+      m_parent(parent) {
+    m_printing.setBitmapsMissing(
+        [this](const QStringList &paths) { showStatus(missingBitmapsText(paths)); });
+}
 
 DesktopHost::~DesktopHost() = default;
 

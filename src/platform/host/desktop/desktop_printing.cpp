@@ -59,6 +59,11 @@ int DesktopPrinting::failed(const QString &what) {
     return -1;
 }
 
+void DesktopPrinting::tellMissing(const QStringList &paths) const {
+    if (m_bitmapsMissing && !paths.isEmpty())
+        m_bitmapsMissing(paths);
+}
+
 int DesktopPrinting::finish(PrintJob &job, const QString &title, bool showCancelDialog) {
     QString failure;
     if (showCancelDialog) {
@@ -71,6 +76,7 @@ int DesktopPrinting::finish(PrintJob &job, const QString &title, bool showCancel
         return failed(failure);
     if (job.cancelled())
         return -1;
+    tellMissing(job.missingBitmaps().paths());
     if (m_pdfWritten && !job.outputFile().isEmpty())
         m_pdfWritten(job.outputFile());
     return 1;
@@ -122,7 +128,10 @@ int DesktopPrinting::printThroughDialog(const DataView &view) {
     if (const QString failure = sendToPrinter(printer, {document}, cancel.progress(), &cancelled);
         !failure.isEmpty())
         return failed(failure);
-    return cancelled ? -1 : 1;
+    if (cancelled)
+        return -1;
+    tellMissing(document.missingBitmaps);
+    return 1;
 }
 
 long DesktopPrinting::open(const QString &jobName) {
@@ -161,6 +170,7 @@ int DesktopPrinting::cancel(long job) {
 std::vector<PageModel> DesktopPrinting::preview(const DataView &view) const {
     std::vector<PageModel> documents;
     documents.push_back(layoutReport(view, layoutContext()));
+    tellMissing(documents.back().missingBitmaps);
     return documents;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/host/host_context.h"
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -41,6 +42,11 @@ class DesktopPrinting {
     void setPrinterChosen(std::function<void(const QString &printer)> told) {
         m_printerChosen = std::move(told);
     }
+    // Told, once per print or preview, the full paths of the bitmap files it did not find; they
+    // were left blank.
+    void setBitmapsMissing(std::function<void(const QStringList &paths)> told) {
+        m_bitmapsMissing = std::move(told);
+    }
     // How views are laid out for the print target of the settings (paper, bitmaps).
     LayoutContext layoutContext() const;
 
@@ -61,11 +67,13 @@ class DesktopPrinting {
     int finish(PrintJob &job, const QString &title, bool showCancelDialog);
     int printThroughDialog(const DataView &view);
     int failed(const QString &what);
+    void tellMissing(const QStringList &paths) const;
 
     HostSettings m_settings;
     QWidget *m_parent = nullptr;
     std::function<void(const QString &)> m_pdfWritten;
     std::function<void(const QString &)> m_printerChosen;
+    std::function<void(const QStringList &)> m_bitmapsMissing;
     struct OpenJob {
         QString title;
         std::unique_ptr<PrintJob> job;

@@ -1,5 +1,6 @@
 #include "platform/host/desktop/main_frame.h"
 
+#include "platform/dataview/layout/missing_bitmaps.h"
 #include "platform/dataview/render/dataview_widget.h"
 #include "platform/dataview/render/print_preview.h"
 #include "platform/host/database_connection.h"
@@ -227,6 +228,9 @@ void MainFrame::showSheet(w_sheet_man_universal *sheet) {
     auto *content = new SheetWindow(*sheet, listContext());
     connect(content, &SheetWindow::interacted, this, &MainFrame::checkDatabase,
             Qt::QueuedConnection);
+    connect(content, &SheetWindow::bitmapsMissing, this, [this](const QStringList &paths) {
+        m_session->host().showStatus(missingBitmapsText(paths));
+    });
     connect(sheet, &w_sheet_man_universal::menuChanged, this, [this, sheet] {
         if (sheet == m_menuSheet)
             showSheetMenu(sheet);

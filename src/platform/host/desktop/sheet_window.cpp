@@ -81,6 +81,7 @@ DataViewWidget *SheetWindow::makeWidget(u_dwi &control) {
         control.fireDoubleClicked(0, 0, row, QString());
         Q_EMIT interacted();
     });
+    connect(widget, &DataViewWidget::bitmapsMissing, this, &SheetWindow::bitmapsMissing);
     control.widget = widget;
     return widget;
 }

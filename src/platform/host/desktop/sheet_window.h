@@ -44,6 +44,8 @@ class SheetWindow : public QWidget {
   Q_SIGNALS:
     // The user double-clicked a list, and the sheet has done with it.
     void interacted();
+    // A list shown did not find these bitmap files (DataViewWidget::bitmapsMissing).
+    void bitmapsMissing(const QStringList &paths);
 
   protected:
     void resizeEvent(QResizeEvent *event) override;
