@@ -75,9 +75,10 @@ class FrameTest : public ::testing::Test {
         store.setHost(host);
     }
 
-    std::unique_ptr<MainFrame> makeFrame() {
+    std::unique_ptr<MainFrame> makeFrame() { return makeFrame(store); }
+    std::unique_ptr<MainFrame> makeFrame(SettingsStore &settings) {
         auto frame = std::make_unique<MainFrame>(
-            views, store, shippedResponseDialogs(),
+            views, settings, shippedResponseDialogs(),
             DesktopScreens{
                 &createScreen, screenMenuEntries(screenClassNames()),
                 [](const QString &className) { return findPrintFlowRow(className) != nullptr; }});

@@ -63,29 +63,104 @@ TEST(SettingsStoreTest, KeepsConnectionAndHostSettings) {
     EXPECT_EQ(readHost.organisation.telefone, host.organisation.telefone);
 }
 
-TEST(SettingsStoreTest, UnknownBackendIsNoConnection) {
-    QTemporaryDir dir;
+// An INI file holding bytes, as a person left it.
+QString writeIni(const QTemporaryDir &dir, const QByteArray &bytes) {
     const QString file = dir.filePath(QStringLiteral("ferrovane.ini"));
-    {
-        QFile ini(file);
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[connection]\nbackend=oracle\nhost=x\n");
-    }
-    EXPECT_FALSE(SettingsStore(file).connection());
+    QFile ini(file);
+    EXPECT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write(bytes);
+    return file;
 }
 
-TEST(SettingsStoreTest, TimeoutsNotKeptAsNumbersAreTheDefaults) {
+QByteArray fileBytes(const QString &file) {
+    QFile ini(file);
+    EXPECT_TRUE(ini.open(QIODevice::ReadOnly)) << file.toStdString();
+    return ini.readAll();
+}
+
+struct NotUnderstoodCase {
+    const char *name;
+    const char *ini;
+    const char *problem;  // the message, whole
+    bool backendUnderstood;
+};
+
+void PrintTo(const NotUnderstoodCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
+class NotUnderstoodTest : public ::testing::TestWithParam<NotUnderstoodCase> {};
+
+TEST_P(NotUnderstoodTest, IsToldKeptAsReadAndNoConnection) {
     QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("ferrovane.ini"));
+    const QByteArray bytes = QByteArray("[connection]\n") + GetParam().ini +
+                             "\nhost=db.auditoria\ndatabase=ferrovane\nuser=leitor\n";
+    const QString file = writeIni(dir, bytes);
     {
-        QFile ini(file);
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[connection]\nbackend=postgresql\nconnectTimeout=soon\n");
+        const SettingsStore store(file);
+        EXPECT_FALSE(store.connection());
+        const std::optional<StoredConnection> stored = store.storedConnection();
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->problems, QStringList{QString::fromUtf8(GetParam().problem)});
+        EXPECT_EQ(stored->backendUnderstood, GetParam().backendUnderstood);
+        EXPECT_EQ(stored->settings.host, QStringLiteral("db.auditoria"));
+        EXPECT_EQ(stored->settings.database, QStringLiteral("ferrovane"));
+        EXPECT_EQ(stored->settings.user, QStringLiteral("leitor"));
+        EXPECT_EQ(stored->settings.port, ConnectionSettings().port);
+        EXPECT_EQ(stored->settings.connectTimeout, ConnectionSettings().connectTimeout);
+        EXPECT_EQ(stored->settings.queryTimeout, ConnectionSettings().queryTimeout);
     }
-    const std::optional<ConnectionSettings> read = SettingsStore(file).connection();
-    ASSERT_TRUE(read);
-    EXPECT_EQ(read->connectTimeout, ConnectionSettings().connectTimeout);
-    EXPECT_EQ(read->queryTimeout, ConnectionSettings().queryTimeout);
+    EXPECT_EQ(fileBytes(file), bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NotUnderstoodTest,
+    ::testing::Values(
+        NotUnderstoodCase{"BackendNamedOtherwise", "backend=postgres",
+                          "O valor \"postgres\" da configuração \"backend\" não é reconhecido. "
+                          "Valores aceitos: \"sqlite\", \"postgresql\", \"odbc\".",
+                          false},
+        NotUnderstoodCase{"BackendWithCommas", "backend=sqlite,odbc",
+                          "O valor \"sqlite,odbc\" da configuração \"backend\" não é "
+                          "reconhecido. Valores aceitos: \"sqlite\", \"postgresql\", \"odbc\".",
+                          false},
+        NotUnderstoodCase{"NoBackend", "",
+                          "A configuração \"backend\" não foi informada. Valores aceitos: "
+                          "\"sqlite\", \"postgresql\", \"odbc\".",
+                          false},
+        NotUnderstoodCase{"PortNoNumber", "backend=postgresql\nport=cinco",
+                          "O valor \"cinco\" da configuração \"port\" não é reconhecido. Valores "
+                          "aceitos: números inteiros de 1 a 65535.",
+                          true},
+        NotUnderstoodCase{"PortOutOfRange", "backend=postgresql\nport=70000",
+                          "O valor \"70000\" da configuração \"port\" não é reconhecido. Valores "
+                          "aceitos: números inteiros de 1 a 65535.",
+                          true},
+        NotUnderstoodCase{"ConnectTimeoutNoNumber", "backend=postgresql\nconnectTimeout=soon",
+                          "O valor \"soon\" da configuração \"connectTimeout\" não é reconhecido. "
+                          "Valores aceitos: números inteiros de 1 a 3600.",
+                          true},
+        NotUnderstoodCase{"QueryTimeoutZero", "backend=postgresql\nqueryTimeout=0",
+                          "O valor \"0\" da configuração \"queryTimeout\" não é reconhecido. "
+                          "Valores aceitos: números inteiros de 1 a 3600.",
+                          true}),
+    [](const ::testing::TestParamInfo<NotUnderstoodCase> &p) { return std::string(p.param.name); });
+
+TEST(SettingsStoreTest, NoConnectionKeptIsNoneStored) {
+    QTemporaryDir dir;
+    const SettingsStore store(writeIni(dir, "[paths]\nbitmaps=/srv/imagens\n"));
+    EXPECT_FALSE(store.storedConnection());
+    EXPECT_FALSE(store.connection());
+}
+
+TEST(SettingsStoreTest, EveryProblemIsTold) {
+    QTemporaryDir dir;
+    const SettingsStore store(writeIni(dir, "[connection]\nbackend=mssql\nport=x\n"));
+    const std::optional<StoredConnection> stored = store.storedConnection();
+    ASSERT_TRUE(stored);
+    ASSERT_EQ(stored->problems.size(), 2);
+    EXPECT_TRUE(stored->problems[0].contains(QStringLiteral("\"mssql\"")));
+    EXPECT_TRUE(stored->problems[1].contains(QStringLiteral("\"port\"")));
 }
 
 struct ConnectionCase {
@@ -170,6 +245,34 @@ TEST(SettingsDialogTest, RefusesAnIncompleteConnectionAndGivesWhatWasTyped) {
     EXPECT_TRUE(dialog.host().printerName.isEmpty());
 }
 
+TEST(SettingsDialogTest, WithTheBackendNotUnderstoodTheFieldsOfTheValuesKeptShow) {
+    struct Case {
+        const char *name;
+        StoredConnection stored;
+        QLineEdit *(SettingsDialog::*shown)() const;
+    };
+    const auto notUnderstood = [](const char *file, const char *host, const char *odbc) {
+        return StoredConnection{settings(B::SQLite, file, host, "", "leitor", odbc),
+                                false,
+                                {QStringLiteral("O valor \"x\" da configuração \"backend\"...")}};
+    };
+    const Case cases[] = {
+        {"file", notUnderstood("/srv/a.db", "", ""), &SettingsDialog::fileEdit},
+        {"server", notUnderstood("/srv/a.db", "db.interno", ""), &SettingsDialog::hostEdit},
+        {"odbc", notUnderstood("", "db.interno", "DRIVER={FreeTDS};"), &SettingsDialog::odbcEdit},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SettingsDialog dialog(c.stored, HostSettings{});
+        EXPECT_EQ(dialog.backendBox()->currentIndex(), -1);
+        EXPECT_TRUE((dialog.*c.shown)()->isVisibleTo(&dialog));
+        EXPECT_EQ(dialog.userEdit()->text(), QStringLiteral("leitor"));
+        EXPECT_EQ(dialog.problemLabel()->text(), c.stored.problems.front());
+        dialog.accept();
+        EXPECT_NE(dialog.result(), QDialog::Accepted);
+    }
+}
+
 TEST(SettingsDialogTest, APathFieldShowsTheWholePath) {
     ConnectionSettings connection;
     connection.file = QStringLiteral(
@@ -237,6 +340,53 @@ TEST(DemoConnectionTest, CreatesTheDemoDatabaseOnceInTheDataFolder) {
     ASSERT_TRUE(demoConnection(&error)) << error.toStdString();
     EXPECT_TRUE(QFileInfo::exists(first->file));
     qputenv("XDG_DATA_HOME", saved);
+}
+
+// The data folder of the demo database in a folder of the test's own.
+class FirstStartTest : public ::testing::Test {
+  protected:
+    void SetUp() override { qputenv("XDG_DATA_HOME", data.path().toUtf8()); }
+    void TearDown() override { qputenv("XDG_DATA_HOME", saved); }
+
+    QTemporaryDir data;
+    QTemporaryDir config;
+    const QByteArray saved = qgetenv("XDG_DATA_HOME");
+};
+
+TEST_F(FirstStartTest, AConnectionNotUnderstoodIsLeftAsKept) {
+    const QByteArray bytes =
+        "[connection]\nbackend=postgres\nhost=db.auditoria\ndatabase=ferrovane\nuser=leitor\n";
+    const QString file = writeIni(config, bytes);
+    {
+        SettingsStore store(file);
+        QString error;
+        EXPECT_TRUE(useDemoOnFirstStart(store, &error)) << error.toStdString();
+    }
+    EXPECT_EQ(fileBytes(file), bytes);
+    EXPECT_FALSE(QFileInfo::exists(demoDatabaseFile()));
+}
+
+TEST_F(FirstStartTest, TheFirstStartStoresTheDemoDatabase) {
+    const QString file = config.filePath(QStringLiteral("ferrovane.ini"));
+    QString error;
+    {
+        SettingsStore store(file);
+        ASSERT_TRUE(useDemoOnFirstStart(store, &error)) << error.toStdString();
+    }
+    const std::optional<ConnectionSettings> stored = SettingsStore(file).connection();
+    ASSERT_TRUE(stored);
+    EXPECT_TRUE(isDemoConnection(*stored));
+    ASSERT_TRUE(QFileInfo::exists(stored->file));
+
+    // Removed since: made anew, the settings as they were.
+    const QByteArray bytes = fileBytes(file);
+    ASSERT_TRUE(QFile::remove(stored->file));
+    {
+        SettingsStore store(file);
+        ASSERT_TRUE(useDemoOnFirstStart(store, &error)) << error.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo::exists(stored->file));
+    EXPECT_EQ(fileBytes(file), bytes);
 }
 
 }  // namespace

@@ -37,17 +37,9 @@ int main(int argc, char *argv[]) {
         return 1;
     }
 
-    // A first start, or a demo database since removed: the demo database, created anew.
     fv::SettingsStore store;
-    if (const std::optional<fv::ConnectionSettings> stored = store.connection();
-        !stored || fv::isDemoConnection(*stored)) {
-        if (const std::optional<fv::ConnectionSettings> demo = fv::demoConnection(&error)) {
-            store.setConnection(*demo);
-            store.sync();
-        } else {
-            QMessageBox::warning(nullptr, QStringLiteral("Ferrovane"), error);
-        }
-    }
+    if (!fv::useDemoOnFirstStart(store, &error))
+        QMessageBox::warning(nullptr, QStringLiteral("Ferrovane"), error);
 
     fv::MainFrame frame(
         views, store, fv::shippedResponseDialogs(),

@@ -1,6 +1,7 @@
 #include "platform/host/desktop/demo_connection.h"
 
 #include "platform/db/demo_data.h"
+#include "platform/host/desktop/settings_store.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -35,6 +36,23 @@ std::optional<ConnectionSettings> demoConnection(QString *error) {
         return std::nullopt;
     }
     return c;
+}
+
+bool useDemoOnFirstStart(SettingsStore &store, QString *error) {
+    const std::optional<StoredConnection> stored = store.storedConnection();
+    if (stored && !(stored->problems.isEmpty() && isDemoConnection(stored->settings)))
+        return true;
+    const std::optional<ConnectionSettings> demo = demoConnection(error);
+    if (!demo)
+        return false;
+    if (stored)
+        return true;  // the demo database, kept already
+    store.setConnection(*demo);
+    if (store.sync())
+        return true;
+    *error =
+        QStringLiteral("Não foi possível gravar as configurações em \"%1\".").arg(store.fileName());
+    return false;
 }
 
 }  // namespace fv

@@ -421,14 +421,18 @@ void MainFrame::closeEvent(QCloseEvent *event) {
 
 bool MainFrame::connectDatabase() {
     for (;;) {
-        const std::optional<ConnectionSettings> stored = m_store.connection();
-        if (!stored) {
-            if (!offerSettings(QStringLiteral("Nenhuma conexão com o banco de dados está "
-                                              "configurada.")))
+        const std::optional<StoredConnection> stored = m_store.storedConnection();
+        if (!stored || !stored->problems.isEmpty()) {
+            const QString failure =
+                stored
+                    ? stored->problems.join(u' ') +
+                          QStringLiteral("\nArquivo de configurações: %1").arg(m_store.fileName())
+                    : QStringLiteral("Nenhuma conexão com o banco de dados está configurada.");
+            if (!offerSettings(failure))
                 return false;
             continue;
         }
-        ConnectionSettings connection = *stored;
+        ConnectionSettings connection = stored->settings;
         QString password;
         if (connection.needsPassword()) {
             LoginDialog login(connection, this);
@@ -476,7 +480,7 @@ bool MainFrame::offerSettings(const QString &failure) {
     box->exec();
     if (pressedButton(*box) != 1)
         return false;
-    SettingsDialog dialog(m_store.connection().value_or(ConnectionSettings{}), m_store.host(),
+    SettingsDialog dialog(m_store.storedConnection().value_or(StoredConnection{}), m_store.host(),
                           this);
     if (dialog.exec() != QDialog::Accepted)
         return false;
@@ -486,7 +490,7 @@ bool MainFrame::offerSettings(const QString &failure) {
 }
 
 void MainFrame::editSettings() {
-    SettingsDialog dialog(m_store.connection().value_or(ConnectionSettings{}), m_store.host(),
+    SettingsDialog dialog(m_store.storedConnection().value_or(StoredConnection{}), m_store.host(),
                           this);
     if (dialog.exec() != QDialog::Accepted)
         return;

@@ -66,6 +66,16 @@ QSpinBox *secondsBox(QWidget *parent, int value) {
     return box;
 }
 
+// With no type chosen, the type whose fields hold the values kept: an ODBC string, else a
+// server, else a file.
+ConnectionSettings::Backend keptBackend(const ConnectionSettings &c) {
+    if (!c.odbc.isEmpty())
+        return ConnectionSettings::Backend::ODBC;
+    if (!c.host.isEmpty() || !c.database.isEmpty())
+        return ConnectionSettings::Backend::PostgreSQL;
+    return ConnectionSettings::Backend::SQLite;
+}
+
 }  // namespace
 
 QString checkConnection(const ConnectionSettings &c) {
@@ -94,7 +104,11 @@ QString checkConnection(const ConnectionSettings &c) {
 
 SettingsDialog::SettingsDialog(const ConnectionSettings &connection, const HostSettings &host,
                                QWidget *parent)
-    : QDialog(parent), m_original(connection) {
+    : SettingsDialog(StoredConnection{connection, true, {}}, host, parent) {}
+
+SettingsDialog::SettingsDialog(const StoredConnection &connection, const HostSettings &host,
+                               QWidget *parent)
+    : QDialog(parent), m_original(connection.settings) {
     setWindowTitle(QStringLiteral("Configurações"));
     auto *layout = new QVBoxLayout(this);
     auto *tabs = new QTabWidget(this);
@@ -102,7 +116,7 @@ SettingsDialog::SettingsDialog(const ConnectionSettings &connection, const HostS
     tabs->addTab(printPage(host), QStringLiteral("Impressão"));
     tabs->addTab(organisationPage(host.organisation), QStringLiteral("Endereço do órgão"));
     layout->addWidget(tabs);
-    m_problem = new QLabel(this);
+    m_problem = new QLabel(connection.problems.join(u'\n'), this);
     m_problem->setWordWrap(true);
     m_problem->setStyleSheet(QStringLiteral("color: #a00000"));
     layout->addWidget(m_problem);
@@ -111,7 +125,8 @@ SettingsDialog::SettingsDialog(const ConnectionSettings &connection, const HostS
     showBackend();
 }
 
-QWidget *SettingsDialog::connectionPage(const ConnectionSettings &c) {
+QWidget *SettingsDialog::connectionPage(const StoredConnection &stored) {
+    const ConnectionSettings &c = stored.settings;
     auto *page = new QWidget(this);
     auto *form = new QFormLayout(page);
     m_backend = new QComboBox(page);
@@ -121,7 +136,9 @@ QWidget *SettingsDialog::connectionPage(const ConnectionSettings &c) {
                        static_cast<int>(ConnectionSettings::Backend::PostgreSQL));
     m_backend->addItem(QStringLiteral("ODBC (SQL Server)"),
                        static_cast<int>(ConnectionSettings::Backend::ODBC));
-    m_backend->setCurrentIndex(m_backend->findData(static_cast<int>(c.backend)));
+    m_backend->setPlaceholderText(QStringLiteral("(escolha o tipo)"));
+    m_backend->setCurrentIndex(
+        stored.backendUnderstood ? m_backend->findData(static_cast<int>(c.backend)) : -1);
     form->addRow(QStringLiteral("Tipo:"), m_backend);
 
     m_backendPages = new QStackedWidget(page);
@@ -214,7 +231,10 @@ QWidget *SettingsDialog::organisationPage(const OrganisationAddress &address) {
 }
 
 void SettingsDialog::showBackend() {
-    const auto backend = static_cast<ConnectionSettings::Backend>(m_backend->currentData().toInt());
+    const auto backend =
+        m_backend->currentIndex() < 0
+            ? keptBackend(m_original)
+            : static_cast<ConnectionSettings::Backend>(m_backend->currentData().toInt());
     switch (backend) {
         case ConnectionSettings::Backend::SQLite:
             m_backendPages->setCurrentIndex(0);
@@ -232,7 +252,8 @@ void SettingsDialog::showBackend() {
 
 ConnectionSettings SettingsDialog::connection() const {
     ConnectionSettings c = m_original;
-    c.backend = static_cast<ConnectionSettings::Backend>(m_backend->currentData().toInt());
+    if (m_backend->currentIndex() >= 0)
+        c.backend = static_cast<ConnectionSettings::Backend>(m_backend->currentData().toInt());
     c.file = m_file->text().trimmed();
     c.host = m_host->text().trimmed();
     c.port = m_port->value();
@@ -257,7 +278,9 @@ HostSettings SettingsDialog::host() const {
 }
 
 void SettingsDialog::accept() {
-    QString problem = checkConnection(connection());
+    QString problem = m_backend->currentIndex() < 0
+                          ? QStringLiteral("Escolha o tipo de banco de dados.")
+                          : checkConnection(connection());
     const QString cep = m_cep->text().trimmed();
     if (problem.isEmpty() && !cep.isEmpty() && !kCep.match(cep).hasMatch())
         problem = QStringLiteral("Informe o CEP com oito dígitos (00000-000).");

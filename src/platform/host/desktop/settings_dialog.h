@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/transaction.h"
+#include "platform/host/desktop/settings_store.h"
 #include "platform/host/host_context.h"
 
 #include <QDialog>
@@ -27,7 +28,13 @@ class SettingsDialog : public QDialog {
   public:
     SettingsDialog(const ConnectionSettings &connection, const HostSettings &host,
                    QWidget *parent = nullptr);
+    // The connection as the settings keep it: the values not understood are told above the
+    // buttons; with the backend not understood, no type is chosen (the fields of the values kept
+    // are shown) and OK is refused until the user chooses one.
+    SettingsDialog(const StoredConnection &connection, const HostSettings &host,
+                   QWidget *parent = nullptr);
 
+    // What the fields hold; with no type chosen, the backend given.
     ConnectionSettings connection() const;
     HostSettings host() const;
 
@@ -48,7 +55,7 @@ class SettingsDialog : public QDialog {
     QLabel *problemLabel() const { return m_problem; }
 
   private:
-    QWidget *connectionPage(const ConnectionSettings &connection);
+    QWidget *connectionPage(const StoredConnection &connection);
     QWidget *printPage(const HostSettings &host);
     QWidget *organisationPage(const OrganisationAddress &address);
     void showBackend();

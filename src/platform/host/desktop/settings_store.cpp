@@ -1,9 +1,12 @@
 #include "platform/host/desktop/settings_store.h"
 
+#include <algorithm>
+
 namespace fv {
 
 namespace {
 
+const QString kConnectionGroup = QStringLiteral("connection/");
 const QString kBackend = QStringLiteral("connection/backend");
 const QString kFile = QStringLiteral("connection/file");
 const QString kHost = QStringLiteral("connection/host");
@@ -24,11 +27,49 @@ const QString kTelefone = QStringLiteral("organisation/telefone");
 const QString kGeometry = QStringLiteral("window/geometry");
 const QString kState = QStringLiteral("window/state");
 
-// The seconds kept under key; fallback when none, or no number, is kept.
-int seconds(const QSettings &settings, const QString &key, int fallback) {
+constexpr ConnectionSettings::Backend kBackends[] = {ConnectionSettings::Backend::SQLite,
+                                                     ConnectionSettings::Backend::PostgreSQL,
+                                                     ConnectionSettings::Backend::ODBC};
+
+// A value as the file holds it; QSettings reads one with commas as a list.
+QString keptText(const QVariant &value) {
+    return value.typeId() == QMetaType::QStringList ? value.toStringList().join(QLatin1Char(','))
+                                                    : value.toString();
+}
+
+// The setting's name as the file shows it in its group.
+QString settingName(const QString &key) {
+    return key.mid(key.indexOf(QLatin1Char('/')) + 1);
+}
+
+QString notUnderstood(const QString &key, const QVariant &value, const QString &accepted) {
+    return QStringLiteral(
+               "O valor \"%1\" da configuração \"%2\" não é reconhecido. Valores "
+               "aceitos: %3.")
+        .arg(keptText(value), settingName(key), accepted);
+}
+
+QString backendKeys() {
+    QStringList keys;
+    for (const ConnectionSettings::Backend backend : kBackends)
+        keys.append(u'"' + backendKey(backend) + u'"');
+    return keys.join(QStringLiteral(", "));
+}
+
+// The whole number kept under key, from least to most; fallback when none is kept, and when the
+// value kept is none, told in *problems.
+int wholeNumber(const QSettings &settings, const QString &key, int least, int most, int fallback,
+                QStringList *problems) {
+    const QVariant kept = settings.value(key);
+    if (!kept.isValid())
+        return fallback;
     bool ok = false;
-    const int value = settings.value(key).toInt(&ok);
-    return ok ? value : fallback;
+    const int value = keptText(kept).trimmed().toInt(&ok);
+    if (ok && value >= least && value <= most)
+        return value;
+    problems->append(notUnderstood(
+        key, kept, QStringLiteral("números inteiros de %1 a %2").arg(least).arg(most)));
+    return fallback;
 }
 
 }  // namespace
@@ -46,9 +87,7 @@ QString backendKey(ConnectionSettings::Backend backend) {
 }
 
 std::optional<ConnectionSettings::Backend> backendFromKey(const QString &key) {
-    for (const auto backend :
-         {ConnectionSettings::Backend::SQLite, ConnectionSettings::Backend::PostgreSQL,
-          ConnectionSettings::Backend::ODBC}) {
+    for (const ConnectionSettings::Backend backend : kBackends) {
         if (backendKey(backend) == key)
             return backend;
     }
@@ -60,22 +99,43 @@ SettingsStore::SettingsStore()
 
 SettingsStore::SettingsStore(const QString &iniFile) : m_settings(iniFile, QSettings::IniFormat) {}
 
-std::optional<ConnectionSettings> SettingsStore::connection() const {
-    const std::optional<ConnectionSettings::Backend> backend =
-        backendFromKey(m_settings.value(kBackend).toString());
-    if (!backend)
+std::optional<StoredConnection> SettingsStore::storedConnection() const {
+    const QStringList keys = m_settings.allKeys();
+    if (std::none_of(keys.cbegin(), keys.cend(),
+                     [](const QString &key) { return key.startsWith(kConnectionGroup); }))
         return std::nullopt;
-    ConnectionSettings c;
-    c.backend = *backend;
+    StoredConnection stored;
+    ConnectionSettings &c = stored.settings;
+    const QVariant backend = m_settings.value(kBackend);
+    if (const std::optional<ConnectionSettings::Backend> known =
+            backendFromKey(keptText(backend))) {
+        c.backend = *known;
+    } else {
+        stored.backendUnderstood = false;
+        stored.problems.append(
+            backend.isValid()
+                ? notUnderstood(kBackend, backend, backendKeys())
+                : QStringLiteral("A configuração \"%1\" não foi informada. Valores aceitos: %2.")
+                      .arg(settingName(kBackend), backendKeys()));
+    }
     c.file = m_settings.value(kFile).toString();
     c.host = m_settings.value(kHost).toString();
-    c.port = m_settings.value(kPort, c.port).toInt();
+    c.port = wholeNumber(m_settings, kPort, 1, 65535, c.port, &stored.problems);
     c.database = m_settings.value(kDatabase).toString();
     c.user = m_settings.value(kUser).toString();
     c.odbc = m_settings.value(kOdbc).toString();
-    c.connectTimeout = seconds(m_settings, kConnectTimeout, c.connectTimeout);
-    c.queryTimeout = seconds(m_settings, kQueryTimeout, c.queryTimeout);
-    return c;
+    c.connectTimeout = wholeNumber(m_settings, kConnectTimeout, 1, ConnectionSettings::kMaxTimeout,
+                                   c.connectTimeout, &stored.problems);
+    c.queryTimeout = wholeNumber(m_settings, kQueryTimeout, 1, ConnectionSettings::kMaxTimeout,
+                                 c.queryTimeout, &stored.problems);
+    return stored;
+}
+
+std::optional<ConnectionSettings> SettingsStore::connection() const {
+    const std::optional<StoredConnection> stored = storedConnection();
+    if (!stored || !stored->problems.isEmpty())
+        return std::nullopt;
+    return stored->settings;
 }
 
 void SettingsStore::setConnection(const ConnectionSettings &c) {

@@ -4,10 +4,20 @@
 #include "platform/host/host_context.h"
 
 #include <QSettings>
+#include <QStringList>
 
 #include <optional>
 
 namespace fv {
+
+// A connection as the settings keep it. A value not understood (a backend that is none of the
+// keys, a port or a number of seconds that is no whole number in range) is left at its default
+// in settings, and problems names the setting, the value and the values accepted.
+struct StoredConnection {
+    ConnectionSettings settings;
+    bool backendUnderstood = true;
+    QStringList problems;
+};
 
 // The installation settings of the desktop and of headless runs, kept in QSettings
 // (organisation "Ferrovane"): where the database is, where the bitmaps are, where prints go and
@@ -26,7 +36,9 @@ class SettingsStore {
     // Settings kept in an INI file, for tests and alternative installations.
     explicit SettingsStore(const QString &iniFile);
 
-    // The stored connection; nullopt when none is stored or the backend is unknown.
+    // The connection as kept, never changed by reading; nullopt when no connection key is kept.
+    std::optional<StoredConnection> storedConnection() const;
+    // The stored connection; nullopt when none is stored or a value of it is not understood.
     std::optional<ConnectionSettings> connection() const;
     void setConnection(const ConnectionSettings &connection);
 

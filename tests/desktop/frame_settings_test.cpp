@@ -1,0 +1,128 @@
+#include "desktop/frame_fixture.h"
+#include "platform/host/desktop/login_dialog.h"
+#include "platform/host/desktop/settings_dialog.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+
+#include <gtest/gtest.h>
+
+namespace fv {
+namespace {
+
+using test::answerBox;
+using test::FrameTest;
+
+const QString kNotUnderstood = QStringLiteral(
+    "O valor \"postgres\" da configuração \"backend\" não é reconhecido. Valores "
+    "aceitos: \"sqlite\", \"postgresql\", \"odbc\".");
+
+// The frame at start over a settings file whose backend it does not understand, the user's
+// server, database and user beside it.
+class SettingsNotUnderstoodTest : public FrameTest {
+  protected:
+    void SetUp() override {
+        FrameTest::SetUp();
+        QFile ini(file);
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(kBytes);
+    }
+
+    QByteArray bytesNow() const {
+        QFile ini(file);
+        EXPECT_TRUE(ini.open(QIODevice::ReadOnly));
+        return ini.readAll();
+    }
+
+    // The settings dialog as it comes: the values of the file, no type chosen, the problem told.
+    ModalAnswers::Step dialogShowsTheFile(const std::function<void(SettingsDialog &)> &then) {
+        return [this, then](QWidget *w) {
+            auto *dialog = qobject_cast<SettingsDialog *>(w);
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->backendBox()->currentIndex(), -1);
+            EXPECT_TRUE(dialog->hostEdit()->isVisibleTo(dialog));
+            EXPECT_EQ(dialog->hostEdit()->text(), QStringLiteral("db.auditoria"));
+            EXPECT_EQ(dialog->portBox()->value(), 6543);
+            EXPECT_EQ(dialog->databaseEdit()->text(), QStringLiteral("ferrovane"));
+            EXPECT_EQ(dialog->userEdit()->text(), QStringLiteral("leitor"));
+            EXPECT_EQ(dialog->problemLabel()->text(), kNotUnderstood);
+            EXPECT_EQ(bytesNow(), kBytes);
+            then(*dialog);
+        };
+    }
+
+    static inline const QByteArray kBytes =
+        "[connection]\nbackend=postgres\nhost=db.auditoria\nport=6543\ndatabase=ferrovane\n"
+        "user=leitor\n";
+    const QString file = dir.filePath(QStringLiteral("pessoa.ini"));
+};
+
+TEST_F(SettingsNotUnderstoodTest, NamesTheSettingAndKeepsTheFileUntilConfirmed) {
+    SettingsStore settings(file);
+    const std::unique_ptr<MainFrame> frame = makeFrame(settings);
+    QStringList shown;
+    bool loginAsked = false;
+    {
+        ModalAnswers answers(
+            {answerBox(1, &shown),  // Sim: review the settings
+             dialogShowsTheFile([](SettingsDialog &dialog) {
+                 dialog.accept();  // refused: no type chosen
+                 EXPECT_EQ(dialog.result(), QDialog::Rejected);
+                 EXPECT_EQ(dialog.problemLabel()->text(),
+                           QStringLiteral("Escolha o tipo de banco de dados."));
+                 dialog.backendBox()->setCurrentIndex(dialog.backendBox()->findData(
+                     static_cast<int>(ConnectionSettings::Backend::PostgreSQL)));
+                 dialog.accept();
+             }),
+             [&](QWidget *w) {
+                 auto *login = qobject_cast<LoginDialog *>(w);
+                 ASSERT_NE(login, nullptr);
+                 loginAsked = true;
+                 login->reject();
+             }});
+        EXPECT_FALSE(frame->connectDatabase());
+        EXPECT_EQ(answers.pending(), 0);
+    }
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0], kNotUnderstood +
+                            QStringLiteral("\n\nDeseja revisar as configurações de "
+                                           "conexão? | Arquivo de configurações: ") +
+                            file);
+    EXPECT_TRUE(loginAsked);
+
+    const std::optional<ConnectionSettings> stored = SettingsStore(file).connection();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->backend, ConnectionSettings::Backend::PostgreSQL);
+    EXPECT_EQ(stored->host, QStringLiteral("db.auditoria"));
+    EXPECT_EQ(stored->port, 6543);
+    EXPECT_EQ(stored->database, QStringLiteral("ferrovane"));
+    EXPECT_EQ(stored->user, QStringLiteral("leitor"));
+}
+
+TEST_F(SettingsNotUnderstoodTest, GivingUpLeavesTheFileAsItWas) {
+    SettingsStore settings(file);
+    const std::unique_ptr<MainFrame> frame = makeFrame(settings);
+    QStringList shown;
+    {
+        ModalAnswers answers({answerBox(2, &shown)});  // Não
+        EXPECT_FALSE(frame->connectDatabase());
+        EXPECT_EQ(answers.pending(), 0);
+    }
+    {
+        ModalAnswers answers({answerBox(1, &shown),
+                              dialogShowsTheFile([](SettingsDialog &dialog) { dialog.reject(); })});
+        EXPECT_FALSE(frame->connectDatabase());
+        EXPECT_EQ(answers.pending(), 0);
+    }
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown[1].startsWith(kNotUnderstood)) << shown[1].toStdString();
+    EXPECT_FALSE(frame->session().sqlca().isConnected());
+    EXPECT_TRUE(settings.sync());
+    EXPECT_EQ(bytesNow(), kBytes);
+}
+
+}  // namespace
+}  // namespace fv
