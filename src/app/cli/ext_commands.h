@@ -24,8 +24,8 @@ struct ExtCommands {
 // The library's entry point: extern "C" const ExtCommands *ferrovane_cli_ext_commands().
 inline constexpr char kExtEntryPoint[] = "ferrovane_cli_ext_commands";
 
-// Loads the library, found through the program's run path. On failure returns nullptr with
-// *error saying what the dynamic loader said.
+// Loads the library. On failure returns nullptr with *error saying what failed (the dynamic
+// loader's message names the file).
 const ExtCommands *loadExtCommands(QString *error);
 
 }  // namespace fv::cli
