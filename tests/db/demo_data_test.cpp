@@ -1,12 +1,20 @@
 #include "db_test_support.h"
 
+#include "platform/db/demo_background_inserter.h"
 #include "platform/db/demo_data.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
+#include <QUuid>
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 using namespace fv;
 using namespace fv::test;
@@ -77,6 +85,191 @@ TEST(DemoDatabaseTest, RefusesToOverwriteUnlessForced) {
         EXPECT_TRUE(error.contains(QLatin1String("scale"))) << error.toStdString();
         EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("x.sqlite"))));
     }
+}
+
+// Every row of every table in rowid order, each value with its storage type.
+QByteArray contentOf(const QString &path) {
+    const QString name = QUuid::createUuid().toString(QUuid::Id128);
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        EXPECT_TRUE(db.open()) << path.toStdString();
+        QSqlQuery tables(db);
+        EXPECT_TRUE(tables.exec(
+            QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")));
+        while (tables.next()) {
+            const QString table = tables.value(0).toString();
+            h.addData(table.toUtf8());
+            QSqlQuery rows(db);
+            EXPECT_TRUE(rows.exec(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(table)))
+                << table.toStdString();
+            while (rows.next()) {
+                for (int c = 0; c < rows.record().count(); ++c) {
+                    const QVariant v = rows.value(c);
+                    h.addData(v.isNull() ? QByteArray("N") : QByteArray(v.typeName()));
+                    h.addData(v.toString().toUtf8() + '\0');
+                }
+            }
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return h.result();
+}
+
+TEST(DemoDatabaseTest, QueriesThroughQtWriteTheSameRowsAsTheFile) {
+    // writeDemoData is the way the PostgreSQL tests load the demo; on an SQLite connection it
+    // must give the rows that the file generator writes through SQLite's own interface.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("qt.sqlite"));
+    const QString name = QUuid::createUuid().toString(QUuid::Id128);
+    QString error;
+    bool written = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        written = writeDemoData(db, 1, &error);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    ASSERT_TRUE(written) << error.toStdString();
+    EXPECT_EQ(contentOf(path), contentOf(demoFile()));
+    EXPECT_NE(contentOf(path), QByteArray());
+}
+
+TEST(DemoDatabaseTest, LeavesNothingBehindButTheFile) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("demo.sqlite"));
+    QString error;
+    ASSERT_TRUE(generateDemoDatabase(path, 1, false, &error)) << error.toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("demo.sqlite")});
+
+    // A file that cannot be replaced (here a directory) stays, and the file built for it goes.
+    const QString taken = dir.filePath(QStringLiteral("taken"));
+    ASSERT_TRUE(QDir().mkdir(taken));
+    EXPECT_FALSE(generateDemoDatabase(taken, 1, true, &error));
+    EXPECT_TRUE(error.contains(QLatin1String("cannot replace"))) << error.toStdString();
+    EXPECT_TRUE(QFileInfo(taken).isDir());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("demo.sqlite")});
+
+    // A file that cannot be created says where.
+    const QString nowhere = dir.filePath(QStringLiteral("missing/demo.sqlite"));
+    EXPECT_FALSE(generateDemoDatabase(nowhere, 1, false, &error));
+    EXPECT_TRUE(error.contains(nowhere)) << error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(nowhere));
+}
+
+// Records the rows it is given as text, failing at one of them when told.
+class RecordingInserter : public demo_rows::Inserter {
+  public:
+    explicit RecordingInserter(long failAt = -1) : m_failAt(failAt) {}
+    bool insert(demo_rows::Table table, std::span<const demo_rows::Cell> row) override {
+        if (static_cast<long>(rows.size()) == m_failAt)
+            return false;
+        rows.push_back(describe(table, row));
+        return true;
+    }
+    QString error() const override { return QStringLiteral("row %1 refused").arg(m_failAt); }
+    static std::string describe(demo_rows::Table table, std::span<const demo_rows::Cell> row) {
+        std::string s = demo_rows::shapeOf(table).name;
+        for (const demo_rows::Cell &c : row) {
+            switch (c.kind) {
+                case demo_rows::Cell::Kind::Null:
+                    s += "|null";
+                    break;
+                case demo_rows::Cell::Kind::Integer:
+                    s += "|i" + std::to_string(c.integer);
+                    break;
+                case demo_rows::Cell::Kind::Text:
+                    s += "|t" + std::string(c.text);
+                    break;
+            }
+        }
+        return s;
+    }
+    std::vector<std::string> rows;
+
+  private:
+    long m_failAt;
+};
+
+// Row i: a table and one to three cells of each kind, texts of changing length (some empty).
+std::vector<demo_rows::Cell> rowNumber(long i, std::string &text) {
+    using Kind = demo_rows::Cell::Kind;
+    text = std::string(static_cast<std::size_t>(i % 7), static_cast<char>('a' + i % 26));
+    std::vector<demo_rows::Cell> cells;
+    for (long c = 0; c <= i % 3; ++c) {
+        cells.push_back({Kind::Integer, i * 10 + c, {}});
+        cells.push_back({Kind::Text, 0, text});
+        cells.push_back({Kind::Null, 0, {}});
+    }
+    return cells;
+}
+
+demo_rows::Table tableOf(long i) {
+    return static_cast<demo_rows::Table>(i % demo_rows::kTableCount);
+}
+
+TEST(DemoBackgroundInserterTest, RowsReachTheTargetWholeAndInOrder) {
+    RecordingInserter target;
+    std::vector<std::string> given;
+    {
+        demo_rows::BackgroundInserter background(target);
+        std::string text;
+        for (long i = 0; i < 20000; ++i) {
+            const auto cells = rowNumber(i, text);
+            ASSERT_TRUE(background.insert(tableOf(i), cells)) << i;
+            given.push_back(RecordingInserter::describe(tableOf(i), cells));
+        }
+        EXPECT_TRUE(background.finish());
+    }
+    EXPECT_EQ(target.rows, given);
+}
+
+TEST(DemoBackgroundInserterTest, AFailedRowStopsTheInserts) {
+    RecordingInserter target(5000);
+    demo_rows::BackgroundInserter background(target);
+    std::string text;
+    long firstRefused = -1, acceptedAfter = 0;
+    // Far more rows than the queue holds, so that the failure is seen before the last one.
+    for (long i = 0; i < 200000; ++i) {
+        const bool accepted = background.insert(tableOf(i), rowNumber(i, text));
+        if (!accepted && firstRefused < 0)
+            firstRefused = i;
+        acceptedAfter += firstRefused >= 0 && accepted;
+    }
+    EXPECT_GT(firstRefused, 5000);
+    EXPECT_EQ(acceptedAfter, 0);
+    EXPECT_FALSE(background.finish());
+    EXPECT_EQ(background.error(), QStringLiteral("row 5000 refused"));
+    EXPECT_EQ(target.rows.size(), 5000u);
+}
+
+TEST(DemoSplitInserterTest, SendsTheNamedTablesToTheirInserter) {
+    RecordingInserter rest, some(2);
+    constexpr demo_rows::Table named[] = {demo_rows::Table::Irpf, demo_rows::Table::Movement};
+    demo_rows::SplitInserter split(rest, some, named);
+    std::vector<std::string> toRest, toSome;
+    std::string text;
+    bool refused = false;
+    for (long i = 0; i < 3 * demo_rows::kTableCount && !refused; ++i) {
+        const auto cells = rowNumber(i, text);
+        const bool isNamed = tableOf(i) == named[0] || tableOf(i) == named[1];
+        refused = !split.insert(tableOf(i), cells);
+        if (!refused)
+            (isNamed ? toSome : toRest).push_back(RecordingInserter::describe(tableOf(i), cells));
+    }
+    // The third row of a named table is refused; what failed is that inserter's error.
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(split.error(), QStringLiteral("row 2 refused"));
+    EXPECT_EQ(some.rows, toSome);
+    EXPECT_EQ(rest.rows, toRest);
+    EXPECT_EQ(toSome.size(), 2u);
+    EXPECT_GE(toRest.size(), 2u * (demo_rows::kTableCount - 2));
 }
 
 struct EdgeCase {

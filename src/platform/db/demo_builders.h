@@ -2,10 +2,9 @@
 
 #include "platform/db/demo_rows.h"
 
-#include <QList>
-#include <QString>
-
+#include <string_view>
 #include <unordered_set>
+#include <vector>
 
 namespace fv::demo_builders {
 
@@ -13,16 +12,16 @@ namespace fv::demo_builders {
 
 inline const QDate kLastDate{2024, 6, 28};  // no demo date lies after it
 
-demo_rows::Servant makeServant(demo_rows::Random &rng, const QString &matr);
+demo_rows::Servant makeServant(demo_rows::Random &rng, std::string_view matr);
 
 // An appointment with act, publication, accountability and audit-court data drawn at random;
 // discharged is the discharge date (invalid: in force). A drawn process number is "NNNNN/AAAA"
 // or "NNNNN/QAVI/AAAA", its parts in processKey.
-demo_rows::Appointment makeAppointment(demo_rows::Random &rng, const QString &matr, int type,
-                                       const QString &unit, const QString &profile, QDate appointed,
-                                       QDate discharged);
+demo_rows::Appointment makeAppointment(demo_rows::Random &rng, std::string_view matr, int type,
+                                       std::string_view unit, std::string_view profile,
+                                       QDate appointed, QDate discharged);
 
-demo_rows::CommissionedPosition makePosition(demo_rows::Random &rng, const QString &matr,
+demo_rows::CommissionedPosition makePosition(demo_rows::Random &rng, std::string_view matr,
                                              QDate appointed, QDate discharged);
 
 // The movements of the demo's accountability processes (MOVIMENTACAO_PROCESSO). A process gets
@@ -35,7 +34,8 @@ class ProcessMovements {
 
     // The fixed movements of a process of the edge cases, in order; none: a process without
     // movements.
-    bool fixed(const demo_rows::ProcessKey &process, const QList<demo_rows::Movement> &movements);
+    bool fixed(const demo_rows::ProcessKey &process,
+               const std::vector<demo_rows::Movement> &movements);
     // For the process the generator drew for an appointment: from the day its accounts were
     // rendered most get two to four movements, the first to the appointment's unit; a process
     // whose accounts are not rendered, and a few others, none.
@@ -46,7 +46,6 @@ class ProcessMovements {
 
     demo_rows::Writer &m_writer;
     demo_rows::Random m_rng;
-    QList<QString> m_dispatches;
     std::unordered_set<quint64> m_seen;  // the processes written
 };
 

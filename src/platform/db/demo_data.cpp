@@ -1,14 +1,25 @@
 #include "platform/db/demo_data.h"
 
+#include "platform/db/demo_background_inserter.h"
 #include "platform/db/demo_builders.h"
+#include "platform/db/demo_sqlite.h"
 #include "platform/db/demo_vocabulary.h"
 #include "platform/db/schema.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
+
+#include <algorithm>
+#include <filesystem>
+#include <future>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
 
 namespace fv {
 
@@ -19,20 +30,68 @@ namespace demo_builders {
 
 namespace {
 
-QString ascii(const QString &s) {
-    QString out;
-    for (const QChar c : s.normalized(QString::NormalizationForm_D)) {
-        if (c.unicode() < 128)
-            out.append(c.toLower());
+std::size_t charCount(std::string_view s) {
+    std::size_t n = 0;
+    for (const char c : s)
+        n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+}
+
+// Words joined by blanks, dropping middle words until the text fits; width counts characters.
+std::string fitName(std::vector<std::string_view> words, std::size_t width) {
+    const auto length = [&] {
+        std::size_t n = words.size() - 1;
+        for (const std::string_view w : words)
+            n += charCount(w);
+        return n;
+    };
+    while (length() > width && words.size() > 2)
+        words.erase(words.begin() + 1);
+    std::string out;
+    for (const std::string_view w : words) {
+        if (!out.empty())
+            out += ' ';
+        out += w;
+    }
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if ((static_cast<unsigned char>(out[i]) & 0xC0) != 0x80 && chars++ == width) {
+            out.resize(i);
+            break;
+        }
     }
     return out;
 }
 
-// Words joined by blanks, dropping middle words until the text fits.
-QString fitName(QStringList words, int width) {
-    while (words.join(QLatin1Char(' ')).size() > width && words.size() > 2)
-        words.removeAt(1);
-    return words.join(QLatin1Char(' ')).left(width);
+// The names of a list as e-mail addresses spell them: without accents, in lower case.
+std::vector<std::string> emailForms(const QList<const char *> &names) {
+    std::vector<std::string> forms;
+    for (const char *name : names) {
+        std::string form;
+        for (const QChar c : QString::fromUtf8(name).normalized(QString::NormalizationForm_D)) {
+            if (c.unicode() < 128)
+                form += static_cast<char>(c.toLower().unicode());
+        }
+        forms.push_back(std::move(form));
+    }
+    return forms;
+}
+
+struct EmailForms {
+    std::vector<std::string> female, male, surnames;
+};
+
+const EmailForms &emailForms() {
+    static const EmailForms forms{emailForms(vocab::femaleNames()), emailForms(vocab::maleNames()),
+                                  emailForms(vocab::surnames())};
+    return forms;
+}
+
+void appendPadded(std::string &out, int n, int width) {
+    const std::string digits = std::to_string(n);
+    if (digits.size() < static_cast<std::size_t>(width))
+        out.append(static_cast<std::size_t>(width) - digits.size(), '0');
+    out += digits;
 }
 
 QDate randomDate(Random &rng, int fromYear, int toYear) {
@@ -40,44 +99,54 @@ QDate randomDate(Random &rng, int fromYear, int toYear) {
     return from.addDays(rng.below(static_cast<int>(from.daysTo(QDate(toYear, 12, 31))) + 1));
 }
 
+// Draws an hour from fromHour to toHour, a minute and, with seconds set, a second; the second
+// is drawn first, then the minute, then the hour.
+QTime randomTime(Random &rng, int fromHour, int toHour, bool seconds) {
+    const int second = seconds ? rng.below(60) : 0;
+    const int minute = rng.below(60);
+    return QTime(rng.between(fromHour, toHour), minute, second);
+}
+
 }  // namespace
 
-Servant makeServant(Random &rng, const QString &matr) {
+Servant makeServant(Random &rng, std::string_view matr) {
     Servant s;
     s.matr = matr;
     const bool female = rng.percent(50);
-    QStringList family;
-    family.append(QString::fromUtf8(rng.pick(vocab::surnames())));
+    const int surname = rng.below(static_cast<int>(vocab::surnames().size()));
+    std::vector<std::string_view> family{vocab::surnames()[surname]};
     if (rng.percent(25))
-        family.prepend(QString::fromLatin1(rng.percent(50) ? "DA" : "DOS"));
-    family.append(QString::fromUtf8(rng.pick(vocab::surnames())));
+        family.insert(family.begin(), rng.percent(50) ? "DA" : "DOS");
+    const int lastSurname = rng.below(static_cast<int>(vocab::surnames().size()));
+    family.push_back(vocab::surnames()[lastSurname]);
     const auto &first = female ? vocab::femaleNames() : vocab::maleNames();
-    QStringList words{QString::fromUtf8(rng.pick(first))};
+    const int firstName = rng.below(static_cast<int>(first.size()));
+    std::vector<std::string_view> words{first[firstName]};
     if (rng.percent(40))
-        words.append(QString::fromUtf8(rng.pick(first)));
-    words += family;
+        words.push_back(rng.pick(first));
+    words.insert(words.end(), family.begin(), family.end());
     s.name = fitName(words, 40);
-    s.father = fitName(
-        {QString::fromUtf8(rng.pick(vocab::maleNames())), family.first(), family.last()}, 40);
-    s.mother = fitName({QString::fromUtf8(rng.pick(vocab::femaleNames())),
-                        QString::fromUtf8(rng.pick(vocab::surnames())), family.first()},
-                       40);
-    s.activeFlag = QStringLiteral("S");
+    s.father = fitName({rng.pick(vocab::maleNames()), family.front(), family.back()}, 40);
+    s.mother =
+        fitName({rng.pick(vocab::femaleNames()), rng.pick(vocab::surnames()), family.front()}, 40);
+    s.activeFlag = "S";
 
     const vocab::Position &pos = rng.pick(vocab::positions());
     s.position = pos.code;
-    s.area = QString::fromUtf8(pos.area);
-    s.speciality = QString::fromUtf8(pos.speciality);
-    s.unit = QLatin1String(rng.pick(vocab::units()).code);
+    s.area = pos.area;
+    s.speciality = pos.speciality;
+    s.unit = rng.pick(vocab::units()).code;
     s.appointed = randomDate(rng, 1985, 2018);
     s.gazette = s.appointed.addDays(rng.between(3, 20));
 
     s.birth = randomDate(rng, 1955, 1998);
     s.cpf = rng.digits(11);
-    s.identity = rng.digits(2) + QLatin1Char('.') + rng.digits(3) + QLatin1Char('.') +
-                 rng.digits(3) + QLatin1Char('-') + rng.digits(1);
+    // Drawn from the last part to the first.
+    const std::string check = rng.digits(1), third = rng.digits(3), second = rng.digits(3);
+    rng.digits(2, s.identity);
+    s.identity.append(".").append(second).append(".").append(third).append("-").append(check);
     static const char *const issuers[] = {"DETRAN", "IFP", "SSP", "DIC"};
-    s.identityIssuer = QLatin1String(issuers[rng.below(4)]);
+    s.identityIssuer = issuers[rng.below(4)];
     s.identityIssued = s.birth.addYears(rng.between(16, 30)).addDays(rng.below(300));
     s.identityState = rng.percent(85) ? 33 : rng.pick(vocab::states()).code;
     s.voterTitle = rng.digits(12);
@@ -85,28 +154,33 @@ Servant makeServant(Random &rng, const QString &matr) {
     s.voterSection = rng.digits(4);
     s.birthState = rng.percent(75) ? 33 : rng.pick(vocab::states()).code;
 
-    s.street = QString::fromUtf8(rng.pick(vocab::streets())) + QStringLiteral(", ") +
-               QString::number(rng.between(1, 2500));
+    const int number = rng.between(1, 2500);  // drawn before the street
+    s.street.append(rng.pick(vocab::streets())).append(", ").append(std::to_string(number));
     if (rng.percent(30))
-        s.street += QStringLiteral(" APTO ") + QString::number(rng.between(101, 1204));
-    s.district = QString::fromUtf8(rng.pick(vocab::districts()));
+        s.street.append(" APTO ").append(std::to_string(rng.between(101, 1204)));
+    s.district = rng.pick(vocab::districts());
     const vocab::Municipality &m = rng.pick(vocab::municipalities());
     s.municipality = m.code;
     s.addressState = m.state;
     s.postalCode =
         m.state == 33 ? rng.between(20000000, 28999999) : rng.between(30000000, 39999999);
-    s.areaCode = m.state == 33 ? QStringLiteral("21") : QStringLiteral("31");
-    if (rng.percent(80))
-        s.phone = QString::number(rng.between(2, 3)) + rng.digits(7);
+    s.areaCode = m.state == 33 ? "21" : "31";
+    if (rng.percent(80)) {
+        const std::string line = rng.digits(7);  // drawn before the exchange's first digit
+        s.phone = std::to_string(rng.between(2, 3)) + line;
+    }
     if (rng.percent(70)) {
-        const QString local = ascii(words.first()) + QLatin1Char('.') + ascii(family.last());
-        s.email = local.left(17) + QStringLiteral("@uecv.br");
+        const EmailForms &forms = emailForms();
+        std::string local = (female ? forms.female : forms.male)[firstName];
+        local.append(".").append(forms.surnames[lastSurname]);
+        local.resize(std::min<std::size_t>(local.size(), 17));
+        s.email = local + "@uecv.br";
     }
     return s;
 }
 
-Appointment makeAppointment(Random &rng, const QString &matr, int type, const QString &unit,
-                            const QString &profile, QDate appointed, QDate discharged) {
+Appointment makeAppointment(Random &rng, std::string_view matr, int type, std::string_view unit,
+                            std::string_view profile, QDate appointed, QDate discharged) {
     Appointment a;
     a.type = type;
     a.matr = matr;
@@ -115,11 +189,12 @@ Appointment makeAppointment(Random &rng, const QString &matr, int type, const QS
     a.appointed = appointed;
     a.discharged = discharged;
     if (rng.percent(40))
-        a.subUnit = QString::fromUtf8(rng.pick(vocab::subUnits()));
+        a.subUnit = rng.pick(vocab::subUnits());
     static const char *const acts[] = {"PORTARIA", "ATO", "RESOLUÇÃO"};
-    a.act = QString::fromUtf8(acts[rng.below(3)]) + QLatin1Char(' ') +
-            QStringLiteral("%1").arg(rng.between(1, 4999), 4, 10, QLatin1Char('0')) +
-            QLatin1Char('/') + QString::number(appointed.year());
+    const int actNumber = rng.between(1, 4999);  // drawn before the kind of act
+    a.act.append(acts[rng.below(3)]).append(" ");
+    appendPadded(a.act, actNumber, 4);
+    a.act.append("/").append(std::to_string(appointed.year()));
     if (rng.percent(92))
         a.published = appointed.addDays(rng.between(1, 15));
     if (discharged.isValid())
@@ -127,11 +202,10 @@ Appointment makeAppointment(Random &rng, const QString &matr, int type, const QS
     if (rng.percent(70)) {
         const int year = qMin(appointed.year() + rng.between(0, 2), 2024);
         const qint32 n = rng.between(1, 99999);
-        const QString number = QStringLiteral("%1").arg(n, 5, 10, QLatin1Char('0'));
         const bool qavi = rng.percent(25);
-        a.process = qavi ? number + QStringLiteral("/QAVI/") + QString::number(year)
-                         : number + QLatin1Char('/') + QString::number(year);
-        a.processKey = ProcessKey{qavi ? QStringLiteral("QAVI") : QStringLiteral(""), year, n};
+        appendPadded(a.process, n, 5);
+        a.process.append(qavi ? "/QAVI/" : "/").append(std::to_string(year));
+        a.processKey = ProcessKey{qavi ? "QAVI" : "", year, n};
         if (rng.percent(70)) {
             a.accounted = qMin(appointed.addDays(rng.between(200, 900)), kLastDate);
             if (rng.percent(40))
@@ -140,14 +214,15 @@ Appointment makeAppointment(Random &rng, const QString &matr, int type, const QS
     }
     if (rng.percent(50))
         a.auditProcess = rng.percent(95) ? rng.digits(10) : rng.digits(9);
-    if (rng.percent(50))
+    if (rng.percent(50)) {
+        const QTime time = randomTime(rng, 8, 18, true);  // drawn before the day
         a.communicated =
-            QDateTime(qMin(appointed.addDays(rng.between(5, 60)), kLastDate),
-                      QTime(rng.between(8, 18), rng.below(60), rng.below(60)), Qt::UTC);
+            QDateTime(qMin(appointed.addDays(rng.between(5, 60)), kLastDate), time, Qt::UTC);
+    }
     return a;
 }
 
-CommissionedPosition makePosition(Random &rng, const QString &matr, QDate appointed,
+CommissionedPosition makePosition(Random &rng, std::string_view matr, QDate appointed,
                                   QDate discharged) {
     CommissionedPosition p;
     p.matr = matr;
@@ -155,31 +230,31 @@ CommissionedPosition makePosition(Random &rng, const QString &matr, QDate appoin
     p.appointed = appointed;
     p.discharged = discharged;
     p.gazette = appointed.addDays(rng.between(2, 12));
-    p.appointAct = QStringLiteral("PORTARIA %1/%2").arg(rng.between(1, 4999)).arg(appointed.year());
+    const auto act = [&](QDate day) {
+        return "PORTARIA " + std::to_string(rng.between(1, 4999)) + "/" +
+               std::to_string(day.year());
+    };
+    p.appointAct = act(appointed);
     if (discharged.isValid())
-        p.dischargeAct =
-            QStringLiteral("PORTARIA %1/%2").arg(rng.between(1, 4999)).arg(discharged.year());
+        p.dischargeAct = act(discharged);
     return p;
 }
 
 ProcessMovements::ProcessMovements(Writer &writer)
-    : m_writer(writer), m_rng(0x4D4F5649414E4553ULL) {
-    for (const char *text : vocab::dispatches())
-        m_dispatches.append(QString::fromUtf8(text));
-}
+    : m_writer(writer), m_rng(0x4D4F5649414E4553ULL) {}
 
 bool ProcessMovements::firstTime(const ProcessKey &process) {
     // The organisation part (up to four capital letters) in 5 bits a letter, the year and the
     // number: one integer per process.
     quint64 key = 0;
-    for (const QChar c : process.organisation)
-        key = key * 32 + static_cast<quint64>(c.unicode() - u'A' + 1);
+    for (const char c : process.organisation)
+        key = key * 32 + static_cast<quint64>(c - 'A' + 1);
     key = (key << 12 | static_cast<quint64>(process.year)) << 32 |
           static_cast<quint64>(process.number);
     return m_seen.insert(key).second;
 }
 
-bool ProcessMovements::fixed(const ProcessKey &process, const QList<Movement> &movements) {
+bool ProcessMovements::fixed(const ProcessKey &process, const std::vector<Movement> &movements) {
     if (!firstTime(process))
         return true;
     for (const Movement &m : movements) {
@@ -199,16 +274,15 @@ bool ProcessMovements::drawn(const Appointment &appointment) {
         return true;
     const ProcessKey &process = *appointment.processKey;
     const int count = m_rng.between(2, 4);
+    Movement m;
     for (int sequence = 1; sequence <= count && day <= lastDay; ++sequence) {
-        Movement m;
         m.sequence = sequence;
-        m.at = QDateTime(day, QTime(m_rng.between(8, 17), m_rng.below(60)), Qt::UTC);
-        m.unit = sequence == 1 ? appointment.unit
-                               : QString::fromLatin1(m_rng.pick(vocab::processRoute()));
-        m.dispatch = QLatin1String("DESPACHO ") +
-                     QString::number(m_rng.between(1, 2999)).rightJustified(4, QLatin1Char('0')) +
-                     QLatin1Char('/') + QString::number(day.year()) + QLatin1String(" - ") +
-                     m_rng.pick(m_dispatches);
+        m.at = QDateTime(day, randomTime(m_rng, 8, 17, false), Qt::UTC);
+        m.unit = sequence == 1 ? appointment.unit : m_rng.pick(vocab::processRoute());
+        const char *dispatch = m_rng.pick(vocab::dispatches());  // drawn before its number
+        m.dispatch = "DESPACHO ";
+        appendPadded(m.dispatch, m_rng.between(1, 2999), 4);
+        m.dispatch.append("/").append(std::to_string(day.year())).append(" - ").append(dispatch);
         if (!m_writer.movement(process, m))
             return false;
         day = day.addDays(m_rng.between(3, 400));
@@ -224,27 +298,27 @@ using namespace demo_builders;
 
 bool writeLookups(Writer &w) {
     for (const auto &t : vocab::responsibilityTypes()) {
-        if (!w.responsibilityType(t.code, QString::fromUtf8(t.text)))
+        if (!w.responsibilityType(t.code, t.text))
             return false;
     }
     for (const auto &u : vocab::units()) {
-        if (!w.unit(QLatin1String(u.code), QString::fromUtf8(u.acronym), QString::fromUtf8(u.name)))
+        if (!w.unit(u.code, u.acronym, u.name))
             return false;
     }
     for (const auto &p : vocab::positions()) {
-        if (!w.position(p.code, QString::fromUtf8(p.name)))
+        if (!w.position(p.code, p.name))
             return false;
     }
     for (const auto &s : vocab::states()) {
-        if (!w.state(s.code, QLatin1String(s.acronym), QString::fromUtf8(s.name)))
+        if (!w.state(s.code, s.acronym, s.name))
             return false;
     }
     for (const auto &m : vocab::municipalities()) {
-        if (!w.municipality(m.code, m.state, QString::fromUtf8(m.name)))
+        if (!w.municipality(m.code, m.state, m.name))
             return false;
     }
     for (const auto &c : vocab::commissionedPositions()) {
-        if (!w.commissionedPositionType(c.code, QString::fromUtf8(c.text)))
+        if (!w.commissionedPositionType(c.code, c.text))
             return false;
     }
     return true;
@@ -252,14 +326,14 @@ bool writeLookups(Writer &w) {
 
 // One generated servant with one to seven appointments in sequence and the movements of their
 // processes, commissioned positions and IRPF history.
-bool writeServant(Writer &w, Random &rng, const QString &matr, ProcessMovements &movements) {
+bool writeServant(Writer &w, Random &rng, const std::string &matr, ProcessMovements &movements) {
     Servant s = makeServant(rng, matr);
     const int kind = rng.below(100);
     if (kind >= 90 && kind < 98) {
-        s.activeFlag = QStringLiteral("N");
+        s.activeFlag = 'N';
         s.inactiveSince = randomDate(rng, 2012, 2023);
     } else if (kind >= 98) {
-        s.activeFlag = QString();
+        s.activeFlag.clear();
     }
     if (!w.servant(s))
         return false;
@@ -273,10 +347,12 @@ bool writeServant(Writer &w, Random &rng, const QString &matr, ProcessMovements 
             if (discharged > kLastDate)
                 discharged = QDate();
         }
-        const Appointment a = makeAppointment(
-            rng, matr, rng.pick(vocab::responsibilityTypes()).code,
-            QLatin1String(rng.pick(vocab::units()).code),
-            rng.percent(70) ? QStringLiteral("T") : QStringLiteral("S"), appointed, discharged);
+        // Drawn from the profile back to the type.
+        const char *profile = rng.percent(70) ? "T" : "S";
+        const char *unit = rng.pick(vocab::units()).code;
+        const int type = rng.pick(vocab::responsibilityTypes()).code;
+        const Appointment a =
+            makeAppointment(rng, matr, type, unit, profile, appointed, discharged);
         if (!w.appointment(a) || !movements.drawn(a))
             return false;
         appointed = appointed.addDays(rng.between(60, 1200));
@@ -298,11 +374,25 @@ bool writeServant(Writer &w, Random &rng, const QString &matr, ProcessMovements 
         if (!rng.percent(75))
             continue;
         const int f = rng.below(100);
-        const IrpfYear y{matr, year, QLatin1String(f < 85 ? "S" : (f < 95 ? "N" : "I"))};
+        const IrpfYear y{matr, year, f < 85 ? "S" : (f < 95 ? "N" : "I")};
         if (!w.irpf(y) || (rng.percent(3) && !w.irpf(y)))
             return false;
     }
     return true;
+}
+
+// Every row of the demo at the given scale, in the order they are always written.
+bool writeRows(Inserter &inserter, int scale, QString *error) {
+    Writer w(inserter);
+    Random rng(0x4645525256414E45ULL);
+    ProcessMovements movements(w);
+    bool ok = writeLookups(w) && writeEdgeCases(w, movements);
+    const int servants = 2000 * scale;
+    for (int i = 0; ok && i < servants; ++i)
+        ok = writeServant(w, rng, std::to_string(10000000 + 3 * i + rng.below(3)), movements);
+    if (!ok && error)
+        *error = w.error();
+    return ok;
 }
 
 bool exec(QSqlDatabase &db, const QString &sql, QString *error) {
@@ -314,14 +404,106 @@ bool exec(QSqlDatabase &db, const QString &sql, QString *error) {
     return false;
 }
 
+bool validScale(int scale, QString *error) {
+    if (scale >= 1 && scale <= kDemoMaxScale)
+        return true;
+    if (error)
+        *error = QStringLiteral("scale must be between 1 and %1").arg(kDemoMaxScale);
+    return false;
+}
+
+// The SQLite file through SQLite's own interface. The rows are made on this thread; two threads
+// insert them, each into a file of its own: the history of IRPF and the process movements go to
+// a second file at path + "-rows", which builds their indexes while the first builds the rest,
+// and are then copied into the first file whole (SQLite copies the rows and index entries of a
+// table into an empty one of the same shape as they are, without rebuilding them). The tables
+// and indexes are made in the order writeDemoData takes, so the content is the same and the
+// file's bytes depend on the scale alone.
+constexpr Table kRowsTables[] = {Table::Irpf, Table::Movement};
+
+bool writeSqliteFile(const QString &path, int scale, QString *error) {
+    const QString rowsPath = path + QStringLiteral("-rows");
+    const auto file = demo_sqlite::DemoFile::create(path, error);
+    const auto rowsFile = file ? demo_sqlite::DemoFile::create(rowsPath, error) : nullptr;
+    const auto removeRows = qScopeGuard([&] { QFile::remove(rowsPath); });
+    if (!rowsFile)
+        return false;
+    const auto run = [](demo_sqlite::DemoFile &f, SchemaScript script, QString *failure) {
+        for (const QString &sql : schemaStatements(SqlDialect::SQLite, script)) {
+            if (!f.exec(sql, failure))
+                return false;
+        }
+        return true;
+    };
+    const QString begin = QStringLiteral("BEGIN"), commit = QStringLiteral("COMMIT");
+    if (!run(*file, SchemaScript::Tables, error) || !run(*rowsFile, SchemaScript::Tables, error) ||
+        !file->exec(begin, error) || !rowsFile->exec(begin, error))
+        return false;
+    {
+        const auto inserter = demo_sqlite::SqliteInserter::prepare(*file, error);
+        const auto rowsInserter =
+            inserter ? demo_sqlite::SqliteInserter::prepare(*rowsFile, error) : nullptr;
+        if (!rowsInserter)
+            return false;
+        BackgroundInserter background(*inserter), rowsBackground(*rowsInserter);
+        SplitInserter split(background, rowsBackground, kRowsTables);
+        if (!writeRows(split, scale, error))
+            return false;
+        if (!rowsBackground.finish() || !background.finish()) {
+            if (error)
+                *error =
+                    rowsBackground.error().isEmpty() ? background.error() : rowsBackground.error();
+            return false;
+        }
+    }
+    QString rowsError;
+    auto rowsIndexed = std::async(std::launch::async, [&] {
+        return rowsFile->exec(commit, &rowsError) &&
+               run(*rowsFile, SchemaScript::Indexes, &rowsError) && rowsFile->close(&rowsError);
+    });
+    const bool indexed = file->exec(commit, error) && run(*file, SchemaScript::Indexes, error);
+    if (!rowsIndexed.get()) {
+        if (error)
+            *error = rowsError;
+        return false;
+    }
+    if (!indexed || !file->attach(rowsPath, "rows", error) || !file->exec(begin, error))
+        return false;
+    for (const Table t : kRowsTables) {
+        if (!file->exec(QStringLiteral("INSERT INTO %1 SELECT * FROM rows.%1")
+                            .arg(QLatin1String(shapeOf(t).name)),
+                        error))
+            return false;
+    }
+    return file->exec(commit, error) && file->exec(QStringLiteral("DETACH DATABASE rows"), error) &&
+           file->close(error);
+}
+
+bool replaceFile(const QString &from, const QString &to, bool overwrite, QString *error) {
+    if (!overwrite) {
+        // Refuses, unlike a plain rename, a file that appeared at to meanwhile.
+        if (QFile::rename(from, to))
+            return true;
+        if (error)
+            *error = QStringLiteral("%1 already exists (use --force to replace it)").arg(to);
+        return false;
+    }
+    std::error_code failure;
+    std::filesystem::rename(QFile::encodeName(from).toStdString(),
+                            QFile::encodeName(to).toStdString(), failure);
+    if (!failure)
+        return true;
+    if (error)
+        *error = QStringLiteral("cannot replace %1: %2")
+                     .arg(to, QString::fromLocal8Bit(failure.message()));
+    return false;
+}
+
 }  // namespace
 
 bool writeDemoData(QSqlDatabase &db, int scale, QString *error) {
-    if (scale < 1 || scale > kDemoMaxScale) {
-        if (error)
-            *error = QStringLiteral("scale must be between 1 and %1").arg(kDemoMaxScale);
+    if (!validScale(scale, error))
         return false;
-    }
     const bool sqlite = db.driverName() == QLatin1String("QSQLITE");
     const SqlDialect dialect = sqlite ? SqlDialect::SQLite : SqlDialect::PostgreSQL;
     for (const QString &sql : schemaStatements(dialect, SchemaScript::Tables)) {
@@ -335,15 +517,8 @@ bool writeDemoData(QSqlDatabase &db, int scale, QString *error) {
     }
     bool ok = false;
     {
-        Writer w(db, sqlite ? QString() : QStringLiteral("dbo."));
-        Random rng(0x4645525256414E45ULL);
-        ProcessMovements movements(w);
-        ok = writeLookups(w) && writeEdgeCases(w, movements);
-        const int servants = 2000 * scale;
-        for (int i = 0; ok && i < servants; ++i)
-            ok = writeServant(w, rng, QString::number(10000000 + 3 * i + rng.below(3)), movements);
-        if (!ok && error)
-            *error = w.error();
+        QueryInserter inserter(db, sqlite ? QString() : QStringLiteral("dbo."));
+        ok = writeRows(inserter, scale, error);
     }
     if (!ok) {
         db.rollback();
@@ -362,36 +537,28 @@ bool writeDemoData(QSqlDatabase &db, int scale, QString *error) {
 }
 
 bool generateDemoDatabase(const QString &path, int scale, bool overwrite, QString *error) {
-    auto fail = [&](const QString &what) {
-        if (error)
-            *error = what;
+    if (!validScale(scale, error))
         return false;
-    };
-    if (QFileInfo::exists(path)) {
-        if (!overwrite)
-            return fail(QStringLiteral("%1 already exists (use --force to replace it)").arg(path));
-        if (!QFile::remove(path))
-            return fail(QStringLiteral("cannot remove %1").arg(path));
+    if (!overwrite && QFileInfo::exists(path)) {
+        if (error)
+            *error = QStringLiteral("%1 already exists (use --force to replace it)").arg(path);
+        return false;
     }
-    const QString name = QStringLiteral("fv-demo-") + QUuid::createUuid().toString(QUuid::Id128);
-    bool ok = false;
+    // Built under a name of its own beside path and renamed to path once whole: a failed or
+    // interrupted run leaves no partial file under path, and a file being replaced stays until
+    // then.
+    const QString part =
+        QStringLiteral("%1.%2.part").arg(path, QUuid::createUuid().toString(QUuid::Id128));
     QString problem;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        if (!db.open()) {
-            problem = db.lastError().text();
-        } else {
-            ok = exec(db, QStringLiteral("PRAGMA journal_mode = OFF"), &problem) &&
-                 exec(db, QStringLiteral("PRAGMA synchronous = OFF"), &problem) &&
-                 writeDemoData(db, scale, &problem);
-            db.close();
-        }
+    if (!writeSqliteFile(part, scale, &problem)) {
+        QFile::remove(part);
+        if (error)
+            *error = QStringLiteral("cannot create the demo database %1: %2").arg(path, problem);
+        return false;
     }
-    QSqlDatabase::removeDatabase(name);
-    if (!ok) {
-        QFile::remove(path);
-        return fail(QStringLiteral("cannot create the demo database %1: %2").arg(path, problem));
+    if (!replaceFile(part, path, overwrite, error)) {
+        QFile::remove(part);
+        return false;
     }
     return true;
 }

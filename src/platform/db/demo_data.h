@@ -17,7 +17,12 @@ namespace fv {
 // must not exist yet. One transaction.
 bool writeDemoData(QSqlDatabase &db, int scale, QString *error);
 
-// Creates the SQLite demo file. An existing file is refused unless overwrite is set.
+// Creates the SQLite demo file, with the same content as writeDemoData, through SQLite's own
+// interface on threads of its own. An existing file is refused unless overwrite is set. The file
+// is built beside path under a name of its own (path + ".<id>.part", and "...part-rows" while
+// it is being built) and renamed to path once whole, so path never holds a partial file and a
+// file being replaced stays until then. Turns off SQLite's count of the memory it uses for the
+// process if SQLite has not started yet (see demo_sqlite.cpp).
 bool generateDemoDatabase(const QString &path, int scale, bool overwrite, QString *error);
 
 inline constexpr int kDemoMaxScale = 1000;

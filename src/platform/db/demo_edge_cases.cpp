@@ -2,6 +2,7 @@
 #include "platform/db/demo_data.h"
 
 #include <functional>
+#include <string>
 
 namespace fv::demo_builders {
 
@@ -13,8 +14,8 @@ QDate d(int y, int m, int day) {
     return QDate(y, m, day);
 }
 
-const QString kT = QStringLiteral("T");
-const QString kS = QStringLiteral("S");
+const char *const kT = "T";
+const char *const kS = "S";
 
 // Movements of the named processes of the history set, written before any appointment so that
 // a drawn process of the same number shares them.
@@ -22,48 +23,46 @@ bool writeProcessMovements(ProcessMovements &movements) {
     auto at = [](int y, int m, int day, int h, int min) {
         return QDateTime(QDate(y, m, day), QTime(h, min), Qt::UTC);
     };
-    const QString daa = QLatin1String(demo::kHistoryUnit);
-    const QString audin = QStringLiteral("010200000000");
-    const QString dicont = QStringLiteral("020101000000");
-    const QString projur = QStringLiteral("010300000000");
-    const QString gr = QStringLiteral("010100000000");
-    auto despacho = [](const char *text) { return QString::fromUtf8(text); };
+    const std::string daa = demo::kHistoryUnit;
+    const std::string audin = "010200000000";
+    const std::string dicont = "020101000000";
+    const std::string projur = "010300000000";
+    const std::string gr = "010100000000";
     return movements.fixed(
-               {QStringLiteral("QAVI"), 2015, 123},
+               {"QAVI", 2015, 123},
                {{1, at(2022, 2, 14, 10, 12), daa,
-                 despacho("DESPACHO 0102/2022 - AUTUAÇÃO DA PRESTAÇÃO DE CONTAS")},
+                 "DESPACHO 0102/2022 - AUTUAÇÃO DA PRESTAÇÃO DE CONTAS"},
                 {2, at(2022, 2, 21, 15, 40), audin,
-                 despacho("DESPACHO 0131/2022 - PARA ANÁLISE DA PRESTAÇÃO DE CONTAS")},
+                 "DESPACHO 0131/2022 - PARA ANÁLISE DA PRESTAÇÃO DE CONTAS"},
                 {3, at(2022, 9, 30, 11, 5), dicont,
-                 despacho("DESPACHO 0877/2022 - PARA CONFERÊNCIA DOS LANÇAMENTOS CONTÁBEIS")},
-                {4, at(2023, 5, 8, 9, 47), projur,
-                 despacho("DESPACHO 0412/2023 - PARA PARECER JURÍDICO")},
-                {5, demo::kMovedToday, QLatin1String(demo::kMovedTodayUnit),
-                 despacho("DESPACHO 0533/2024 - PARA ARQUIVAMENTO")}}) &&
-           movements.fixed({QStringLiteral("ABCD"), 2016, 456},
-                           {{1, at(2019, 3, 11, 14, 0), daa,
-                             despacho("DESPACHO 0211/2019 - AUTUAÇÃO DA PRESTAÇÃO DE CONTAS")},
-                            {2, at(2019, 3, 11, 16, 25), audin,
-                             despacho("DESPACHO 0215/2019 - PARA ANÁLISE DA PRESTAÇÃO DE CONTAS")},
-                            {3, at(2019, 8, 19, 10, 0), QLatin1String(demo::kUnknownUnit),
-                             despacho("DESPACHO 0640/2019 - PARA CIÊNCIA E PROVIDÊNCIAS")},
-                            {4, at(2020, 5, 4, 13, 15), audin,
-                             despacho("DESPACHO 0388/2020 - PARA HOMOLOGAÇÃO")},
-                            {5, at(2020, 6, 1, 8, 50), gr,
-                             despacho("DESPACHO 0455/2020 - PARA ENVIO AO TRIBUNAL DE CONTAS")}}) &&
-           movements.fixed({QStringLiteral("ABCD"), 2010, 789},
-                           {{1, at(2010, 4, 12, 9, 0), daa,
-                             despacho("DESPACHO 0190/2010 - AUTUAÇÃO DA PRESTAÇÃO DE CONTAS")},
-                            {2, at(2011, 2, 7, 10, 30), audin,
-                             despacho("DESPACHO 0077/2011 - PARA ANÁLISE DA PRESTAÇÃO DE CONTAS")},
-                            {3, at(2012, 6, 18, 16, 45), audin,
-                             despacho("DESPACHO 0502/2012 - PARA ARQUIVAMENTO")}}) &&
-           movements.fixed({QStringLiteral(""), 2013, 2345},
-                           {{1, at(2013, 5, 6, 11, 20), daa,
-                             despacho("DESPACHO 0299/2013 - AUTUAÇÃO DA PRESTAÇÃO DE CONTAS")},
-                            {2, at(2014, 1, 20, 15, 10), audin,
-                             despacho("DESPACHO 0031/2014 - PARA ARQUIVAMENTO")}}) &&
-           movements.fixed({QStringLiteral("QAVI"), 2012, 3456}, {});
+                 "DESPACHO 0877/2022 - PARA CONFERÊNCIA DOS LANÇAMENTOS CONTÁBEIS"},
+                {4, at(2023, 5, 8, 9, 47), projur, "DESPACHO 0412/2023 - PARA PARECER JURÍDICO"},
+                {5, demo::kMovedToday, demo::kMovedTodayUnit,
+                 "DESPACHO 0533/2024 - PARA ARQUIVAMENTO"}}) &&
+           movements.fixed(
+               {"ABCD", 2016, 456},
+               {{1, at(2019, 3, 11, 14, 0), daa,
+                 "DESPACHO 0211/2019 - AUTUAÇÃO DA PRESTAÇÃO DE CONTAS"},
+                {2, at(2019, 3, 11, 16, 25), audin,
+                 "DESPACHO 0215/2019 - PARA ANÁLISE DA PRESTAÇÃO DE CONTAS"},
+                {3, at(2019, 8, 19, 10, 0), demo::kUnknownUnit,
+                 "DESPACHO 0640/2019 - PARA CIÊNCIA E PROVIDÊNCIAS"},
+                {4, at(2020, 5, 4, 13, 15), audin, "DESPACHO 0388/2020 - PARA HOMOLOGAÇÃO"},
+                {5, at(2020, 6, 1, 8, 50), gr,
+                 "DESPACHO 0455/2020 - PARA ENVIO AO TRIBUNAL DE CONTAS"}}) &&
+           movements.fixed(
+               {"ABCD", 2010, 789},
+               {{1, at(2010, 4, 12, 9, 0), daa,
+                 "DESPACHO 0190/2010 - AUTUAÇÃO DA PRESTAÇÃO DE CONTAS"},
+                {2, at(2011, 2, 7, 10, 30), audin,
+                 "DESPACHO 0077/2011 - PARA ANÁLISE DA PRESTAÇÃO DE CONTAS"},
+                {3, at(2012, 6, 18, 16, 45), audin, "DESPACHO 0502/2012 - PARA ARQUIVAMENTO"}}) &&
+           movements.fixed(
+               {"", 2013, 2345},
+               {{1, at(2013, 5, 6, 11, 20), daa,
+                 "DESPACHO 0299/2013 - AUTUAÇÃO DA PRESTAÇÃO DE CONTAS"},
+                {2, at(2014, 1, 20, 15, 10), audin, "DESPACHO 0031/2014 - PARA ARQUIVAMENTO"}}) &&
+           movements.fixed({"QAVI", 2012, 3456}, {});
 }
 
 }  // namespace
@@ -75,31 +74,29 @@ bool writeEdgeCases(Writer &w, ProcessMovements &movements) {
 
     auto servant = [&](const char *matr, const char *name,
                        const std::function<void(Servant &)> &adjust = {}) {
-        Servant s = makeServant(rng, QLatin1String(matr));
-        s.name = QString::fromUtf8(name);
+        Servant s = makeServant(rng, matr);
+        s.name = name;
         if (adjust)
             adjust(s);
         ok = ok && w.servant(s);
     };
-    auto appoint = [&](const char *matr, int type, const char *unit, const QString &profile,
+    auto appoint = [&](const char *matr, int type, const char *unit, const char *profile,
                        QDate appointed, QDate discharged,
                        const std::function<void(Appointment &)> &adjust = {}) {
-        Appointment a = makeAppointment(rng, QLatin1String(matr), type, QLatin1String(unit),
-                                        profile, appointed, discharged);
+        Appointment a = makeAppointment(rng, matr, type, unit, profile, appointed, discharged);
         if (adjust)
             adjust(a);
         ok = ok && w.appointment(a) && movements.drawn(a);
     };
     auto position = [&](const char *matr, QDate appointed, QDate discharged) {
-        ok = ok &&
-             w.commissionedPosition(makePosition(rng, QLatin1String(matr), appointed, discharged));
+        ok = ok && w.commissionedPosition(makePosition(rng, matr, appointed, discharged));
     };
     auto irpf = [&](const char *matr, int year, const char *flag) {
-        ok = ok && w.irpf({QLatin1String(matr), year, QLatin1String(flag)});
+        ok = ok && w.irpf({matr, year, flag});
     };
     auto inactive = [](QDate since) {
         return [since](Servant &s) {
-            s.activeFlag = QStringLiteral("N");
+            s.activeFlag = 'N';
             s.inactiveSince = since;
         };
     };
@@ -124,12 +121,11 @@ bool writeEdgeCases(Writer &w, ProcessMovements &movements) {
     appoint(demo::kInactiveDischarged, 4, "020301000000", kT, d(2010, 1, 4), d(2018, 3, 31));
     servant(demo::kInactiveNullDate, "HELENA MARQUES DA COSTA", inactive(QDate()));
     appoint(demo::kInactiveNullDate, 6, "010000000000", kT, d(2017, 3, 1), QDate());
-    servant(demo::kActiveNullFlag, "PAULO SÉRGIO MENDES",
-            [](Servant &s) { s.activeFlag = QString(); });
+    servant(demo::kActiveNullFlag, "PAULO SÉRGIO MENDES", [](Servant &s) { s.activeFlag.clear(); });
     appoint(demo::kActiveNullFlag, 3, "060200000000", kT, d(2018, 9, 10), QDate());
     servant(demo::kOtherProfile, "CLÁUDIA REGINA FREITAS", inactive(d(2021, 2, 26)));
-    appoint(demo::kOtherProfile, 9, "060201000000", QLatin1String(demo::kOtherProfileValue),
-            d(2015, 4, 6), QDate());
+    appoint(demo::kOtherProfile, 9, "060201000000", demo::kOtherProfileValue, d(2015, 4, 6),
+            QDate());
     servant(demo::kUnknownUnitHolder, "FERNANDO LUIZ BARBOSA", inactive(d(2020, 10, 30)));
     appoint(demo::kUnknownUnitHolder, 2, demo::kUnknownUnit, kT, d(2016, 11, 1), QDate());
     servant(demo::kUnknownTypeHolder, "LÚCIA HELENA NUNES", inactive(d(2020, 10, 30)));
@@ -174,9 +170,9 @@ bool writeEdgeCases(Writer &w, ProcessMovements &movements) {
     const char *hUnit = demo::kHistoryUnit;
     auto process = [](const char *number, const char *audit, QDate accounted, QDate approved) {
         return [=](Appointment &a) {
-            a.process = number ? QLatin1String(number) : QString();
+            a.process = number ? number : "";
             a.processKey.reset();  // named processes have their movements fixed
-            a.auditProcess = audit ? QLatin1String(audit) : QString();
+            a.auditProcess = audit ? audit : "";
             a.accounted = accounted;
             a.approved = approved;
         };

@@ -3,53 +3,56 @@
 #include <QDate>
 #include <QDateTime>
 #include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
+#include <string>
+#include <string_view>
 
 namespace fv::demo_rows {
 
-// The rows of the demo database as the generator builds them. A null QString, an invalid
-// QDate or QDateTime and a zero code (where documented) are written as NULL.
+// The rows of the demo database as the generator builds them. Texts are UTF-8; an empty text,
+// an invalid QDate or QDateTime and a zero code (where documented) are written as NULL.
 
 struct Servant {
-    QString matr, name;
-    QString activeFlag;  // "S", "N" or null
+    std::string matr, name;
+    std::string activeFlag;  // "S", "N" or empty (NULL)
     QDate inactiveSince;
     int position = 0;
-    QString unit, area, speciality;
+    std::string unit, area, speciality;
     QDate appointed, gazette;
-    QString cpf, identity, identityIssuer;
+    std::string cpf, identity, identityIssuer;
     QDate identityIssued;
     int identityState = 0;
-    QString voterTitle, voterZone, voterSection;
+    std::string voterTitle, voterZone, voterSection;
     QDate birth;
     int birthState = 0;
-    QString father, mother, street, district;
+    std::string father, mother, street, district;
     int municipality = 0, addressState = 0;
     qint64 postalCode = 0;
-    QString areaCode, phone, email;
+    std::string areaCode, phone, email;
 };
 
 // The parts of an accountability process number as MOVIMENTACAO_PROCESSO keys it; the
-// organisation part is empty when the number has none.
+// organisation part is empty when the number has none (and is then written as '', not NULL).
 struct ProcessKey {
-    QString organisation;
+    std::string organisation;
     int year = 0;
     qint32 number = 0;
 };
 
 struct Appointment {
     int type = 0;
-    QString matr, unit, subUnit, profile;
+    std::string matr, unit, subUnit, profile;
     QDate appointed, published, discharged, dischargePublished;
-    QString act, process;
+    std::string act, process;
     std::optional<ProcessKey> processKey;  // the parts of process when the generator drew it
     QDate accounted, approved;
-    QString auditProcess;
+    std::string auditProcess;
     QDateTime communicated;  // the one datetime with a time of day
 };
 
@@ -58,20 +61,20 @@ struct Appointment {
 struct Movement {
     int sequence = 0;  // 1 for the first movement of the process
     QDateTime at;
-    QString unit, dispatch;
+    std::string unit, dispatch;
 };
 
 struct CommissionedPosition {
-    QString matr;
+    std::string matr;
     int position = 0;
     QDate appointed, discharged, gazette;
-    QString appointAct, dischargeAct;
+    std::string appointAct, dischargeAct;
 };
 
 struct IrpfYear {
-    QString matr;
+    std::string matr;
     int year = 0;
-    QString flag;
+    std::string flag;
 };
 
 // splitmix64: small, fast and the same on every platform.
@@ -86,26 +89,96 @@ class Random {
     const auto &pick(const List &list) {
         return list[below(static_cast<int>(list.size()))];
     }
-    QString digits(int count);
+    // count random decimal digits appended to out
+    void digits(int count, std::string &out);
+    std::string digits(int count) {
+        std::string s;
+        digits(count, s);
+        return s;
+    }
 
   private:
     std::uint64_t m_state;
 };
 
-// Prepared inserts into the demo tables through one write-capable connection.
+// The demo tables, each with its columns in the order of its rows' cells.
+enum class Table {
+    ResponsibilityType,
+    Unit,
+    Position,
+    State,
+    Municipality,
+    CommissionedPositionType,
+    Servant,
+    Appointment,
+    CommissionedPosition,
+    Irpf,
+    Movement,
+};
+inline constexpr int kTableCount = 11;
+
+struct TableShape {
+    const char *name;
+    const char *columns;  // separated by blanks
+};
+const TableShape &shapeOf(Table table);
+
+// One value of a row: NULL, an integer or UTF-8 text that the cell only points to.
+struct Cell {
+    enum class Kind : unsigned char { Null, Integer, Text };
+    Kind kind = Kind::Null;
+    qint64 integer = 0;
+    std::string_view text;
+};
+
+// Where rows go: an insert into one of the demo tables per call. The cells are valid during
+// the call only.
+class Inserter {
+  public:
+    virtual ~Inserter() = default;
+    virtual bool insert(Table table, std::span<const Cell> row) = 0;
+    // What the failed insert said, and into which table.
+    virtual QString error() const = 0;
+};
+
+// Prepared QSqlQuery inserts through one write-capable connection (QSQLITE or QPSQL).
+class QueryInserter final : public Inserter {
+  public:
+    QueryInserter(const QSqlDatabase &db, const QString &schemaPrefix);
+    ~QueryInserter() override;
+    bool insert(Table table, std::span<const Cell> row) override;
+    QString error() const override { return m_error; }
+
+  private:
+    struct Prepared;
+    std::unique_ptr<Prepared> m_prepared;
+    QString m_error;
+};
+
+// Sends the rows of some tables to one inserter and the others' to another.
+class SplitInserter final : public Inserter {
+  public:
+    SplitInserter(Inserter &rest, Inserter &some, std::span<const Table> tables);
+    bool insert(Table table, std::span<const Cell> row) override;
+    QString error() const override { return m_failed ? m_failed->error() : QString(); }
+
+  private:
+    Inserter &m_rest, &m_some;
+    std::array<bool, kTableCount> m_toSome{};
+    const Inserter *m_failed = nullptr;
+};
+
+// The rows as cells, one insert a row.
 class Writer {
   public:
-    Writer(const QSqlDatabase &db, const QString &schemaPrefix);
-    ~Writer();
-    Writer(const Writer &) = delete;
-    Writer &operator=(const Writer &) = delete;
+    explicit Writer(Inserter &inserter) : m_inserter(inserter) {}
 
-    bool responsibilityType(int code, const QString &description);
-    bool unit(const QString &code, const QString &acronym, const QString &name);
-    bool position(int code, const QString &name);
-    bool state(int code, const QString &acronym, const QString &name);
-    bool municipality(int code, int state, const QString &name);
-    bool commissionedPositionType(int code, const QString &description);
+    bool responsibilityType(int code, std::string_view description);
+    bool unit(std::string_view code, std::string_view acronym, std::string_view name);
+    bool position(int code, std::string_view name);
+    bool state(int code, std::string_view acronym, std::string_view name);
+    bool municipality(int code, int state, std::string_view name);
+    bool commissionedPositionType(int code, std::string_view description);
 
     bool servant(const Servant &s);
     bool appointment(const Appointment &a);
@@ -113,14 +186,11 @@ class Writer {
     bool irpf(const IrpfYear &y);
     bool movement(const ProcessKey &process, const Movement &m);
 
-    const QString &error() const { return m_error; }
+    QString error() const { return m_inserter.error(); }
 
   private:
-    struct Table;
-    bool insert(Table &table, const QVariantList &values);
-    std::unique_ptr<Table> m_tipo, m_orgao, m_cargo, m_uf, m_munic, m_cargccfg, m_servd, m_resp,
-        m_hisocucc, m_irpf, m_movimentacao;
-    QString m_error;
+    Inserter &m_inserter;
+    std::string m_scratch;  // the joined texts of a unit row
 };
 
 }  // namespace fv::demo_rows
