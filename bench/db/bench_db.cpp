@@ -1,7 +1,7 @@
-// Generates the demo database with a million appointments, then reads all appointments
-// through Transaction::select and through plain QSqlQuery stepping over the same connection
-// kind, and prints the times and their ratio. Untimed, each side then reads them once more
-// into a digest of every value; the two must agree.
+// Generates the demo database at scale 125 (about a million appointments), timed, then reads all
+// appointments through Transaction::select and through plain QSqlQuery stepping over the same
+// connection kind, and prints the times and their ratio. Untimed, each side then reads them once
+// more into a digest of every value; the two must agree.
 //
 // --check: the demo database at scale 1, both sides read once and compared, nothing timed.
 
@@ -21,7 +21,7 @@ using namespace fv;
 
 namespace {
 
-constexpr int kScale = 128;  // about 1,000,000 appointments
+constexpr int kScale = 125;  // about 1,000,000 appointments
 constexpr int kCheckScale = 1;
 constexpr int kRounds = 3;
 
@@ -146,7 +146,7 @@ int main(int argc, char *argv[]) {
         return 0;
     }
     std::printf("db.demo_rows_appointments: %ld\n", selected);
-    std::printf("db.demo_generate_s: %.1f (target <= 40)\n", generate);
+    std::printf("db.demo_generate_scale125_s: %.1f (target <= 15)\n", generate);
     std::printf("db.select_all_appointments_s: %.2f\n", selectBest);
     std::printf("db.raw_step_all_appointments_s: %.2f\n", rawBest);
     std::printf("db.select_ratio: %.2f (target <= 1.5)\n", selectBest / rawBest);
