@@ -8,9 +8,11 @@
 #include "support/process_movements.h"
 #include "views/shipped_views.h"
 
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -31,9 +33,10 @@ class ConCargaAtualProcDialogTest : public ::testing::Test {
         ASSERT_TRUE(db->error().isEmpty()) << db->error().toStdString();
     }
 
-    std::unique_ptr<w_con_carga_atual_proc_dialog> open(const s_parms &parm) {
+    std::unique_ptr<w_con_carga_atual_proc_dialog> open(const s_parms &parm,
+                                                        LayoutContext lists = {}) {
         auto dialog = std::make_unique<w_con_carga_atual_proc_dialog>(
-            parm, DialogEnvironment{views, db->sqlca(), kToday, &printer});
+            parm, DialogEnvironment{views, db->sqlca(), kToday, &printer, std::move(lists)});
         dialog->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
         return dialog;
@@ -83,6 +86,20 @@ TEST_F(ConCargaAtualProcDialogTest, ImprimirPrintsTheMovementsListThroughTheHost
     EXPECT_EQ(prints.at(0).views.at(0).view, QStringLiteral("d_carga_atual_proc"));
     EXPECT_EQ(prints.at(0).views.at(0).rows, 3);
     EXPECT_TRUE(dialog->isVisible()) << "printing keeps the window open";
+}
+
+TEST_F(ConCargaAtualProcDialogTest, TheListLooksItsLogoUpInTheHostsBitmapFolder) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    LayoutContext lists;
+    lists.bitmapFolder = folder.path();
+    const auto dialog = open(test::processRecord(QStringLiteral("QAVI"), 2015, 123), lists);
+    dialog->list()->repaint();
+    const QList<StatusEntry> told = printer.entries<StatusEntry>();
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(
+        told.at(0).text.contains(QDir(folder.path()).filePath(QStringLiteral("Velmlogo.bmp"))))
+        << told.at(0).text.toStdString();
 }
 
 TEST_F(ConCargaAtualProcDialogTest, FecharConfirmsEscAndTheTitleBarCancel) {

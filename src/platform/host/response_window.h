@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/dataview/layout/band_renderer.h"
 #include "platform/host/records.h"
 
 #include <QDate>
@@ -15,13 +16,14 @@ class Transaction;
 class ViewRegistry;
 
 // What a response window may read while it is open: the view definitions, the connected
-// transaction, the host's date and the host's services (for a window that prints; null where a
-// window is built without a host).
+// transaction, the host's date, the host's services (for a window that prints; null where a
+// window is built without a host) and how the host lays lists out on screen (its bitmap folder).
 struct WindowEnvironment {
     const ViewRegistry &views;
     Transaction &sqlca;
     QDate today;
     HostServices *host = nullptr;
+    LayoutContext lists{};
 };
 
 // A response window of the host (w_sel_esp_*, w_con_carga_atual_proc) as a host implementation

@@ -79,7 +79,8 @@ void DesktopHost::OpenWithParm(const QString &window, const s_parms &parm, Messa
     if (!entry)
         throw NullObjectError(window);
     message.PowerObjectParm.clear();
-    const DialogEnvironment environment{m_views, m_sqlca, Today(), this};
+    const DialogEnvironment environment{m_views, m_sqlca, Today(), this,
+                                        m_printing.layoutContext()};
     const std::unique_ptr<ResponseDialog> dialog = entry->create(parm, environment, m_parent);
     dialog->exec();
     if (const std::optional<s_parms> returned = dialog->returned())

@@ -1,6 +1,8 @@
 #include "platform/host/desktop/w_con_carga_atual_proc_dialog.h"
 
+#include "platform/dataview/layout/missing_bitmaps.h"
 #include "platform/dataview/render/dataview_widget.h"
+#include "platform/host/host_services.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -46,7 +48,12 @@ w_con_carga_atual_proc_dialog::w_con_carga_atual_proc_dialog(const s_parms &parm
     m_notice->setVisible(current == nullptr);
     layout->addWidget(m_notice);
 
-    m_list = new DataViewWidget(m_model.list(), LayoutContext{}, this);
+    m_list = new DataViewWidget(m_model.list(), environment.lists, this);
+    if (m_host) {
+        connect(m_list, &DataViewWidget::bitmapsMissing, this, [this](const QStringList &paths) {
+            m_host->showStatus(missingBitmapsText(paths));
+        });
+    }
     m_list->setMinimumHeight(320);
     m_list->setVisible(!m_model.movements().isEmpty());
     layout->addWidget(m_list, 1);
