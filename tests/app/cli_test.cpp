@@ -217,6 +217,25 @@ TEST_F(CliTest, ScriptFileAndTheSettingsConnection) {
     EXPECT_GT(record[QStringLiteral("dw_1")][QStringLiteral("rowCount")].toInt(), 2);
 }
 
+TEST_F(CliTest, AStoredConnectionNotUnderstoodIsNamedAndLeftAsWritten) {
+    const QString configHome = path(QStringLiteral("config"));
+    QDir().mkpath(configHome + QStringLiteral("/Ferrovane"));
+    QFile conf(configHome + QStringLiteral("/Ferrovane/Ferrovane.conf"));
+    const QByteArray written = "[connection]\nbackend=postgres\nhost=db.example\nuser=leitor\n";
+    ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+    conf.write(written);
+    conf.close();
+
+    const CliRun run = cli({QStringLiteral("run"), QStringLiteral("w_con_inativos")}, configHome);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("\"postgres\"")) &&
+                run.err.contains(QStringLiteral("\"backend\"")) &&
+                run.err.contains(conf.fileName()))
+        << run.err.toStdString();
+    ASSERT_TRUE(conf.open(QIODevice::ReadOnly));
+    EXPECT_EQ(conf.readAll(), written);
+}
+
 struct BadRun {
     const char *name;
     QStringList arguments;  // after "run"; DB stands for the demo database

@@ -293,10 +293,18 @@ int run(RunOptions &options) {
 
     SettingsStore store;
     QString error;
-    std::optional<ConnectionSettings> connection =
-        options.connection().given(options.parser())
-            ? options.connection().settings(options.parser(), &error)
-            : store.connection();
+    std::optional<ConnectionSettings> connection;
+    if (options.connection().given(options.parser())) {
+        connection = options.connection().settings(options.parser(), &error);
+    } else if (const std::optional<StoredConnection> stored = store.storedConnection()) {
+        if (stored->problems.isEmpty())
+            connection = stored->settings;
+        else
+            error = QStringLiteral(
+                        "the stored connection is not usable: %1 (%2); give --sqlite, "
+                        "--pg or --odbc, or correct it in the desktop application")
+                        .arg(stored->problems.join(QLatin1Char(' ')), store.fileName());
+    }
     if (!connection)
         throw Failure{2, error.isEmpty() ? QStringLiteral("no connection: give --sqlite, --pg "
                                                           "or --odbc, or configure one in the "
