@@ -690,7 +690,7 @@ INSTANTIATE_TEST_SUITE_P(
              QStringLiteral("DB"), QStringLiteral("--do"), QStringLiteral("print-record"),
              QStringLiteral("--pdf-dir"), QStringLiteral("DISK/")},
             {QStringLiteral("run: print of d_con_inativos failed: Impressão em PDF: falha "
-                            "ao gravar \"DISK/"),
+                            "ao gravar o PDF de \"d_con_inativos\" na pasta \"DISK/"),
              QStringLiteral("No space left on device")},
             "print"},
         DiskOutput{
@@ -727,6 +727,7 @@ TEST_F(CliTest, APdfRefusedAtItsLastByteIsNotLeftBehind) {
     EXPECT_TRUE(cut.err.contains(QStringLiteral("print of d_con_inativos failed")))
         << cut.err.toStdString();
     EXPECT_TRUE(cut.err.contains(QStringLiteral("File too large"))) << cut.err.toStdString();
+    EXPECT_FALSE(cut.err.contains(QStringLiteral(".part"))) << "names a temporary file";
     EXPECT_TRUE(QDir(folder).entryList(QDir::Files | QDir::Hidden).isEmpty())
         << QDir(folder).entryList(QDir::Files | QDir::Hidden).join(u' ').toStdString();
 }

@@ -203,13 +203,17 @@ QString PrintJob::closeToPdf(const PrintProgress &progress) {
         return QString();
     }
     painted.close();
+    // The temporary name means nothing to the user: a failure names the print and its folder.
     if (result == OutputResult::Failed || painted.error() != QFileDevice::NoError)
-        return QStringLiteral("Impressão em PDF: falha ao gravar \"%1\": %2")
-            .arg(painted.fileName(), painted.errorString());
+        return QStringLiteral(
+                   "Impressão em PDF: falha ao gravar o PDF de \"%1\" na pasta \"%2\": %3")
+            .arg(m_title, m_target.name, painted.errorString());
     if (const QString failure = finishPdf(painted.fileName(), pages.outline(), m_info);
         !failure.isEmpty())
-        return QStringLiteral("Impressão em PDF: falha ao completar \"%1\" com o índice: %2")
-            .arg(painted.fileName(), failure);
+        return QStringLiteral(
+                   "Impressão em PDF: falha ao completar o PDF de \"%1\" na pasta \"%2\" com o "
+                   "índice: %3")
+            .arg(m_title, m_target.name, failure);
     m_outputFile = publish(painted, folder, base);
     if (m_outputFile.isEmpty())
         return QStringLiteral("Impressão em PDF: não foi possível dar nome ao arquivo em \"%1\"")
