@@ -26,6 +26,8 @@ TEST(ColumnTypeTest, ParsesDeclaredTypes) {
     EXPECT_EQ(ColumnType::parse(QStringLiteral("char(12)"))->length, 12);
     EXPECT_EQ(ColumnType::parse(QStringLiteral("long"))->kind, ColumnType::Kind::Long);
     EXPECT_EQ(ColumnType::parse(QStringLiteral("datetime"))->kind, ColumnType::Kind::DateTime);
-    EXPECT_FALSE(ColumnType::parse(QStringLiteral("char(0)")));
-    EXPECT_FALSE(ColumnType::parse(QStringLiteral("varchar")));
+    EXPECT_EQ(ColumnType::parse(QStringLiteral(" CHAR(9999) "))->length, 9999);
+    for (const char *refused : {"char(0)", "varchar", "char()", "char(10000)", "char(-1)",
+                                "char(1 )", "char(x)", "char(12", "char12)", "char(\u0661)"})
+        EXPECT_FALSE(ColumnType::parse(QString::fromUtf8(refused))) << refused;
 }

@@ -1,6 +1,6 @@
 #include "platform/db/types.h"
 
-#include <QRegularExpression>
+#include <algorithm>
 
 namespace fv {
 
@@ -10,11 +10,19 @@ std::optional<ColumnType> ColumnType::parse(const QString &text) {
         return ColumnType{Kind::Long, 0};
     if (t == QLatin1String("datetime"))
         return ColumnType{Kind::DateTime, 0};
-    static const QRegularExpression charRe(QStringLiteral(R"(^char\((\d{1,4})\)$)"));
-    const auto m = charRe.match(t);
-    if (m.hasMatch() && m.captured(1).toInt() > 0)
-        return ColumnType{Kind::Char, m.captured(1).toInt()};
-    return std::nullopt;
+    // char(N), N of one to four digits; read by hand: a regular expression's compilation alone
+    // is a noticeable part of a short command's start.
+    const QLatin1StringView open("char("), close(")");
+    if (!t.startsWith(open) || !t.endsWith(close))
+        return std::nullopt;
+    const QStringView digits = QStringView(t).sliced(open.size(), t.size() - open.size() - 1);
+    if (digits.isEmpty() || digits.size() > 4 ||
+        !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return std::nullopt;
+    const int length = digits.toInt();
+    if (length <= 0)
+        return std::nullopt;
+    return ColumnType{Kind::Char, length};
 }
 
 QString ColumnType::toString() const {
