@@ -247,7 +247,7 @@ TEST_F(FrameTest, TheStatusBarKeepsTheConnectionAndTheRowsAndTellsWhereAPdfWent)
               QStringLiteral("Sem conexão com o banco de dados"));
     ASSERT_TRUE(frame->connectDatabase());
     EXPECT_EQ(status->connectionField()->text(),
-              QStringLiteral("Conectado: SQLite file %1").arg(demoDb()));
+              QStringLiteral("Conectado: arquivo SQLite %1").arg(demoDb()));
     frame->statusBar()->showMessage(QStringLiteral("uma dica de menu"));
     EXPECT_TRUE(status->connectionField()->isVisible());  // a passing message leaves it
 

@@ -21,17 +21,17 @@ namespace fv {
 QString ConnectionSettings::describe() const {
     switch (backend) {
         case Backend::SQLite:
-            return QStringLiteral("SQLite file %1").arg(file);
+            return QStringLiteral("arquivo SQLite %1").arg(file);
         case Backend::PostgreSQL:
-            return QStringLiteral("PostgreSQL database %1 on %2:%3 as %4")
+            return QStringLiteral("banco PostgreSQL %1 em %2:%3 como %4")
                 .arg(database, host)
                 .arg(port)
                 .arg(user);
         case Backend::ODBC: {
             QString ignored;
             const auto parsed = OdbcConnectionString::parse(odbc, &ignored);
-            return QStringLiteral("ODBC %1 as %2")
-                .arg(parsed ? parsed->text() : QStringLiteral("(invalid)"), user);
+            return QStringLiteral("ODBC %1 como %2")
+                .arg(parsed ? parsed->text() : QStringLiteral("(inválida)"), user);
         }
     }
     return QString();

@@ -36,7 +36,7 @@ struct ConnectionSettings {
     int queryTimeout = 60;
 
     bool needsPassword() const { return backend != Backend::SQLite; }
-    QString describe() const;  // for messages: backend and place, never a password
+    QString describe() const;  // for messages, in Portuguese: backend and place, never a password
 
     bool operator==(const ConnectionSettings &) const = default;
 };
