@@ -413,6 +413,20 @@ class FormLayout : public ::testing::Test {
             m_view->setItem(row, QStringLiteral("nome"), Value::string(QString::fromUtf8(name)));
         }
     }
+    const ViewObject &statement() const {
+        return *m_view->view()->object(QStringLiteral("t_declaracao"))->def;
+    }
+    // Where the statement's box starts on the first page, and the lines laid out there.
+    int statementTop() const { return kTop + 2354 + statement().y; }
+    std::vector<const PageItem *> statementLines(const PageModel &model) const {
+        std::vector<const PageItem *> lines;
+        for (const PageItem *item : textItems(model.pages.at(0))) {
+            if (item->x == kLeft + statement().x && item->y >= statementTop())
+                lines.push_back(item);
+        }
+        return lines;
+    }
+
     std::unique_ptr<ViewRegistry> m_registry;
     std::unique_ptr<DataView> m_view;
 };
@@ -431,12 +445,8 @@ TEST_F(FormLayout, TallDetailGivesOneRowPerPage) {
 
 TEST_F(FormLayout, LongStatementWrapsInsideItsWidth) {
     PageModel model = layoutReport(*m_view, LayoutContext());
-    const ViewObject &def = *m_view->view()->object(QStringLiteral("t_declaracao"))->def;
-    std::vector<const PageItem *> lines;
-    for (const PageItem *item : textItems(model.pages.at(0))) {
-        if (item->x == kLeft + def.x && item->y >= kTop + 2354 + def.y)
-            lines.push_back(item);
-    }
+    const ViewObject &def = statement();
+    const std::vector<const PageItem *> lines = statementLines(model);
     ASSERT_EQ(lines.size(), 2u);
     TextMeasurer measure(model.fonts);
     QStringList words;
@@ -451,15 +461,11 @@ TEST_F(FormLayout, LongStatementWrapsInsideItsWidth) {
 // A wrapped text shows the lines that fit wholly in its object's height; the rest would run
 // into what stands below it.
 TEST_F(FormLayout, WrappedTextShowsOnlyTheLinesThatFitInItsHeight) {
-    const ViewObject &def = *m_view->view()->object(QStringLiteral("t_declaracao"))->def;
+    const ViewObject &def = statement();
     m_view->setObjectText(QStringLiteral("t_declaracao"), def.text + u' ' + def.text);
     PageModel model = layoutReport(*m_view, LayoutContext());
-    const int top = kTop + 2354 + def.y;
-    std::vector<const PageItem *> lines;
-    for (const PageItem *item : textItems(model.pages.at(0))) {
-        if (item->x == kLeft + def.x && item->y >= top)
-            lines.push_back(item);
-    }
+    const int top = statementTop();
+    const std::vector<const PageItem *> lines = statementLines(model);
     TextMeasurer measure(model.fonts);
     const std::uint16_t font = lines.at(0)->font;
     ASSERT_GE(measure.wrap(font, def.text + u' ' + def.text, def.width).size(), 3);
@@ -472,16 +478,12 @@ TEST_F(FormLayout, WrappedTextShowsOnlyTheLinesThatFitInItsHeight) {
 
 // Ten megabytes in a wrapped text show as the lines that fit in its box.
 TEST_F(FormLayout, ATenMegabyteWrappedTextShowsTheLinesThatFit) {
-    const ViewObject &def = *m_view->view()->object(QStringLiteral("t_declaracao"))->def;
+    const ViewObject &def = statement();
     const QString huge = tenMegabytes(QStringLiteral("declaração"));
     m_view->setObjectText(QStringLiteral("t_declaracao"), huge);
     PageModel model = layoutReport(*m_view, LayoutContext());
-    const int top = kTop + 2354 + def.y;
-    std::vector<const PageItem *> lines;
-    for (const PageItem *item : textItems(model.pages.at(0))) {
-        if (item->x == kLeft + def.x && item->y >= top)
-            lines.push_back(item);
-    }
+    const int top = statementTop();
+    const std::vector<const PageItem *> lines = statementLines(model);
     ASSERT_EQ(lines.size(), 2u);
     TextMeasurer measure(model.fonts);
     QStringList words;
