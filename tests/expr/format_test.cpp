@@ -49,6 +49,8 @@ TEST_F(FormatTest, DateMasks) {
         {kMorning, "DD/MM/YYYY", "04/03/2015"},
         {kMidnight, "dd/mm/yyyy", "31/12/2015"},
         {Value::dateTime(QDate(987, 1, 2)), "dd/mm/yyyy", "02/01/0987"},
+        {Value::dateTime(QDate(9999, 12, 31)), "dd/mm/yyyy", "31/12/9999"},
+        {Value::dateTime(QDate(12345, 6, 7)), "dd/mm/yyyy", "07/06/12345"},
         {s("2015-03-04"), "dd/mm/yyyy", "04/03/2015"},
         {s("2015-03-04 10:20:30"), "dd/mm/yyyy", "04/03/2015"},
         {s("2015-03-04T10:20:30"), "DD/MM/YYYY", "04/03/2015"},

@@ -1,5 +1,6 @@
 #include "platform/dataview/export/export_table.h"
 
+#include "platform/dataview/expr/format.h"
 #include "platform/dataview/model/dataview.h"
 
 #include <QHash>
@@ -118,18 +119,6 @@ QList<QList<const CompiledObject *>> linesOf(QList<const CompiledObject *> objec
                   [](const auto *a, const auto *b) { return a->def->x < b->def->x; });
     }
     return lines;
-}
-
-QString dayMonthYear(QDate d) {
-    QString text(10, QLatin1Char('/'));
-    auto put = [&text](qsizetype at, int value, int digits) {
-        for (qsizetype i = at + digits - 1; i >= at; --i, value /= 10)
-            text[i] = QLatin1Char(static_cast<char>('0' + value % 10));
-    };
-    put(0, d.day(), 2);
-    put(3, d.month(), 2);
-    put(6, d.year(), 4);
-    return text;
 }
 
 // Whole numbers a workbook holds exactly (a double's 53 bits); dates it can hold.

@@ -94,11 +94,25 @@ QString DisplayFormat::apply(const Value &value) const {
             if (!dt)
                 return generalText(value);
             if (m_kind == Kind::Date)
-                return dt->toString(QStringLiteral("dd/MM/yyyy"));
+                return dayMonthYear(dt->date());
             return shortDate(dt->date()) + u' ' + dt->time().toString(QStringLiteral("HH:mm:ss"));
         }
     }
     return QString();
+}
+
+QString dayMonthYear(QDate d) {
+    if (d.year() < 1 || d.year() > 9999)
+        return d.toString(QStringLiteral("dd/MM/yyyy"));
+    QString text(10, QLatin1Char('/'));
+    auto put = [&text](qsizetype at, int value, int digits) {
+        for (qsizetype i = at + digits - 1; i >= at; --i, value /= 10)
+            text[i] = QLatin1Char(static_cast<char>('0' + value % 10));
+    };
+    put(0, d.day(), 2);
+    put(3, d.month(), 2);
+    put(6, d.year(), 4);
+    return text;
 }
 
 QString formatValue(const Value &value, const QString &maskOrFormat) {

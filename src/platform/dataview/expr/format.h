@@ -2,6 +2,7 @@
 
 #include "platform/db/value.h"
 
+#include <QDate>
 #include <QString>
 
 #include <cstdint>
@@ -36,6 +37,9 @@ class DisplayFormat {
     Kind m_kind = Kind::General;
     QString m_mask;  // Placeholders
 };
+
+// "dd/mm/yyyy" of a date, the year zero-padded to four digits (as QDate::toString gives it).
+QString dayMonthYear(QDate date);
 
 // DisplayFormat(maskOrFormat).apply(value), for one-off use; callers that format many values
 // keep a DisplayFormat.

@@ -91,6 +91,7 @@ class ViewCompiler {
         switch (o.type) {
             case ViewObject::Type::Column:
                 c.column = column(o.column, path + QStringLiteral(".column"));
+                c.display = DisplayFormat(o.editMask.isEmpty() ? o.format : o.editMask);
                 if (!o.formatExpression.isEmpty()) {
                     c.formatExpression = expression(o.formatExpression, o,
                                                     path + QStringLiteral(".formatExpression"));
@@ -98,6 +99,7 @@ class ViewCompiler {
                 break;
             case ViewObject::Type::Compute:
                 c.compute = expression(o.expression, o, path + QStringLiteral(".expression"));
+                c.display = DisplayFormat(o.format);
                 break;
             case ViewObject::Type::Report:
                 for (qsizetype i = 0; i < o.reportArguments.size(); ++i) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/dataview/expr/expression.h"
+#include "platform/dataview/expr/format.h"
 #include "platform/dataview/model/definition.h"
 #include "platform/db/statement.h"
 
@@ -23,7 +24,8 @@ struct CompiledObject {
     std::optional<Expression> compute;           // Compute objects
     std::optional<Expression> visible;           // per-row visibility
     std::optional<Expression> formatExpression;  // per-row display format
-    QList<Expression> reportArguments;           // Report objects
+    DisplayFormat display;  // Column and Compute objects: the mask or format values show through
+    QList<Expression> reportArguments;  // Report objects
 };
 
 struct CompiledBand {

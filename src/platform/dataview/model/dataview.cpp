@@ -492,7 +492,7 @@ QString DataView::columnText(long row, const CompiledObject &object) const {
         if (!shown.isNull())
             return shown.toText();
     }
-    return formatValue(v, def.editMask.isEmpty() ? def.format : def.editMask);
+    return object.display.apply(v);
 }
 
 QString DataView::displayText(long row, const CompiledObject &object, int page,
@@ -502,7 +502,7 @@ QString DataView::displayText(long row, const CompiledObject &object, int page,
         case ViewObject::Type::Column:
             return row == 0 ? QString() : columnText(row, object);
         case ViewObject::Type::Compute:
-            return formatValue(evaluate(*object.compute, row, page, pageCount), object.def->format);
+            return object.display.apply(evaluate(*object.compute, row, page, pageCount));
         case ViewObject::Type::Text:
             return object.def->name.isEmpty()
                        ? object.def->text
