@@ -478,27 +478,22 @@ bool MainFrame::offerSettings(const QString &failure) {
         told.sentence + QStringLiteral("\n\nDeseja revisar as configurações de conexão?"),
         Icon::StopSign, Buttons::YesNo, 1, this, told.detail);
     box->exec();
-    if (pressedButton(*box) != 1)
-        return false;
+    return pressedButton(*box) == 1 && reviewSettings();  // the caller connects again
+}
+
+bool MainFrame::reviewSettings() {
     SettingsDialog dialog(m_store.storedConnection().value_or(StoredConnection{}), m_store.host(),
                           this);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     m_store.setConnection(dialog.connection());
     applyHostSettings(dialog.host());
-    return true;  // the caller connects again
+    return true;
 }
 
 void MainFrame::editSettings() {
-    SettingsDialog dialog(m_store.storedConnection().value_or(StoredConnection{}), m_store.host(),
-                          this);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    const bool reconnect =
-        !m_session->sqlca().isConnected() || m_store.connection() != dialog.connection();
-    m_store.setConnection(dialog.connection());
-    applyHostSettings(dialog.host());
-    if (reconnect)
+    const std::optional<ConnectionSettings> before = m_store.connection();
+    if (reviewSettings() && (!m_session->sqlca().isConnected() || m_store.connection() != before))
         connectDatabase();
 }
 

@@ -102,6 +102,9 @@ class MainFrame : public QMainWindow {
     // The open check of the sheets: connected, or connected now at the user's word.
     bool offerConnection();
     bool offerSettings(const QString &failure);
+    // The settings dialog on the settings kept; what the user confirms is stored and applied.
+    // false when the user cancelled.
+    bool reviewSettings();
     // Stores new installation settings and applies them to the session and the open lists.
     void applyHostSettings(const HostSettings &host);
     LayoutContext listContext() const;
