@@ -2,7 +2,6 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QStringList>
 
 #include <array>
 #include <vector>
@@ -51,6 +50,19 @@ const TableShape &shapeOf(Table table) {
     return shapes[static_cast<int>(table)];
 }
 
+std::string insertStatement(Table table, std::string_view schemaPrefix) {
+    const TableShape &shape = shapeOf(table);
+    std::string columns = shape.columns, marks = "?";
+    for (char &c : columns) {
+        if (c == ' ') {
+            c = ',';
+            marks += ",?";
+        }
+    }
+    return std::string("INSERT INTO ").append(schemaPrefix).append(shape.name) + " (" + columns +
+           ") VALUES (" + marks + ")";
+}
+
 struct QueryInserter::Prepared {
     std::vector<QSqlQuery> queries;
 };
@@ -58,16 +70,9 @@ struct QueryInserter::Prepared {
 QueryInserter::QueryInserter(const QSqlDatabase &db, const QString &schemaPrefix)
     : m_prepared(std::make_unique<Prepared>()) {
     for (int t = 0; t < kTableCount; ++t) {
-        const TableShape &shape = shapeOf(static_cast<Table>(t));
-        const QStringList columns = QString::fromLatin1(shape.columns).split(QLatin1Char(' '));
-        QStringList marks;
-        for (qsizetype i = 0; i < columns.size(); ++i)
-            marks.append(QStringLiteral("?"));
         QSqlQuery &query = m_prepared->queries.emplace_back(db);
-        query.prepare(QStringLiteral("INSERT INTO %1%2 (%3) VALUES (%4)")
-                          .arg(schemaPrefix, QLatin1String(shape.name),
-                               columns.join(QStringLiteral(", ")),
-                               marks.join(QStringLiteral(", "))));
+        query.prepare(QString::fromStdString(
+            insertStatement(static_cast<Table>(t), schemaPrefix.toStdString())));
     }
 }
 

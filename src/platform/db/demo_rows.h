@@ -122,6 +122,8 @@ struct TableShape {
     const char *columns;  // separated by blanks
 };
 const TableShape &shapeOf(Table table);
+// INSERT INTO <schemaPrefix><table> (<columns>) VALUES (?, ...), one placeholder a column.
+std::string insertStatement(Table table, std::string_view schemaPrefix);
 
 // One value of a row: NULL, an integer or UTF-8 text that the cell only points to.
 struct Cell {

@@ -99,22 +99,15 @@ bool DemoFile::close(QString *error) {
 std::unique_ptr<SqliteInserter> SqliteInserter::prepare(DemoFile &file, QString *error) {
     std::unique_ptr<SqliteInserter> inserter(new SqliteInserter(file.connection()));
     for (int t = 0; t < demo_rows::kTableCount; ++t) {
-        const demo_rows::TableShape &shape = demo_rows::shapeOf(static_cast<demo_rows::Table>(t));
-        std::string columns = shape.columns, marks = "?";
-        for (char &c : columns) {
-            if (c == ' ') {
-                c = ',';
-                marks += ",?";
-            }
-        }
-        const std::string sql =
-            std::string("INSERT INTO ") + shape.name + " (" + columns + ") VALUES (" + marks + ")";
+        const auto table = static_cast<demo_rows::Table>(t);
+        const std::string sql = demo_rows::insertStatement(table, {});
         if (sqlite3_prepare_v3(file.connection(), sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT,
                                &inserter->m_statements[static_cast<std::size_t>(t)],
                                nullptr) != SQLITE_OK) {
             if (error)
                 *error = QStringLiteral("cannot prepare the insert into %1: %2")
-                             .arg(QLatin1String(shape.name), sqliteError(file.connection()));
+                             .arg(QLatin1String(demo_rows::shapeOf(table).name),
+                                  sqliteError(file.connection()));
             return nullptr;
         }
     }
