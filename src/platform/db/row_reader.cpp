@@ -130,8 +130,7 @@ bool bind(sqlite3_stmt *statement, const QList<Value> &bindings) {
                                          SQLITE_TRANSIENT);
                 break;
             case Value::Kind::DateTime: {
-                const QByteArray text =
-                    v.asDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
+                const QByteArray text = v.toText().toUtf8();
                 rc = sqlite3_bind_text(statement, i + 1, text.constData(),
                                        static_cast<int>(text.size()), SQLITE_TRANSIENT);
                 break;
