@@ -224,13 +224,13 @@ struct Session {
     bool driverByLibrary;  // ODBC: DRIVER names psqlODBC's library, not its registration
 };
 
-ConnectionSettings sessionSettings(const Session &s, const PgServer &server) {
+bool connectSession(Transaction &sqlca, const Session &s, const PgServer &server, DbError *error) {
     ConnectionSettings settings = demoSettings(s.backend, &server, s.asAdmin);
     if (s.driverByLibrary)
         settings.odbc.replace(
             QLatin1Char('{') + server.odbcDriver + QLatin1Char('}'),
             QLatin1Char('{') + odbcDriverLibrary(server.odbcDriver) + QLatin1Char('}'));
-    return settings;
+    return sqlca.connect(settings, demoPassword(s.backend, &server, s.asAdmin), error);
 }
 
 const Session kSessions[] = {
@@ -253,9 +253,7 @@ TEST(CanaryTest, AViewThatWritesWhenReadWritesNothingThroughAnySession) {
         SCOPED_TRACE(s.name);
         Transaction sqlca;
         DbError error;
-        ASSERT_TRUE(sqlca.connect(sessionSettings(s, server),
-                                  demoPassword(s.backend, &server, s.asAdmin), &error))
-            << error.toString().toStdString();
+        ASSERT_TRUE(connectSession(sqlca, s, server, &error)) << error.toString().toStdString();
         EXPECT_FALSE(sqlca.select(*read, {}, {longType()}, &error));
         EXPECT_TRUE(error.message.contains(QLatin1String("read-only transaction")))
             << error.toString().toStdString();
@@ -274,9 +272,7 @@ TEST(CanaryTest, PsqlOdbcFiltersWritesWhateverItsDriverName) {
         SCOPED_TRACE(s.name);
         Transaction sqlca;
         DbError error;
-        ASSERT_TRUE(sqlca.connect(sessionSettings(s, server),
-                                  demoPassword(s.backend, &server, s.asAdmin), &error))
-            << error.toString().toStdString();
+        ASSERT_TRUE(connectSession(sqlca, s, server, &error)) << error.toString().toStdString();
         EXPECT_FALSE(sqlca.execRaw(canary.writeSql(), &error));
         EXPECT_TRUE(error.message.contains(QLatin1String("only select statements")))
             << error.toString().toStdString();
