@@ -479,13 +479,17 @@ bool writeSqliteFile(const QString &path, int scale, QString *error) {
            file->close(error);
 }
 
+QString alreadyExists(const QString &path) {
+    return QStringLiteral("%1 already exists (use --force to replace it)").arg(path);
+}
+
 bool replaceFile(const QString &from, const QString &to, bool overwrite, QString *error) {
     if (!overwrite) {
         // Refuses, unlike a plain rename, a file that appeared at to meanwhile.
         if (QFile::rename(from, to))
             return true;
         if (error)
-            *error = QStringLiteral("%1 already exists (use --force to replace it)").arg(to);
+            *error = alreadyExists(to);
         return false;
     }
     std::error_code failure;
@@ -541,7 +545,7 @@ bool generateDemoDatabase(const QString &path, int scale, bool overwrite, QStrin
         return false;
     if (!overwrite && QFileInfo::exists(path)) {
         if (error)
-            *error = QStringLiteral("%1 already exists (use --force to replace it)").arg(path);
+            *error = alreadyExists(path);
         return false;
     }
     // Built under a name of its own beside path and renamed to path once whole: a failed or
