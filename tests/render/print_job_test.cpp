@@ -1,7 +1,7 @@
 #include "platform/dataview/render/print_job.h"
 #include "platform/runtime_error.h"
 
-#include "layout/view_fixture.h"
+#include "render/print_fixture.h"
 #include "support/pdf_text.h"
 
 #include <gtest/gtest.h>
@@ -10,12 +10,10 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 
 namespace fv {
 namespace {
 
-using test::fixtureRegistry;
 using test::pdfText;
 
 // Runs a poppler tool and gives its standard output.
@@ -46,38 +44,11 @@ QString pdfPageSize(const QString &file, int page) {
                             : QString();
 }
 
-class PrintJobTest : public ::testing::Test {
+class PrintJobTest : public test::PrintFixture {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(m_folder.isValid());
-        m_registry = fixtureRegistry({QStringLiteral("grouped.json"), QStringLiteral("form.json")});
-        m_list = std::make_unique<DataView>(*m_registry);
-        m_list->setDataObject(QStringLiteral("t_grouped"));
-        for (int r = 1; r <= 40; ++r) {
-            const long row = m_list->insertRow(0);
-            m_list->setItem(row, QStringLiteral("grp"), Value::string(r <= 20 ? "A" : "B"));
-            m_list->setItem(row, QStringLiteral("sub"), Value::string("X"));
-            m_list->setItem(
-                row, QStringLiteral("nome"),
-                Value::string(QStringLiteral("Servidor %1").arg(r, 2, 10, QLatin1Char('0'))));
-            m_list->setItem(row, QStringLiteral("num"), Value::integer(r));
-        }
-        m_form = std::make_unique<DataView>(*m_registry);
-        m_form->setDataObject(QStringLiteral("t_form"));
-        for (const char *name : {"Ana Souza", "Bruno Lima"}) {
-            const long row = m_form->insertRow(0);
-            m_form->setItem(row, QStringLiteral("nome"), Value::string(QString::fromUtf8(name)));
-        }
-    }
-
-    PrintTarget pdfTarget() const { return PrintTarget::pdfFolder(m_folder.path()); }
     QStringList filesInFolder() const {
         return QDir(m_folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
     }
-
-    QTemporaryDir m_folder;
-    std::unique_ptr<ViewRegistry> m_registry;
-    std::unique_ptr<DataView> m_list, m_form;
 };
 
 TEST_F(PrintJobTest, PdfReadsBackInReadingOrder) {
