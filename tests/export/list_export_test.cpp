@@ -36,6 +36,14 @@ const QList<QStringList> kListShown{
     {QString(), QStringLiteral("LINHA\nDUPLA"), QStringLiteral("X"), QString(),
      QStringLiteral("Em gestão"), QString(), QString()}};
 
+// What e_grupos shows, headings then rows, in a CSV and on a workbook's list sheet.
+const QList<QStringList> kGroupsShown{
+    {"Unidade", "c_primeiro", "Tipo", "Nome", "Nomeação"},
+    {"Reitoria", "Primeiro: Ana", "Titular", "Ana", "01/01/2020"},
+    {"Reitoria", "Primeiro: Ana", "Titular", "Bruno", "01/02/2020"},
+    {"Reitoria", "Primeiro: Ana", "Substituto", "Carla", "01/03/2020"},
+    {"Prefeitura", "Primeiro: Davi", "Titular", "Davi", "01/04/2020"}};
+
 class ListExportTest : public ::testing::Test {
   protected:
     QString path(const QString &name) const { return dir.filePath(name); }
@@ -141,13 +149,7 @@ TEST_F(ListExportTest, WorkbookOfAGroupedListHasASheetPerGroupLevel) {
     for (const XlsxSheet &sheet : sheets)
         EXPECT_EQ(sheet.shownRow(0, 1), QStringList{QStringLiteral("Responsáveis por unidade")});
     // Group columns show the group's first row, as its header does.
-    EXPECT_EQ(
-        sheets[0].shownRows(2, 5),
-        (QList<QStringList>{{"Unidade", "c_primeiro", "Tipo", "Nome", "Nomeação"},
-                            {"Reitoria", "Primeiro: Ana", "Titular", "Ana", "01/01/2020"},
-                            {"Reitoria", "Primeiro: Ana", "Titular", "Bruno", "01/02/2020"},
-                            {"Reitoria", "Primeiro: Ana", "Substituto", "Carla", "01/03/2020"},
-                            {"Prefeitura", "Primeiro: Davi", "Titular", "Davi", "01/04/2020"}}));
+    EXPECT_EQ(sheets[0].shownRows(2, 5), kGroupsShown);
     EXPECT_EQ(sheets[1].shownRows(2, 3),
               (QList<QStringList>{{"Unidade", "c_primeiro", "Registros"},
                                   {"Reitoria", "Primeiro: Ana", "3"},
@@ -164,13 +166,7 @@ TEST_F(ListExportTest, CsvOfAGroupedListHoldsTheGroupColumnsOnEveryRow) {
     test::fillGroups(view);
     const QString file = path(QStringLiteral("grupos.csv"));
     ASSERT_EQ(exportList(view, file, ExportFormat::Csv), QString());
-    EXPECT_EQ(
-        readCsv(file).records,
-        (QList<QStringList>{{"Unidade", "c_primeiro", "Tipo", "Nome", "Nomeação"},
-                            {"Reitoria", "Primeiro: Ana", "Titular", "Ana", "01/01/2020"},
-                            {"Reitoria", "Primeiro: Ana", "Titular", "Bruno", "01/02/2020"},
-                            {"Reitoria", "Primeiro: Ana", "Substituto", "Carla", "01/03/2020"},
-                            {"Prefeitura", "Primeiro: Davi", "Titular", "Davi", "01/04/2020"}}));
+    EXPECT_EQ(readCsv(file).records, kGroupsShown);
 }
 
 TEST_F(ListExportTest, AnEmptyListExportsItsHeadings) {
