@@ -73,8 +73,7 @@ int pageBodyHeight(const CompiledView &view, const QPageLayout &paper,
 }
 
 ReportPages::ReportPages(const DataView &view, const LayoutContext &context)
-    : m_view(view),
-      m_cv(compiledViewOf(view)),
+    : m_cv(compiledViewOf(view)),
       m_pageLayout(pageLayoutOf(m_cv.definition.page, context)),
       m_renderer(view, context, m_fonts) {
     const PageSetup &setup = m_cv.definition.page;
@@ -84,15 +83,16 @@ ReportPages::ReportPages(const DataView &view, const LayoutContext &context)
     const UnitScale &scale = m_renderer.scale();
     m_left = scale.x(setup.marginLeft);
     m_headerTop = scale.y(setup.marginTop);
-    m_footerTop = m_paperHeight - scale.y(setup.marginBottom) - m_renderer.height(m_cv.footer);
     m_bodyTop = m_headerTop + m_renderer.height(m_cv.header);
+    const int body = pageBodyHeight(m_cv, m_pageLayout, m_renderer);
+    m_footerTop = m_bodyTop + body;
 
     m_slots = bandSequence(static_cast<int>(m_cv.groups.size()), view.rowCount(),
                            [&view](long row) { return view.groupBreakLevel(row); });
     m_heights.reserve(m_slots.size());
     for (const BandSlot &slot : m_slots)
         m_heights.push_back(m_renderer.height(bandOf(m_cv, slot)));
-    m_starts = breakPages(m_heights, pageBodyHeight(m_cv, m_pageLayout, m_renderer));
+    m_starts = breakPages(m_heights, body);
 }
 
 void ReportPages::layout(int page, std::vector<PageItem> &items,

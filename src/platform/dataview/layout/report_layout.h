@@ -42,7 +42,6 @@ class ReportPages {
     void layout(int page, std::vector<PageItem> &items, std::vector<OutlineEntry> &outline);
 
   private:
-    const DataView &m_view;
     const CompiledView &m_cv;
     QPageLayout m_pageLayout;
     int m_paperWidth = 0, m_paperHeight = 0;
