@@ -225,13 +225,17 @@ ExportCell ExportTable::cell(const DataView &view, long row, int column) const {
     const CompiledObject *object = shown(view, row, column);
     if (!object)
         return {};
-    ExportCell cell{view.displayText(row, *object), Value()};
+    ExportCell cell;
     Value value;  // what the object shows, unless it is a text: texts are never typed
-    if (object->def->type == ViewObject::Type::Column) {
-        if (m_view->columnTypes.at(object->column).kind != ColumnType::Kind::Char)
-            value = view.getItem(row, object->column);
-    } else if (object->compute) {
+    if (object->compute) {
+        // Evaluated once, for both its value and its text.
         value = view.evaluate(*object->compute, row);
+        cell.text = object->display.apply(value);
+    } else {
+        cell.text = view.displayText(row, *object);
+        if (object->def->type == ViewObject::Type::Column &&
+            m_view->columnTypes.at(object->column).kind != ColumnType::Kind::Char)
+            value = view.getItem(row, object->column);
     }
     if (value.isInteger() && fitsWorkbook(value.asInteger()) &&
         cell.text == QString::number(value.asInteger())) {
