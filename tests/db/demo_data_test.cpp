@@ -135,8 +135,9 @@ TEST(DemoDatabaseTest, QueriesThroughQtWriteTheSameRowsAsTheFile) {
     }
     QSqlDatabase::removeDatabase(name);
     ASSERT_TRUE(written) << error.toStdString();
-    EXPECT_EQ(contentOf(path), contentOf(demoFile()));
-    EXPECT_NE(contentOf(path), QByteArray());
+    const QByteArray content = contentOf(path);
+    EXPECT_EQ(content, contentOf(demoFile()));
+    EXPECT_NE(content, QByteArray());
 }
 
 TEST(DemoDatabaseTest, LeavesNothingBehindButTheFile) {
