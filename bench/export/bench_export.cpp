@@ -13,8 +13,8 @@
 // a line per row of the list and the headings.
 
 #include "bench_support.h"
+#include "connected_list.h"
 #include "platform/dataview/export/list_export.h"
-#include "platform/dataview/model/dataview.h"
 #include "platform/db/demo_data.h"
 
 #include <xlsxwriter.h>
@@ -98,21 +98,14 @@ int main(int argc, char **argv) {
     if (!fv::generateDemoDatabase(path, checking ? kCheckScale : kScale, false, &error))
         return fail(error);
 
-    QFile file(QStringLiteral(FERROVANE_BENCH_VIEW));
     fv::ViewRegistry registry;
-    if (!file.open(QIODevice::ReadOnly) ||
-        !registry.loadJson(file.readAll(), file.fileName(), &error))
-        return fail(error.isEmpty() ? file.errorString() : error);
-
-    fv::ConnectionSettings settings;
-    settings.file = path;
-    fv::Transaction transaction;
-    fv::DbError dbError;
-    if (!transaction.connect(settings, QString(), &dbError))
-        return fail(dbError.toString());
-    fv::DataView view(registry);
-    view.setDataObject(QStringLiteral("bench_export_list"));
-    view.setTransObject(&transaction);
+    if (error = fv::bench::loadViewFile(registry, QStringLiteral(FERROVANE_BENCH_VIEW));
+        !error.isEmpty())
+        return fail(error);
+    fv::bench::ConnectedList list(registry);
+    if (error = list.open(QStringLiteral("bench_export_list"), path); !error.isEmpty())
+        return fail(error);
+    fv::DataView &view = list.view;
 
     const QString csv = dir.filePath(QStringLiteral("lista.csv"));
     const QString xlsx = dir.filePath(QStringLiteral("lista.xlsx"));

@@ -12,7 +12,7 @@
 // --check: the demo database at scale 1, the three cases in turn, compared, nothing timed.
 
 #include "bench_support.h"
-#include "platform/dataview/model/dataview.h"
+#include "connected_list.h"
 #include "platform/db/demo_data.h"
 #include "views/shipped_views.h"
 
@@ -119,17 +119,10 @@ std::optional<Figures> runCase(const char *which, const QString &path, QString *
     fv::ViewRegistry registry;
     if (*error = loadViews(registry, plain); !error->isEmpty())
         return std::nullopt;
-    fv::ConnectionSettings settings;
-    settings.file = path;
-    fv::Transaction transaction;
-    fv::DbError dbError;
-    if (!transaction.connect(settings, QString(), &dbError)) {
-        *error = dbError.toString();
+    fv::bench::ConnectedList list(registry);
+    if (*error = list.open(QString::fromLatin1(kView), path); !error->isEmpty())
         return std::nullopt;
-    }
-    fv::DataView view(registry);
-    view.setDataObject(QString::fromLatin1(kView));
-    view.setTransObject(&transaction);
+    fv::DataView &view = list.view;
     if (std::strcmp(which, "whole") == 0) {
         for (const fv::CompiledObject *object : view.view()->dropDownObjects())
             view.getChild(object->def->name);

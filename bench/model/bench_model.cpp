@@ -16,13 +16,12 @@
 // --check: a small demo database, both sides in this process, every row compared.
 
 #include "bench_support.h"
-#include "platform/dataview/model/dataview.h"
+#include "connected_list.h"
 #include "platform/dataview/model/text_order.h"
 #include "platform/db/demo_data.h"
 
 #include <QCoreApplication>
 #include <QDate>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
@@ -226,40 +225,30 @@ int fail(const QString &what) {
     return 1;
 }
 
-// The bench view and an engine connected to the demo file, ready to retrieve.
-struct Engine {
-    fv::ViewRegistry registry;
-    fv::Transaction transaction;
-    std::unique_ptr<fv::DataView> view;
-
-    QString open(const QString &path) {
-        QFile file(QStringLiteral(FERROVANE_BENCH_VIEW));
-        QString error;
-        if (!file.open(QIODevice::ReadOnly))
-            return file.errorString();
-        if (!registry.loadJson(file.readAll(), file.fileName(), &error))
-            return error;
-        fv::ConnectionSettings settings;
-        settings.file = path;
-        fv::DbError dbError;
-        if (!transaction.connect(settings, QString(), &dbError))
-            return dbError.toString();
-        view = std::make_unique<fv::DataView>(registry);
-        view->setDataObject(QStringLiteral("bench_list"));
-        view->setTransObject(&transaction);
-        return QString();
+// Both sides connected to the demo file: the bench view's list through the engine, and the
+// floor's own connection; error is empty when both are ready to retrieve.
+struct Sides {
+    explicit Sides(const QString &path) : floor(path) {
+        error = fv::bench::loadViewFile(registry, QStringLiteral(FERROVANE_BENCH_VIEW));
+        if (error.isEmpty())
+            error = list.open(QStringLiteral("bench_list"), path);
+        if (error.isEmpty())
+            error = floor.error();
     }
+
+    fv::ViewRegistry registry;
+    fv::bench::ConnectedList list{registry};
+    FloorConnection floor;
+    QString error;
 };
 
 // Child process: one retrieval of one side; prints "ms peak_kb digest rows value_bytes
 // buffer_bytes" (the floor's value bytes, the engine's row buffer).
 int runCase(const char *side, const QString &path) {
-    Engine engine;
-    if (const QString error = engine.open(path); !error.isEmpty())
-        return fail(error);
-    const FloorConnection floorConnection(path);
-    if (const QString error = floorConnection.error(); !error.isEmpty())
-        return fail(error);
+    Sides sides(path);
+    if (!sides.error.isEmpty())
+        return fail(sides.error);
+    fv::DataView &view = sides.list.view;
     const bool floorSide = std::strcmp(side, "floor") == 0;
 
     const long before = fv::bench::residentKb();
@@ -268,36 +257,34 @@ int runCase(const char *side, const QString &path) {
     FloorResult floor;
     long rows = 0;
     if (floorSide)
-        floor = floorRetrieve(floorConnection, *engine.registry.find(QStringLiteral("bench_list")));
+        floor = floorRetrieve(sides.floor, *view.view());
     else
-        rows = engine.view->retrieve();
+        rows = view.retrieve();
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     const long peakKb = fv::bench::peakResidentKb() - before;
     if (!floor.error.isEmpty() || rows < 0)
-        return fail(floorSide ? floor.error : engine.view->lastError());
+        return fail(floorSide ? floor.error : view.lastError());
 
     const std::vector<unsigned long long> digests =
-        floorSide ? rowDigests(floor) : rowDigests(*engine.view);
+        floorSide ? rowDigests(floor) : rowDigests(view);
     std::printf("%f %ld %llu %zu %zu %zu\n", ms, peakKb, total(digests), digests.size(),
-                floor.valueBytes, floorSide ? 0 : engine.view->rowBufferBytes());
+                floor.valueBytes, floorSide ? 0 : view.rowBufferBytes());
     return 0;
 }
 
 // Both sides in this process on a small database; the first row that differs is named.
 int check(const QString &path) {
-    Engine engine;
-    if (const QString error = engine.open(path); !error.isEmpty())
-        return fail(error);
-    const FloorConnection floorConnection(path);
-    if (const QString error = floorConnection.error(); !error.isEmpty())
-        return fail(error);
-    if (engine.view->retrieve() < 0)
-        return fail(engine.view->lastError());
-    const FloorResult floor = floorRetrieve(floorConnection, *engine.view->view());
+    Sides sides(path);
+    if (!sides.error.isEmpty())
+        return fail(sides.error);
+    fv::DataView &view = sides.list.view;
+    if (view.retrieve() < 0)
+        return fail(view.lastError());
+    const FloorResult floor = floorRetrieve(sides.floor, *view.view());
     if (!floor.error.isEmpty())
         return fail(floor.error);
-    const std::vector<unsigned long long> viewRows = rowDigests(*engine.view);
+    const std::vector<unsigned long long> viewRows = rowDigests(view);
     const std::vector<unsigned long long> floorRows = rowDigests(floor);
     if (viewRows.size() != floorRows.size() || viewRows.empty())
         return fail(QStringLiteral("%1 rows through DataView, %2 on the floor")

@@ -1,0 +1,26 @@
+#include "connected_list.h"
+
+#include <QFile>
+
+namespace fv::bench {
+
+QString loadViewFile(ViewRegistry &registry, const QString &file) {
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        return in.errorString();
+    QString error;
+    return registry.loadJson(in.readAll(), in.fileName(), &error) ? QString() : error;
+}
+
+QString ConnectedList::open(const QString &viewName, const QString &path) {
+    ConnectionSettings settings;
+    settings.file = path;
+    DbError error;
+    if (!transaction.connect(settings, QString(), &error))
+        return error.toString();
+    view.setDataObject(viewName);
+    view.setTransObject(&transaction);
+    return QString();
+}
+
+}  // namespace fv::bench
