@@ -96,27 +96,9 @@ struct List {
     QImage image;
 };
 
-bool loadViews(ViewRegistry &registry) {
-    QString error;
-    if (loadShippedViews(registry, &error))
-        return true;
-    std::fprintf(stderr, "bench_render: %s\n", qPrintable(error));
-    return false;
-}
-
-void useOffscreen() {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-}
-
 // A list painted in this process: the first paint from redraw on, then (large list only) the
 // warm paints at row 1 and scrolled to row 99,000. Prints "first top scrolled" in milliseconds.
-int paintCase(long rows, int argc, char **argv) {
-    useOffscreen();
-    QApplication app(argc, argv);
-    ViewRegistry registry;
-    if (!loadViews(registry))
-        return 1;
+int paintCase(const ViewRegistry &registry, long rows) {
     List list(registry, rows);
     const double first = elapsedMs([&] {
         list.show();
@@ -126,7 +108,7 @@ int paintCase(long rows, int argc, char **argv) {
     if (rows > kScrolledRow) {
         top = medianMs([&] { list.paint(); });
         list.widget->scrollToRow(kScrolledRow);
-        app.processEvents();
+        QApplication::processEvents();
         if (list.widget->firstVisibleRow() < kScrolledRow - 100) {
             std::fprintf(stderr, "bench_render: the list did not scroll to row %ld\n",
                          kScrolledRow);
@@ -140,12 +122,7 @@ int paintCase(long rows, int argc, char **argv) {
 
 // Selecting the second row in sight (and deselecting it again) and painting, in a list of rows
 // rows, warm. Prints the median in milliseconds.
-int selectCase(long rows, int argc, char **argv) {
-    useOffscreen();
-    QApplication app(argc, argv);
-    ViewRegistry registry;
-    if (!loadViews(registry))
-        return 1;
+int selectCase(const ViewRegistry &registry, long rows) {
     List list(registry, rows);
     list.show();
     list.paint();
@@ -179,12 +156,7 @@ bool showsSomething(const QImage &image) {
 
 // Lists of 100 and 1,000 rows whose rows are alike: the rows in sight of both, selected or not,
 // paint alike; the large one scrolls to a row near its end.
-int check(int argc, char **argv) {
-    useOffscreen();
-    QApplication app(argc, argv);
-    ViewRegistry registry;
-    if (!loadViews(registry))
-        return 1;
+int check(const ViewRegistry &registry) {
     List small(registry, kSmallRows), large(registry, kCheckRows);
     small.show();
     large.show();
@@ -252,12 +224,23 @@ double measureSelect(long rows) {
 }  // namespace
 
 int main(int argc, char **argv) {
-    if (argc == 3 && std::strcmp(argv[1], "--paint") == 0)
-        return paintCase(std::atol(argv[2]), argc, argv);
-    if (argc == 3 && std::strcmp(argv[1], "--select") == 0)
-        return selectCase(std::atol(argv[2]), argc, argv);
-    if (bench::checkMode(argc, argv))
-        return check(argc, argv);
+    const bool paint = argc == 3 && std::strcmp(argv[1], "--paint") == 0;
+    const bool select = argc == 3 && std::strcmp(argv[1], "--select") == 0;
+    if (paint || select || bench::checkMode(argc, argv)) {  // in this process, offscreen
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication app(argc, argv);
+        ViewRegistry registry;
+        if (QString error; !loadShippedViews(registry, &error)) {
+            std::fprintf(stderr, "bench_render: %s\n", qPrintable(error));
+            return 1;
+        }
+        if (paint)
+            return paintCase(registry, std::atol(argv[2]));
+        if (select)
+            return selectCase(registry, std::atol(argv[2]));
+        return check(registry);
+    }
     const Figures small = measurePaint(kSmallRows);
     const Figures large = measurePaint(kRows);
     const double selectSmall = measureSelect(kSelectSmallRows);
