@@ -1,4 +1,4 @@
-#include "db_test_support.h"
+#include "backend_fixture.h"
 
 #include "platform/db/demo_background_inserter.h"
 #include "platform/db/demo_data.h"
@@ -37,7 +37,7 @@ qint64 countOf(const QString &file, const QString &sql) {
     EXPECT_TRUE(sqlca.connect(s, QString(), &error)) << error.toString().toStdString();
     const auto st = SqlStatement::compile(QStringLiteral("t_count"), sql, {}, nullptr);
     EXPECT_TRUE(st) << sql.toStdString();
-    const auto rs = sqlca.select(*st, {}, {ColumnType{ColumnType::Kind::Long, 0}}, &error);
+    const auto rs = sqlca.select(*st, {}, {longType()}, &error);
     EXPECT_TRUE(rs) << error.toString().toStdString();
     return rs && rs->rows.size() == 1 ? rs->rows[0][0].asInteger() : -1;
 }

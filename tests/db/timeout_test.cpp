@@ -99,7 +99,7 @@ TEST_P(QueryTimeoutTest, AStatementLongerThanTheTimeoutFailsAndSaysSo) {
         QStringLiteral("t_slow"), QStringLiteral("SELECT COUNT(*) FROM (SELECT pg_sleep(3)) AS s"),
         {}, nullptr);
     ASSERT_TRUE(slow);
-    EXPECT_FALSE(sqlca.select(*slow, {}, {ColumnType{ColumnType::Kind::Long, 0}}, &error));
+    EXPECT_FALSE(sqlca.select(*slow, {}, {longType()}, &error));
     EXPECT_EQ(error.view, QStringLiteral("t_slow"));
     EXPECT_TRUE(error.message.contains(QLatin1String("the server did not answer in 1 second (")))
         << error.toString().toStdString();
