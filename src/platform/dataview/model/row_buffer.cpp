@@ -56,6 +56,10 @@ QString tooManyRows() {
     return QStringLiteral("too many rows for one data view");
 }
 
+QString textStorageFull() {
+    return QStringLiteral("data view: text storage is full");
+}
+
 }  // namespace
 
 void RowBuffer::reset(const QList<ResultColumn> &columns) {
@@ -137,7 +141,7 @@ void RowBuffer::pushCell(Column &column, const Value &value) {
 TextPool::Ref RowBuffer::store(QStringView text) {
     const std::optional<TextPool::Ref> ref = m_pool.add(rightTrimmed(text));
     if (!ref)
-        throw RuntimeError(QStringLiteral("data view: text storage is full"));
+        throw RuntimeError(textStorageFull());
     return *ref;
 }
 
@@ -319,7 +323,7 @@ void RowAppender::text(QStringView value) {
     if (RowBuffer::Column *column = next(ColumnType::Kind::Char)) {
         const std::optional<TextPool::Ref> ref = m_buffer.m_pool.add(rightTrimmed(value));
         if (!ref) {
-            m_error = QStringLiteral("data view: text storage is full");
+            m_error = textStorageFull();
             return;
         }
         column->nulls.push_back(false);
