@@ -471,14 +471,19 @@ bool MainFrame::offerConnection() {
     return pressedButton(*box) == 1 && connectDatabase();
 }
 
-bool MainFrame::offerSettings(const QString &failure) {
+bool MainFrame::askAfterFailure(const QString &failure, const QString &question) {
     const FailureText told = splitFailure(failure);
     const std::unique_ptr<QMessageBox> box = makeMessageBox(
-        QStringLiteral("Banco de dados"),
-        told.sentence + QStringLiteral("\n\nDeseja revisar as configurações de conexão?"),
+        QStringLiteral("Banco de dados"), told.sentence + QStringLiteral("\n\n") + question,
         Icon::StopSign, Buttons::YesNo, 1, this, told.detail);
     box->exec();
-    return pressedButton(*box) == 1 && reviewSettings();  // the caller connects again
+    return pressedButton(*box) == 1;
+}
+
+bool MainFrame::offerSettings(const QString &failure) {
+    return askAfterFailure(failure,
+                           QStringLiteral("Deseja revisar as configurações de conexão?")) &&
+           reviewSettings();  // the caller connects again
 }
 
 bool MainFrame::reviewSettings() {
@@ -518,13 +523,7 @@ void MainFrame::checkDatabase() {
     const QString lost = lostDatabase(m_session->sqlca(), m_session->sheets());
     if (lost.isEmpty())
         return;
-    const FailureText told = splitFailure(lost);
-    const std::unique_ptr<QMessageBox> box =
-        makeMessageBox(QStringLiteral("Banco de dados"),
-                       told.sentence + QStringLiteral("\n\nDeseja conectar novamente?"),
-                       Icon::StopSign, Buttons::YesNo, 1, this, told.detail);
-    box->exec();
-    if (pressedButton(*box) == 1)
+    if (askAfterFailure(lost, QStringLiteral("Deseja conectar novamente?")))
         connectDatabase();
 }
 

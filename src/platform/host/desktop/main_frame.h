@@ -101,6 +101,9 @@ class MainFrame : public QMainWindow {
     void followActiveList();
     // The open check of the sheets: connected, or connected now at the user's word.
     bool offerConnection();
+    // The failure told in a box of its own, its first line as the text and the rest as the
+    // detail, with question after it; true when the user answers yes.
+    bool askAfterFailure(const QString &failure, const QString &question);
     bool offerSettings(const QString &failure);
     // The settings dialog on the settings kept; what the user confirms is stored and applied.
     // false when the user cancelled.
