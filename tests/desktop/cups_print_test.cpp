@@ -8,7 +8,6 @@
 
 #include <QComboBox>
 #include <QDeadlineTimer>
-#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -195,15 +194,11 @@ TEST_P(RefusingQueueTest, TellsWhyAndSendsNothing) {
     const std::unique_ptr<DataView> view = retrieved(QStringLiteral("d_con_inativos"), {});
     const std::unique_ptr<DesktopHost> host = hostPrintingTo(queue);
     const int held = jobsTitled(queue, view->dataObject());
-    QString shown;
-    ModalAnswers answers({[&](QWidget *w) {
-        auto *box = qobject_cast<QMessageBox *>(w);
-        ASSERT_NE(box, nullptr);
-        shown = box->text();
-        box->accept();
-    }});
+    QStringList told;
+    ModalAnswers answers({test::answerBox(1, &told)});
     EXPECT_EQ(host->Print(*view, true), -1);
     EXPECT_EQ(answers.pending(), 0);
+    const QString shown = told.value(0);
     for (const QString &part :
          {QStringLiteral("\"%1\"").arg(queue), QString::fromUtf8(refusing.says),
           QString::fromUtf8(refusing.reason), QStringLiteral("nada foi impresso")})

@@ -11,7 +11,6 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMainWindow>
-#include <QMessageBox>
 #include <QPrintDialog>
 #include <QProcess>
 #include <QProgressDialog>
@@ -173,27 +172,18 @@ TEST_F(DesktopHostTest, AProgressDisplayOpensAtItsFirstStepAndClosesWhenDoneOrCa
 }
 
 TEST_F(DesktopHostTest, MessageBoxReturnsTheButtonPressed) {
-    QString shownText;
-    ModalAnswers answers({[&](QWidget *w) {
-        auto *box = qobject_cast<QMessageBox *>(w);
-        shownText = box->text();
-        box->buttons().at(1)->click();
-    }});
+    QStringList shown;
+    ModalAnswers answers({test::answerBox(2, &shown)});
     EXPECT_EQ(host->MessageBox(QStringLiteral("Atenção"),
                                QStringLiteral("Confirma a Impressão do relatório ?"),
                                Icon::Question, Buttons::OKCancel, 1),
               2);
-    EXPECT_EQ(shownText, QStringLiteral("Confirma a Impressão do relatório ?"));
+    EXPECT_EQ(shown, QStringList{QStringLiteral("Confirma a Impressão do relatório ?")});
 }
 
 TEST_F(DesktopHostTest, AQuestionShowsItsDetailUnderTheText) {
-    QString text, detail;
-    ModalAnswers answers({[&](QWidget *w) {
-        auto *box = qobject_cast<QMessageBox *>(w);
-        text = box->text();
-        detail = box->informativeText();
-        box->buttons().at(0)->click();
-    }});
+    QStringList shown;
+    ModalAnswers answers({test::answerBox(1, &shown)});
     EXPECT_EQ(
         host->MessageBoxWithDetail(
             QStringLiteral("Atenção"),
@@ -201,25 +191,20 @@ TEST_F(DesktopHostTest, AQuestionShowsItsDetailUnderTheText) {
             Icon::Exclamation, Buttons::OKCancel, 2,
             QStringLiteral("00003001 - RAFAEL AUGUSTO TEIXEIRA")),
         1);
-    EXPECT_EQ(text,
-              QStringLiteral("Confirma a Impressão do relatório com a matrícula selecionada ? "));
-    EXPECT_EQ(detail, QStringLiteral("00003001 - RAFAEL AUGUSTO TEIXEIRA"));
+    EXPECT_EQ(shown, QStringList{QStringLiteral(
+                         "Confirma a Impressão do relatório com a matrícula selecionada ?  | "
+                         "00003001 - RAFAEL AUGUSTO TEIXEIRA")});
 }
 
 TEST_F(DesktopHostTest, AFailedRetrievalIsToldInPortugueseWithTheDatabasesWordsAsDetail) {
-    QString text, detail;
-    ModalAnswers answers({[&](QWidget *w) {
-        auto *box = qobject_cast<QMessageBox *>(w);
-        text = box->text();
-        detail = box->informativeText();
-        box->accept();
-    }});
+    QStringList shown;
+    ModalAnswers answers({test::answerBox(1, &shown)});
     host->dbError(QStringLiteral("w_con_inativos.dw_1"),
                   QStringLiteral("server closed the connection unexpectedly"));
     EXPECT_EQ(answers.pending(), 0);
-    EXPECT_EQ(text, QStringLiteral("A leitura dos dados no banco de dados falhou."));
-    EXPECT_EQ(detail,
-              QStringLiteral("w_con_inativos.dw_1: server closed the connection unexpectedly"));
+    EXPECT_EQ(shown, QStringList{QStringLiteral(
+                         "A leitura dos dados no banco de dados falhou. | "
+                         "w_con_inativos.dw_1: server closed the connection unexpectedly")});
 }
 
 TEST_F(DesktopHostTest, PromptGivesTheTextOrNull) {
@@ -238,16 +223,13 @@ TEST_F(DesktopHostTest, PromptGivesTheTextOrNull) {
 }
 
 TEST_F(DesktopHostTest, RuntimeErrorsAreToldInAMessageBox) {
-    QString shown;
-    ModalAnswers answers({[&](QWidget *w) {
-        auto *box = qobject_cast<QMessageBox *>(w);
-        shown = box->text();
-        box->accept();
-    }});
+    QStringList shown;
+    ModalAnswers answers({test::answerBox(1, &shown)});
     host->reportRuntimeError(QStringLiteral("w_con_inativos.ue_recupera_dados"),
                              NullObjectError(QStringLiteral("dw_1")));
-    EXPECT_TRUE(shown.contains(QStringLiteral("w_con_inativos.ue_recupera_dados")));
-    EXPECT_TRUE(shown.contains(QStringLiteral("dw_1")));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.at(0).contains(QStringLiteral("w_con_inativos.ue_recupera_dados")));
+    EXPECT_TRUE(shown.at(0).contains(QStringLiteral("dw_1")));
 }
 
 TEST_F(DesktopHostTest, PrintsToThePdfFolder) {
@@ -282,14 +264,11 @@ TEST_F(DesktopHostTest, AFailedPrintIsToldAndGivesMinusOne) {
     HostSettings missing;
     missing.pdfFolder = pdf.filePath(QStringLiteral("não-existe"));
     DesktopHost other(views, sqlca, missing, {});
-    QString shown;
-    ModalAnswers answers({[&](QWidget *w) {
-        auto *box = qobject_cast<QMessageBox *>(w);
-        shown = box->text();
-        box->accept();
-    }});
+    QStringList shown;
+    ModalAnswers answers({test::answerBox(1, &shown)});
     EXPECT_EQ(other.Print(view, false), -1);
-    EXPECT_TRUE(shown.contains(QStringLiteral("não-existe"))) << shown.toStdString();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.at(0).contains(QStringLiteral("não-existe"))) << shown.at(0).toStdString();
 }
 
 TEST_F(DesktopHostTest, RecordPrintToAPrinterAsksThroughThePrintDialog) {

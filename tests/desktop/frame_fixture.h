@@ -11,12 +11,10 @@
 #include "screens/screens.h"
 #include "views/shipped_views.h"
 
-#include <QAbstractButton>
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
-#include <QMessageBox>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -29,18 +27,6 @@ namespace fv::test {
 inline w_sheet_man_universal *openFromMenu(MainFrame &frame, const QString &className) {
     frame.frameMenu()->action(QStringLiteral("m_consultas.") + className)->trigger();
     return frame.session().sheets().active();
-}
-
-// A step for ModalAnswers: the message box's text (and detail) into shown, then its button.
-inline ModalAnswers::Step answerBox(int button, QStringList *shown) {
-    return [shown, button](QWidget *w) {
-        auto *box = qobject_cast<QMessageBox *>(w);
-        ASSERT_NE(box, nullptr);
-        shown->append(box->informativeText().isEmpty()
-                          ? box->text()
-                          : box->text() + QStringLiteral(" | ") + box->informativeText());
-        box->buttons().at(button - 1)->click();
-    };
 }
 
 // The frame over a generated demo database, with the settings in an INI file of its own, the

@@ -2,9 +2,12 @@
 
 #include "support/qt_application.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QMessageBox>
 #include <QPointer>
 #include <QProgressDialog>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
@@ -45,5 +48,21 @@ class ModalAnswers {
     QPointer<QWidget> m_answered;
     QTimer m_timer;
 };
+
+namespace test {
+
+// A step for ModalAnswers: the message box's text (and detail) into shown, then its button.
+inline ModalAnswers::Step answerBox(int button, QStringList *shown) {
+    return [shown, button](QWidget *w) {
+        auto *box = qobject_cast<QMessageBox *>(w);
+        ASSERT_NE(box, nullptr);
+        shown->append(box->informativeText().isEmpty()
+                          ? box->text()
+                          : box->text() + QStringLiteral(" | ") + box->informativeText());
+        box->buttons().at(button - 1)->click();
+    };
+}
+
+}  // namespace test
 
 }  // namespace fv
