@@ -262,6 +262,10 @@ TEST(CliPrintRecord, GroupedUnitsPrintEachUnitUnderItsOwnLine) {
 // 2018-01-01 to 2020-01-01, then every listed servant's form in one job, in list order.
 class CliTypeList : public ::testing::Test {
   protected:
+    // The list printed, then the forms.
+    const QStringList kListAndForms{QStringLiteral("--do"), QStringLiteral("print-record"),
+                                    QStringLiteral("--do"), QStringLiteral("print-report")};
+
     void SetUp() override {
         if (!test::havePdfToText())
             GTEST_SKIP() << "pdftotext is not installed";
@@ -286,12 +290,15 @@ class CliTypeList : public ::testing::Test {
 
     QString record() const { return dir.filePath(QStringLiteral("run.json")); }
 
+    // The rows of dw_1 in the record, in list order.
+    QJsonArray listRows() const {
+        return readRecord(record())[QStringLiteral("dw_1")][QStringLiteral("rows")].toArray();
+    }
+
     // The registration numbers of dw_1, in list order.
     QStringList listed() const {
         QStringList out;
-        const QJsonArray rows =
-            readRecord(record())[QStringLiteral("dw_1")][QStringLiteral("rows")].toArray();
-        for (const QJsonValue &row : rows)
+        for (const QJsonValue &row : listRows())
             out.append(
                 row[QStringLiteral("stored")][QStringLiteral("num_matr_servidor")].toString());
         return out;
@@ -302,11 +309,7 @@ class CliTypeList : public ::testing::Test {
 
 TEST_F(CliTypeList, TheListAndEveryListedServantsFormInListOrderInOneJob) {
     QString err;
-    ASSERT_EQ(run({QStringLiteral("--do"), QStringLiteral("print-record"), QStringLiteral("--do"),
-                   QStringLiteral("print-report")},
-                  &err),
-              0)
-        << err.toStdString();
+    ASSERT_EQ(run(kListAndForms, &err), 0) << err.toStdString();
     const QStringList rows = listed();
     // The period's edge cases: on both bounds listed, two closed appointments of one servant in
     // one unit listed latest first, one in force and one made before the start left out.
@@ -345,13 +348,8 @@ TEST_F(CliTypeList, TheListAndEveryListedServantsFormInListOrderInOneJob) {
 
 TEST_F(CliTypeList, EachFormIsABookmarkWithItsServantAtItsFirstPageAndTheListOnePerUnit) {
     QString err;
-    ASSERT_EQ(run({QStringLiteral("--do"), QStringLiteral("print-record"), QStringLiteral("--do"),
-                   QStringLiteral("print-report")},
-                  &err),
-              0)
-        << err.toStdString();
-    const QJsonArray rows =
-        readRecord(record())[QStringLiteral("dw_1")][QStringLiteral("rows")].toArray();
+    ASSERT_EQ(run(kListAndForms, &err), 0) << err.toStdString();
+    const QJsonArray rows = listRows();
     const QList<QJsonObject> printed = prints(record());
     ASSERT_EQ(printed.size(), 2);
 
@@ -405,9 +403,8 @@ bool writeBitmap(const QString &path) {
 TEST_F(CliTypeList, EachPrintNamesEachMissingBitmapOnce) {
     const QDir bitmaps(dir.filePath(QStringLiteral("imagens")));
     ASSERT_TRUE(QDir().mkpath(bitmaps.path()));
-    const QStringList print{QStringLiteral("--do"),      QStringLiteral("print-record"),
-                            QStringLiteral("--do"),      QStringLiteral("print-report"),
-                            QStringLiteral("--bitmaps"), bitmaps.path()};
+    const QStringList print =
+        kListAndForms + QStringList{QStringLiteral("--bitmaps"), bitmaps.path()};
     QString err;
     ASSERT_EQ(run(print, &err), 0) << err.toStdString();
     const QList<QJsonObject> printed = prints(record());
