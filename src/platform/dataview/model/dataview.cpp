@@ -330,7 +330,7 @@ namespace {
 
 void requireKind(const Value &v, Value::Kind kind, const QString &context, const char *what) {
     if (!v.isNull() && v.kind() != kind)
-        throw RuntimeError(context + QStringLiteral(": the column does not hold %1").arg(what));
+        throw RuntimeError(context + QStringLiteral(": the column does not hold %1").arg(QLatin1StringView(what)));
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ AboutDialog::AboutDialog(const QString &connection, QWidget *parent) : QDialog(p
     fields->addRow(QStringLiteral("Conexão em uso:"), m_connection);
     fields->addRow(
         QStringLiteral("Qt:"),
-        new QLabel(QStringLiteral("%1, usado sob a licença LGPL-3.0").arg(qVersion()), this));
+        new QLabel(QStringLiteral("%1, usado sob a licença LGPL-3.0").arg(QLatin1StringView(qVersion())), this));
     layout->addLayout(fields);
 
     layout->addWidget(new QLabel(QStringLiteral("Licença:"), this));
