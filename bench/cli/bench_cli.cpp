@@ -6,7 +6,7 @@
 // --check: the demo database at scale 1, each side once, their output compared.
 
 #include "bench_support.h"
-#include "platform/db/demo_data.h"
+#include "demo/demo_data.h"
 #include "views/shipped_views.h"
 
 #include <QCoreApplication>

@@ -6,7 +6,7 @@
 // --check: the demo database at scale 1, both sides read once and compared, nothing timed.
 
 #include "bench_support.h"
-#include "platform/db/demo_data.h"
+#include "demo/demo_data.h"
 #include "platform/db/transaction.h"
 
 #include <QCoreApplication>

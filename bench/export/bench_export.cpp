@@ -14,8 +14,8 @@
 
 #include "bench_support.h"
 #include "connected_list.h"
+#include "demo/demo_data.h"
 #include "platform/dataview/export/list_export.h"
-#include "platform/db/demo_data.h"
 
 #include <xlsxwriter.h>
 

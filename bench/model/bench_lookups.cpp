@@ -13,7 +13,7 @@
 
 #include "bench_support.h"
 #include "connected_list.h"
-#include "platform/db/demo_data.h"
+#include "demo/demo_data.h"
 #include "views/shipped_views.h"
 
 #include <QCoreApplication>

@@ -17,8 +17,8 @@
 
 #include "bench_support.h"
 #include "connected_list.h"
+#include "demo/demo_data.h"
 #include "platform/dataview/model/text_order.h"
-#include "platform/db/demo_data.h"
 
 #include <QCoreApplication>
 #include <QDate>

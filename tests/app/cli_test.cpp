@@ -1,4 +1,4 @@
-#include "platform/db/demo_data.h"
+#include "demo/demo_data.h"
 #include "support/exported_list.h"
 #include "support/pdf_text.h"
 

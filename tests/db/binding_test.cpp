@@ -1,6 +1,6 @@
 #include "backend_fixture.h"
 
-#include "platform/db/demo_data.h"
+#include "demo/demo_data.h"
 
 using namespace fv;
 using namespace fv::test;

@@ -1,6 +1,6 @@
 #include "db_test_support.h"
 
-#include "platform/db/demo_data.h"
+#include "demo/demo_data.h"
 
 #include <QCryptographicHash>
 #include <QFile>

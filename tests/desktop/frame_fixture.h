@@ -1,8 +1,8 @@
 #pragma once
 
+#include "demo/demo_data.h"
 #include "desktop/qt_application.h"
 #include "foundation/screen_table.h"
-#include "platform/db/demo_data.h"
 #include "platform/host/desktop/main_frame.h"
 #include "platform/host/desktop/menu_binder.h"
 #include "platform/host/desktop/response_dialog.h"

@@ -7,11 +7,11 @@
 #include "support/pdf_text.h"
 #include "support/qt_application.h"
 
+#include "demo/demo_data.h"
 #include "platform/dataview/layout/report_layout.h"
 #include "platform/dataview/layout/text_measurer.h"
 #include "platform/dataview/layout/units.h"
 #include "platform/dataview/render/print_job.h"
-#include "platform/db/demo_data.h"
 #include "views/shipped_views.h"
 
 #include <QLocale>

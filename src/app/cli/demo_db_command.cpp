@@ -1,6 +1,6 @@
 #include "app/cli/commands.h"
 
-#include "platform/db/demo_data.h"
+#include "demo/demo_data.h"
 
 #include <QCommandLineParser>
 #include <QTextStream>

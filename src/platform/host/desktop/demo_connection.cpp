@@ -1,6 +1,6 @@
 #include "platform/host/desktop/demo_connection.h"
 
-#include "platform/db/demo_data.h"
+#include "demo/demo_data.h"
 #include "platform/host/desktop/settings_store.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "backend_fixture.h"
+#include "db/backend_fixture.h"
 
-#include "platform/db/demo_background_inserter.h"
-#include "platform/db/demo_data.h"
+#include "demo/demo_background_inserter.h"
+#include "demo/demo_data.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "platform/db/demo_rows.h"
+#include "demo/demo_rows.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

@@ -1,4 +1,4 @@
-#include "platform/db/demo_sqlite.h"
+#include "demo/demo_sqlite.h"
 
 #include <QFile>
 

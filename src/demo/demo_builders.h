@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/db/demo_rows.h"
+#include "demo/demo_rows.h"
 
 #include <string_view>
 #include <unordered_set>

@@ -1,4 +1,4 @@
-#include "platform/db/demo_background_inserter.h"
+#include "demo/demo_background_inserter.h"
 
 namespace fv::demo_rows {
 

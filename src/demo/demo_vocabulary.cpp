@@ -1,4 +1,4 @@
-#include "platform/db/demo_vocabulary.h"
+#include "demo/demo_vocabulary.h"
 
 namespace fv::demo_vocabulary {
 

@@ -1,9 +1,9 @@
-#include "platform/db/demo_data.h"
+#include "demo/demo_data.h"
 
-#include "platform/db/demo_background_inserter.h"
-#include "platform/db/demo_builders.h"
-#include "platform/db/demo_sqlite.h"
-#include "platform/db/demo_vocabulary.h"
+#include "demo/demo_background_inserter.h"
+#include "demo/demo_builders.h"
+#include "demo/demo_sqlite.h"
+#include "demo/demo_vocabulary.h"
 #include "platform/db/schema.h"
 
 #include <QFile>

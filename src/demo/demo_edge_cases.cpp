@@ -1,5 +1,5 @@
-#include "platform/db/demo_builders.h"
-#include "platform/db/demo_data.h"
+#include "demo/demo_builders.h"
+#include "demo/demo_data.h"
 
 #include <functional>
 #include <string>
