@@ -2,8 +2,8 @@
 
 #include "desktop/qt_application.h"
 #include "platform/host/desktop/desktop_host.h"
-#include "platform/host/testing/sqlite_fixture.h"
 #include "support/selection_lookups.h"
+#include "support/sqlite_fixture.h"
 #include "views/shipped_views.h"
 
 #include <QCheckBox>

@@ -4,8 +4,8 @@
 #include "platform/dataview/render/dataview_widget.h"
 #include "platform/host/desktop/desktop_host.h"
 #include "platform/host/scripted_host.h"
-#include "platform/host/testing/sqlite_fixture.h"
 #include "support/process_movements.h"
+#include "support/sqlite_fixture.h"
 #include "views/shipped_views.h"
 
 #include <QDir>

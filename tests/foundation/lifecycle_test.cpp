@@ -3,10 +3,10 @@
 #include "platform/dataview/model/dataview.h"
 #include "platform/host/dialogs/selection_dialog.h"
 #include "platform/host/menu.h"
-#include "platform/host/testing/sqlite_fixture.h"
-#include "platform/host/testing/test_host.h"
 #include "screens/screens.h"
 #include "support/qt_application.h"
+#include "support/sqlite_fixture.h"
+#include "support/test_host.h"
 #include "views/shipped_views.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "platform/host/dialogs/selection_dialog.h"
 
 #include "platform/host/scripted_host.h"
-#include "platform/host/testing/sqlite_fixture.h"
 #include "support/qt_application.h"
 #include "support/selection_lookups.h"
+#include "support/sqlite_fixture.h"
 #include "views/shipped_views.h"
 
 #include <gtest/gtest.h>

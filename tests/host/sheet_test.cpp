@@ -4,10 +4,10 @@
 #include "platform/db/transaction.h"
 #include "platform/host/database_connection.h"
 #include "platform/host/runtime_errors.h"
-#include "platform/host/testing/sqlite_fixture.h"
-#include "platform/host/testing/test_host.h"
 #include "platform/host/w_sheet_man_universal.h"
 #include "support/qt_application.h"
+#include "support/sqlite_fixture.h"
+#include "support/test_host.h"
 
 #include <QSignalSpy>
 

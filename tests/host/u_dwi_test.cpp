@@ -3,9 +3,9 @@
 #include "fixture_views.h"
 #include "platform/dataview/model/dataview.h"
 #include "platform/host/runtime_errors.h"
-#include "platform/host/testing/sqlite_fixture.h"
-#include "platform/host/testing/test_host.h"
 #include "support/qt_application.h"
+#include "support/sqlite_fixture.h"
+#include "support/test_host.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "platform/host/u_irpf.h"
 
-#include "platform/host/testing/sqlite_fixture.h"
 #include "support/qt_application.h"
+#include "support/sqlite_fixture.h"
 
 #include <gtest/gtest.h>
 

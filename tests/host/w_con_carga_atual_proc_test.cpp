@@ -1,9 +1,9 @@
 #include "platform/host/dialogs/w_con_carga_atual_proc.h"
 
 #include "platform/host/scripted_host.h"
-#include "platform/host/testing/sqlite_fixture.h"
 #include "support/process_movements.h"
 #include "support/qt_application.h"
+#include "support/sqlite_fixture.h"
 #include "views/shipped_views.h"
 
 #include <QJsonArray>
@@ -63,7 +63,8 @@ TEST_F(ConCargaAtualProcTest, ShowsTheProcessWhereItIsNowAndItsMovementsNewestFi
 TEST_F(ConCargaAtualProcTest, ANumberWithoutOrganisationPartIsItsOwnProcess) {
     for (const QString &organisation : {QStringLiteral(""), QString()}) {
         SCOPED_TRACE(organisation.isNull() ? "null" : "empty");
-        const w_con_carga_atual_proc window(test::processRecord(organisation, 2013, 2345), environment());
+        const w_con_carga_atual_proc window(test::processRecord(organisation, 2013, 2345),
+                                            environment());
         EXPECT_EQ(window.heading(), QStringLiteral("Processo 02345/2013"));
         ASSERT_EQ(window.movements().size(), 1);
         EXPECT_EQ(window.currentLocation()->since, QStringLiteral("20/01/2014 15:10:00"));

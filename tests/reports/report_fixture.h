@@ -2,12 +2,12 @@
 
 #include "platform/dataview/layout/page_model.h"
 #include "platform/dataview/model/compiled_view.h"
-#include "platform/host/testing/sqlite_fixture.h"
-#include "platform/host/testing/test_host.h"
 #include "platform/host/u_dwi.h"
 #include "platform/host/u_irpf.h"
 #include "reports/print_flow.h"
 #include "support/qt_application.h"
+#include "support/sqlite_fixture.h"
+#include "support/test_host.h"
 
 #include <QHash>
 #include <QStringList>

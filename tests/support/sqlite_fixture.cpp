@@ -1,4 +1,4 @@
-#include "platform/host/testing/sqlite_fixture.h"
+#include "support/sqlite_fixture.h"
 
 #include "platform/db/schema.h"
 

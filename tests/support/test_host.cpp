@@ -1,4 +1,4 @@
-#include "platform/host/testing/test_host.h"
+#include "support/test_host.h"
 
 namespace fv {
 
