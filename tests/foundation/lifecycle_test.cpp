@@ -1,7 +1,7 @@
 #include "foundation/query_sheet.h"
 #include "foundation/screen_table.h"
 #include "platform/dataview/model/dataview.h"
-#include "platform/host/dialogs/selection_dialog.h"
+#include "platform/host/dialogs/selection_dialog_model.h"
 #include "platform/host/menu.h"
 #include "screens/screens.h"
 #include "support/qt_application.h"

@@ -1,7 +1,7 @@
 #include "screens/w_con_historico_responsab.h"
 
 #include "platform/dataview/model/dataview.h"
-#include "platform/host/dialogs/selection_dialog.h"
+#include "platform/host/dialogs/selection_dialog_model.h"
 #include "screen_fixture.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "platform/dataview/layout/report_layout.h"
 #include "platform/dataview/model/dataview.h"
-#include "platform/host/dialogs/selection_dialog.h"
+#include "platform/host/dialogs/selection_dialog_model.h"
 #include "screen_fixture.h"
 
 #include <gtest/gtest.h>

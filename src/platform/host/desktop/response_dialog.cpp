@@ -1,6 +1,6 @@
 #include "platform/host/desktop/response_dialog.h"
 
-#include "platform/host/desktop/selection_dialog.h"
+#include "platform/host/desktop/selection_dialog_widget.h"
 #include "platform/host/desktop/w_con_carga_atual_proc_dialog.h"
 
 namespace fv {

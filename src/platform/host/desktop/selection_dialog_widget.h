@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/host/desktop/response_dialog.h"
-#include "platform/host/dialogs/selection_dialog.h"
+#include "platform/host/dialogs/selection_dialog_model.h"
 
 class QLabel;
 

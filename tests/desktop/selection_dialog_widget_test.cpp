@@ -1,4 +1,4 @@
-#include "platform/host/desktop/selection_dialog.h"
+#include "platform/host/desktop/selection_dialog_widget.h"
 
 #include "desktop/qt_application.h"
 #include "platform/host/desktop/desktop_host.h"

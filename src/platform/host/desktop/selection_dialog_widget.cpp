@@ -1,4 +1,4 @@
-#include "platform/host/desktop/selection_dialog.h"
+#include "platform/host/desktop/selection_dialog_widget.h"
 
 #include "platform/host/desktop/dialog_buttons.h"
 #include "platform/host/desktop/message_box.h"

@@ -1,4 +1,4 @@
-#include "platform/host/dialogs/selection_dialog.h"
+#include "platform/host/dialogs/selection_dialog_model.h"
 
 #include <stdexcept>
 
