@@ -35,10 +35,10 @@ class SelectionDialogTest : public ::testing::Test {
         ASSERT_TRUE(db->error().isEmpty()) << db->error().toStdString();
     }
 
-    std::unique_ptr<SelectionDialog> open(const char *name, const s_parms &parm = {}) {
-        return std::make_unique<SelectionDialog>(*findSelectionDialog(QString::fromLatin1(name)),
-                                                 parm,
-                                                 DialogEnvironment{views, db->sqlca(), kToday});
+    std::unique_ptr<SelectionDialogWidget> open(const char *name, const s_parms &parm = {}) {
+        return std::make_unique<SelectionDialogWidget>(
+            *findSelectionDialog(QString::fromLatin1(name)), parm,
+            DialogEnvironment{views, db->sqlca(), kToday});
     }
 
     template <typename W>
@@ -57,7 +57,7 @@ class SelectionDialogTest : public ::testing::Test {
     }
 
     // What the user is told on OK, and whether the dialog stayed open.
-    static QString refusalOnOk(SelectionDialog &d) {
+    static QString refusalOnOk(SelectionDialogWidget &d) {
         QString said;
         ModalAnswers answers({[&](QWidget *w) {
             auto *box = qobject_cast<QMessageBox *>(w);
@@ -140,8 +140,8 @@ TEST_F(SelectionDialogTest, UnitNamesAreShownWhole) {
         "DEPARTAMENTO DE ADMINISTRAÇÃO ACADÊMICA E REGISTRO GERAL', ''), ('030100000000', "
         "'DRH', 'RECURSOS HUMANOS', 'DRH - DEPARTAMENTO DE RECURSOS HUMANOS', '')")});
     ASSERT_TRUE(named.error().isEmpty()) << named.error().toStdString();
-    SelectionDialog d(*findSelectionDialog(QStringLiteral("w_sel_esp_con_unidades")), s_parms{},
-                      DialogEnvironment{views, named.sqlca(), kToday});
+    SelectionDialogWidget d(*findSelectionDialog(QStringLiteral("w_sel_esp_con_unidades")),
+                            s_parms{}, DialogEnvironment{views, named.sqlca(), kToday});
     d.show();
     const QListWidget &units = *child<QListWidget>(d, "cod_org");
     ASSERT_EQ(units.count(), 2);
@@ -237,7 +237,7 @@ TEST_F(SelectionDialogTest, CancelReturnsTheRecordPassed) {
 TEST_F(SelectionDialogTest, TheDesktopHostOpensEachByName) {
     DesktopHost host(views, db->sqlca(), HostSettings{}, shippedResponseDialogs());
     ModalAnswers answers({[&](QWidget *w) {
-        auto *shown = qobject_cast<SelectionDialog *>(w);
+        auto *shown = qobject_cast<SelectionDialogWidget *>(w);
         ASSERT_TRUE(shown);
         child<QListWidget>(*shown, "cod_org")->setCurrentRow(2);
         shown->accept();

@@ -11,8 +11,8 @@
 
 namespace fv {
 
-SelectionDialog::SelectionDialog(const SelectionDialogSpec &spec, const s_parms &parm,
-                                 const DialogEnvironment &environment, QWidget *parent)
+SelectionDialogWidget::SelectionDialogWidget(const SelectionDialogSpec &spec, const s_parms &parm,
+                                             const DialogEnvironment &environment, QWidget *parent)
     : ResponseDialog(parent), m_model(spec, parm, environment.today) {
     setWindowTitle(spec.title);
     QString error;
@@ -34,16 +34,16 @@ SelectionDialog::SelectionDialog(const SelectionDialogSpec &spec, const s_parms 
     layout->addWidget(acceptCancelButtons(this));
 }
 
-QString SelectionDialog::lookupError() const {
+QString SelectionDialogWidget::lookupError() const {
     return m_error->text();
 }
 
-void SelectionDialog::takeChoices() {
+void SelectionDialogWidget::takeChoices() {
     for (qsizetype i = 0; i < m_editors.size(); ++i)
         m_editors.at(i)->take(m_model.fields()[i]);
 }
 
-void SelectionDialog::accept() {
+void SelectionDialogWidget::accept() {
     takeChoices();
     if (const QString refusal = m_model.validate(); !refusal.isEmpty()) {
         makeMessageBox(QStringLiteral("Atenção"), refusal, Icon::Exclamation, Buttons::OK, 1, this)
@@ -53,7 +53,7 @@ void SelectionDialog::accept() {
     ResponseDialog::accept();
 }
 
-std::optional<s_parms> SelectionDialog::returned() const {
+std::optional<s_parms> SelectionDialogWidget::returned() const {
     return result() == QDialog::Accepted ? m_model.confirmed() : m_model.cancelled();
 }
 
@@ -62,7 +62,8 @@ void addSelectionDialogs(ResponseDialogRegistry &registry) {
         registry.add({selectionWindow(spec),
                       [spec](const s_parms &parm, const DialogEnvironment &environment,
                              QWidget *parent) -> std::unique_ptr<ResponseDialog> {
-                          return std::make_unique<SelectionDialog>(spec, parm, environment, parent);
+                          return std::make_unique<SelectionDialogWidget>(spec, parm, environment,
+                                                                         parent);
                       }});
     }
 }

@@ -12,11 +12,11 @@ class FieldEditor;
 // A selection dialog of the desktop host: one editor per field of its model, in order, under
 // the lookups' failure when they could not be read. OK with a field missing or wrong says which
 // and keeps the dialog open.
-class SelectionDialog : public ResponseDialog {
+class SelectionDialogWidget : public ResponseDialog {
     Q_OBJECT
   public:
-    SelectionDialog(const SelectionDialogSpec &spec, const s_parms &parm,
-                    const DialogEnvironment &environment, QWidget *parent = nullptr);
+    SelectionDialogWidget(const SelectionDialogSpec &spec, const s_parms &parm,
+                          const DialogEnvironment &environment, QWidget *parent = nullptr);
 
     std::optional<s_parms> returned() const override;
     // The lookups' failure, shown above the fields; empty when they were read.
