@@ -2,8 +2,8 @@
 #include "desktop/qt_application.h"
 #include "platform/dataview/model/dataview.h"
 #include "platform/db/transaction.h"
+#include "platform/host/access_errors.h"
 #include "platform/host/desktop/prompt_dialog.h"
-#include "platform/host/runtime_errors.h"
 #include "support/pdf_text.h"
 #include "views/shipped_views.h"
 

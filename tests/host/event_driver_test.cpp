@@ -1,5 +1,5 @@
 #include "platform/host/event_driver.h"
-#include "platform/host/runtime_errors.h"
+#include "platform/host/access_errors.h"
 #include "platform/host/scripted_host.h"
 
 #include <gtest/gtest.h>

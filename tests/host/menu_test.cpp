@@ -1,5 +1,5 @@
 #include "platform/host/menu.h"
-#include "platform/host/runtime_errors.h"
+#include "platform/host/access_errors.h"
 
 #include <QSignalSpy>
 

@@ -2,8 +2,8 @@
 
 #include "fixture_views.h"
 #include "platform/dataview/model/dataview.h"
+#include "platform/host/access_errors.h"
 #include "platform/host/records_json.h"
-#include "platform/host/runtime_errors.h"
 #include "support/qt_application.h"
 
 #include <QFileInfo>

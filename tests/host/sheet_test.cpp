@@ -2,8 +2,8 @@
 
 #include "fixture_views.h"
 #include "platform/db/transaction.h"
+#include "platform/host/access_errors.h"
 #include "platform/host/database_connection.h"
-#include "platform/host/runtime_errors.h"
 #include "platform/host/w_sheet_man_universal.h"
 #include "support/qt_application.h"
 #include "support/sqlite_fixture.h"

@@ -2,7 +2,7 @@
 
 #include "fixture_views.h"
 #include "platform/dataview/model/dataview.h"
-#include "platform/host/runtime_errors.h"
+#include "platform/host/access_errors.h"
 #include "support/qt_application.h"
 #include "support/sqlite_fixture.h"
 #include "support/test_host.h"

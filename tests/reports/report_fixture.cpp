@@ -1,6 +1,6 @@
 #include "report_fixture.h"
 
-#include "platform/host/runtime_errors.h"
+#include "platform/host/access_errors.h"
 #include "views/shipped_views.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "platform/host/host_context.h"
 
-#include "platform/host/runtime_errors.h"
+#include "platform/host/access_errors.h"
 
 namespace fv {
 

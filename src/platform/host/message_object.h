@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/host/access_errors.h"
 #include "platform/host/records.h"
-#include "platform/host/runtime_errors.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/host/runtime_errors.h"
+#include "platform/host/access_errors.h"
 
 #include <QString>
 

@@ -3,9 +3,9 @@
 #include "platform/dataview/layout/missing_bitmaps.h"
 #include "platform/dataview/model/dataview.h"
 #include "platform/dataview/render/print_job.h"
+#include "platform/host/access_errors.h"
 #include "platform/host/edit_mask.h"
 #include "platform/host/records_json.h"
-#include "platform/host/runtime_errors.h"
 
 #include <QJsonArray>
 

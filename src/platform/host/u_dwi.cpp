@@ -1,8 +1,8 @@
 #include "platform/host/u_dwi.h"
 
 #include "platform/dataview/model/dataview.h"
+#include "platform/host/access_errors.h"
 #include "platform/host/host_context.h"
-#include "platform/host/runtime_errors.h"
 
 #include <array>
 #include <utility>

@@ -1,7 +1,7 @@
 #include "platform/host/w_sheet_man_universal.h"
 
+#include "platform/host/access_errors.h"
 #include "platform/host/menu.h"
-#include "platform/host/runtime_errors.h"
 
 namespace fv {
 

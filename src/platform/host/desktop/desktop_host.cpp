@@ -1,10 +1,10 @@
 #include "platform/host/desktop/desktop_host.h"
 
 #include "platform/dataview/layout/missing_bitmaps.h"
+#include "platform/host/access_errors.h"
 #include "platform/host/desktop/cancel_dialog.h"
 #include "platform/host/desktop/message_box.h"
 #include "platform/host/desktop/prompt_dialog.h"
-#include "platform/host/runtime_errors.h"
 
 #include <QMainWindow>
 #include <QStatusBar>
