@@ -91,7 +91,6 @@ TEST_F(ExportTableTest, CellsHoldTheShownTextAndTheNumberOrDateItShows) {
         const ExportCell cell = table.cell(view, c.row, c.column);
         EXPECT_EQ(cell.text, QString::fromUtf8(c.text)) << c.row << "," << c.column;
         EXPECT_EQ(cell.value, c.value) << c.row << "," << c.column;
-        EXPECT_EQ(table.text(view, c.row, c.column), cell.text) << c.row << "," << c.column;
     }
 }
 

@@ -190,6 +190,44 @@ TEST_F(ListExportTest, ReplacesAnExistingFileWithAnOrdinaryOne) {
     EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("lista.csv")});
 }
 
+// A text that a spreadsheet would take for a formula, and its field in the CSV.
+struct FormulaCase {
+    const char *name;
+    const char *field;
+};
+
+TEST_F(ListExportTest, CsvQuotesATextThatBeginsLikeAFormulaButNotANumber) {
+    const FormulaCase cases[] = {
+        {"=1+2", "\"'=1+2\""},
+        {"=HYPERLINK(\"http://x\";\"y\")", "\"'=HYPERLINK(\"\"http://x\"\";\"\"y\"\")\""},
+        {"=cmd|' /C calc'!A0", "\"'=cmd|' /C calc'!A0\""},
+        {"+55 21", "\"'+55 21\""},
+        {"-5", "\"'-5\""},  // a text, though it reads as a number
+        {"@SOMA(A1:A2)", "\"'@SOMA(A1:A2)\""},
+        {"\tTAB", "\"'\tTAB\""},
+        {"\r=1", "\"'\r=1\""},
+        {"A=1", "A=1"},
+        {"", ""},
+    };
+    view.setDataObject(QStringLiteral("e_lista"));
+    for (const FormulaCase &c : cases)
+        test::appendRow(view, {test::text("00000001"), Value::string(QString::fromUtf8(c.name)),
+                               test::text("T"), Value(), Value(), Value::integer(-5)});
+    const QString file = path(QStringLiteral("formulas.csv"));
+    ASSERT_EQ(exportList(view, file, ExportFormat::Csv), QString());
+
+    // The number column shows -5 as a number on every row: unquoted.
+    QByteArray rows;
+    for (const FormulaCase &c : cases)
+        rows +=
+            "00000001," + QByteArray(c.field) + ",Titular,,Em gest\xC3\xA3o,-5,Matr. 00000001\r\n";
+    QFile raw(file);
+    ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+    const QByteArray bytes = raw.readAll();
+    const qsizetype headings = bytes.indexOf("\r\n") + 2;
+    EXPECT_EQ(bytes.mid(headings).toStdString(), rows.toStdString());
+}
+
 struct FailureCase {
     ExportFormat format;
     const char *file;  // in the test's folder

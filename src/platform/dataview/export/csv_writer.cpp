@@ -9,13 +9,13 @@ CsvWriter::CsvWriter(const QString &fileName) : m_file(fileName) {}
 void CsvWriter::begin(const ExportTable &, const ExportHeadings &headings) {
     m_file.write(QByteArrayLiteral("\xEF\xBB\xBF"));
     for (const QString &heading : headings.columns)
-        addField(heading);
+        addField(heading, false);
     endLine();
 }
 
 void CsvWriter::writeRow(const std::vector<ExportCell> &cells, int) {
     for (const ExportCell &cell : cells)
-        addField(cell.text);
+        addField(cell.text, cell.value.isInteger());
     endLine();
 }
 
@@ -23,17 +23,22 @@ void CsvWriter::finish() {
     m_file.commit();
 }
 
-void CsvWriter::addField(const QString &text) {
+void CsvWriter::addField(const QString &text, bool number) {
     if (m_fields++ > 0)
         m_line += QLatin1Char(',');
-    const bool quoted = std::any_of(text.begin(), text.end(), [](QChar c) {
-        return c == u',' || c == u'"' || c == u'\r' || c == u'\n';
-    });
+    // A spreadsheet takes a text that begins like a formula for one.
+    const bool formula =
+        !number && !text.isEmpty() && QStringView(u"=+-@\t\r").contains(text.front());
+    const bool quoted = formula || std::any_of(text.begin(), text.end(), [](QChar c) {
+                            return c == u',' || c == u'"' || c == u'\r' || c == u'\n';
+                        });
     if (!quoted) {
         m_line += text;
         return;
     }
     m_line += QLatin1Char('"');
+    if (formula)
+        m_line += QLatin1Char('\'');
     for (QChar c : text) {
         if (c == u'"')
             m_line += QLatin1Char('"');

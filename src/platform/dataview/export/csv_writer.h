@@ -8,18 +8,20 @@ namespace fv {
 // A list as CSV (RFC 4180): UTF-8 with a byte order mark (so that Excel, like LibreOffice,
 // reads it as UTF-8), a line of column headings, then one line per row with the texts the list
 // shows, separated by commas, lines ended by CR LF. A field holding a comma, a double quote or a
-// line break is quoted, its double quotes doubled. The heading block and group sheets are the
-// workbook's: a CSV file holds the table alone.
+// line break is quoted, its double quotes doubled. A text that begins with =, +, -, @, a tab or a
+// carriage return is quoted with a single quote before it, so that no spreadsheet takes it for
+// a formula; a number (a cell that shows exactly a whole number) is written as it is, "-5"
+// included. The heading block and group sheets are the workbook's: a CSV file holds the table
+// alone.
 class CsvWriter : public ListWriter {
   public:
     explicit CsvWriter(const QString &fileName);
-    bool typed() const override { return false; }
     void begin(const ExportTable &table, const ExportHeadings &headings) override;
     void writeRow(const std::vector<ExportCell> &cells, int breakLevel) override;
     void finish() override;
 
   private:
-    void addField(const QString &text);
+    void addField(const QString &text, bool number);
     void endLine();
 
     StagedFile m_file;

@@ -216,11 +216,6 @@ const CompiledObject *ExportTable::shown(const DataView &view, long row, int col
     return nullptr;
 }
 
-QString ExportTable::text(const DataView &view, long row, int column) const {
-    const CompiledObject *object = shown(view, row, column);
-    return object ? view.displayText(row, *object) : QString();
-}
-
 ExportCell ExportTable::cell(const DataView &view, long row, int column) const {
     const CompiledObject *object = shown(view, row, column);
     if (!object)

@@ -61,8 +61,6 @@ class ExportTable {
     QStringList headingBlock(const DataView &view) const;
     // What column shows on row (1..rowCount): its text, and the number or date it shows.
     ExportCell cell(const DataView &view, long row, int column) const;
-    // Its text alone.
-    QString text(const DataView &view, long row, int column) const;
 
   private:
     // The object the column shows on row; nullptr when none is visible there.

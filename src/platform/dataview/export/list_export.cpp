@@ -39,7 +39,6 @@ QString exportList(const DataView &view, const QString &fileName, ExportFormat f
             writer = std::make_unique<XlsxWriter>(fileName);
         writer->begin(table, {table.headingBlock(view), table.headings(view)});
         std::vector<ExportCell> cells(static_cast<std::size_t>(table.columns().size()));
-        const bool typed = writer->typed();
         for (long row = 1; row <= view.rowCount(); ++row) {
             // Group columns show their group's first row, as the group header does.
             const int breakLevel = view.groupBreakLevel(row);
@@ -47,11 +46,7 @@ QString exportList(const DataView &view, const QString &fileName, ExportFormat f
                 const int level = table.columns()[c].level;
                 if (level != 0 && (breakLevel == 0 || level < breakLevel))
                     continue;
-                ExportCell &cell = cells[static_cast<std::size_t>(c)];
-                if (typed)
-                    cell = table.cell(view, row, static_cast<int>(c));
-                else
-                    cell.text = table.text(view, row, static_cast<int>(c));
+                cells[static_cast<std::size_t>(c)] = table.cell(view, row, static_cast<int>(c));
             }
             writer->writeRow(cells, breakLevel);
         }

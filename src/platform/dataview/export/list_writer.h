@@ -21,8 +21,6 @@ struct ExportHeadings {
 class ListWriter {
   public:
     virtual ~ListWriter() = default;
-    // Whether the cells it takes carry the numbers and dates they show, or their texts alone.
-    virtual bool typed() const = 0;
     virtual void begin(const ExportTable &table, const ExportHeadings &headings) = 0;
     // cells: one per column of the table; group columns hold their group's values.
     // breakLevel: the outermost group level that opens a new group at this row (0: none).

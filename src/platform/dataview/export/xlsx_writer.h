@@ -25,7 +25,6 @@ class XlsxWriter : public ListWriter {
   public:
     explicit XlsxWriter(const QString &fileName);
     ~XlsxWriter() override;
-    bool typed() const override { return true; }
     void begin(const ExportTable &table, const ExportHeadings &headings) override;
     void writeRow(const std::vector<ExportCell> &cells, int breakLevel) override;
     void finish() override;
