@@ -1,6 +1,6 @@
-# The Debian package, from the release build: cmake --preset release &&
-# cmake --build --preset release && (cd build/release && cpack -G DEB) gives
-# build/release/ferrovane_<version>_<arch>.deb, installed with apt-get install ./ferrovane_*.deb.
+# The Debian package, from the package build (neither tests nor benchmarks): cmake --preset
+# package && cmake --build --preset package && (cd build/package && cpack -G DEB) gives
+# build/package/ferrovane_<version>_<arch>.deb, installed with apt-get install ./ferrovane_*.deb.
 # The libraries' packages come from dpkg-shlibdeps; the Qt SQL drivers and the fonts the reports
 # are measured with are loaded at run time, so they are named here: SQLite (the demo database)
 # is needed, PostgreSQL and ODBC (SQL Server) recommended, the ODBC drivers suggested.

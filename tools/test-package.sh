@@ -1,18 +1,18 @@
 #!/bin/sh
-# Builds the Debian package from the release preset, installs it with apt (as root, or through
-# sudo) and runs the installed programs from their installed paths: the demo database and the
-# inactive-holders report to PDF, read back with pdftotext.
+# Builds the Debian package from the package preset (no tests, no benchmarks), installs it with
+# apt (as root, or through sudo) and runs the installed programs from their installed paths: the
+# demo database and the inactive-holders report to PDF, read back with pdftotext.
 set -eu
 cd "$(dirname "$0")/.."
 sudo=""
 [ "$(id -u)" = 0 ] || sudo=sudo
 
-cmake --preset release
-cmake --build --preset release -j"$(nproc)"
-rm -f build/release/ferrovane_*.deb
-(cd build/release && cpack -G DEB)
-set -- build/release/ferrovane_*.deb
-[ "$#" -eq 1 ] && [ -f "$1" ] || { echo "test-package: no single package in build/release" >&2; exit 1; }
+cmake --preset package
+cmake --build --preset package -j"$(nproc)"
+rm -f build/package/ferrovane_*.deb
+(cd build/package && cpack -G DEB)
+set -- build/package/ferrovane_*.deb
+[ "$#" -eq 1 ] && [ -f "$1" ] || { echo "test-package: no single package in build/package" >&2; exit 1; }
 # --reinstall: this build's package, even when one of the same version is installed.
 DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --reinstall "./$1"
 
