@@ -124,5 +124,82 @@ TEST_F(SettingsNotUnderstoodTest, GivingUpLeavesTheFileAsItWas) {
     EXPECT_EQ(bytesNow(), kBytes);
 }
 
+// The frame at start over a settings file it cannot read: the user's connection saved as UTF-16.
+class SettingsUnreadableTest : public FrameTest {
+  protected:
+    void SetUp() override {
+        FrameTest::SetUp();
+        const QString text = QStringLiteral(
+            "[connection]\r\nbackend=postgresql\r\nhost=db.auditoria\r\nuser=leitor\r\n");
+        bytes = QByteArray("\xff\xfe") +
+                QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+        QFile ini(file);
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(bytes);
+    }
+
+    QByteArray bytesNow() const {
+        QFile ini(file);
+        EXPECT_TRUE(ini.open(QIODevice::ReadOnly));
+        return ini.readAll();
+    }
+
+    const QString file = dir.filePath(QStringLiteral("utf16.ini"));
+    const QString problem = QStringLiteral(
+                                "O arquivo de configurações \"%1\" não pôde ser lido: não é um "
+                                "texto INI em UTF-8. Ele foi mantido como está; as configurações "
+                                "confirmadas a seguir o substituirão por inteiro.")
+                                .arg(file);
+    QByteArray bytes;
+};
+
+TEST_F(SettingsUnreadableTest, IsToldAndLeftAsItWasWhenTheUserGivesUp) {
+    {
+        SettingsStore settings(file);
+        const std::unique_ptr<MainFrame> frame = makeFrame(settings);
+        QStringList shown;
+        {
+            ModalAnswers answers({answerBox(2, &shown)});  // Não
+            EXPECT_FALSE(frame->connectDatabase());
+            EXPECT_EQ(answers.pending(), 0);
+        }
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_EQ(shown[0], problem +
+                                QStringLiteral("\n\nDeseja revisar as configurações de "
+                                               "conexão? | Arquivo de configurações: ") +
+                                file);
+        frame->close();  // keeps the frame's layout where it can
+    }
+    EXPECT_EQ(bytesNow(), bytes);
+}
+
+TEST_F(SettingsUnreadableTest, TheSettingsConfirmedReplaceIt) {
+    SettingsStore settings(file);
+    const std::unique_ptr<MainFrame> frame = makeFrame(settings);
+    QStringList shown;
+    {
+        ModalAnswers answers({answerBox(1, &shown), [this](QWidget *w) {
+                                  auto *dialog = qobject_cast<SettingsDialog *>(w);
+                                  ASSERT_NE(dialog, nullptr);
+                                  EXPECT_EQ(dialog->backendBox()->currentIndex(), -1);
+                                  EXPECT_EQ(dialog->problemLabel()->text(), problem);
+                                  EXPECT_EQ(bytesNow(), bytes);
+                                  dialog->backendBox()->setCurrentIndex(
+                                      dialog->backendBox()->findData(
+                                          static_cast<int>(ConnectionSettings::Backend::SQLite)));
+                                  dialog->fileEdit()->setText(demoDb());
+                                  dialog->accept();
+                              }});
+        EXPECT_TRUE(frame->connectDatabase());
+        EXPECT_EQ(answers.pending(), 0);
+    }
+    EXPECT_TRUE(frame->session().sqlca().isConnected());
+    EXPECT_TRUE(settings.sync());
+    const std::optional<ConnectionSettings> stored = SettingsStore(file).connection();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->file, demoDb());
+    EXPECT_FALSE(bytesNow().contains('%')) << bytesNow().toStdString();
+}
+
 }  // namespace
 }  // namespace fv

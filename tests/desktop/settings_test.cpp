@@ -163,6 +163,66 @@ TEST(SettingsStoreTest, EveryProblemIsTold) {
     EXPECT_TRUE(stored->problems[1].contains(QStringLiteral("\"port\"")));
 }
 
+// Files QSettings cannot read: bytes of no INI text, and the user's connection saved as UTF-16.
+struct UnreadableCase {
+    const char *name;
+    QByteArray bytes;
+};
+
+void PrintTo(const UnreadableCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
+QByteArray utf16(const QString &text) {
+    return QByteArray("\xff\xfe") +
+           QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+}
+
+const UnreadableCase kUnreadable[] = {
+    {"Garbage", QByteArray("\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR\x00\x01", 18)},
+    {"Utf16", utf16(QStringLiteral("[connection]\r\nbackend=postgresql\r\nhost=db.auditoria\r\n"
+                                   "database=ferrovane\r\nuser=leitor\r\n"))},
+};
+
+class UnreadableFileTest : public ::testing::TestWithParam<UnreadableCase> {};
+
+TEST_P(UnreadableFileTest, IsToldAndKeptUntilSettingsAreStored) {
+    QTemporaryDir dir;
+    const QString file = writeIni(dir, GetParam().bytes);
+    {
+        SettingsStore store(file);
+        EXPECT_FALSE(store.connection());
+        const std::optional<StoredConnection> stored = store.storedConnection();
+        ASSERT_TRUE(stored);
+        EXPECT_FALSE(stored->backendUnderstood);
+        EXPECT_EQ(stored->problems,
+                  QStringList{QStringLiteral("O arquivo de configurações \"%1\" não pôde ser lido: "
+                                             "não é um texto INI em UTF-8. Ele foi mantido como "
+                                             "está; as configurações confirmadas a seguir o "
+                                             "substituirão por inteiro.")
+                                  .arg(file)});
+        store.setFrameLayout("geometria", "barras");
+        EXPECT_TRUE(store.sync());
+    }
+    EXPECT_EQ(fileBytes(file), GetParam().bytes);
+
+    ConnectionSettings connection;
+    connection.file = QStringLiteral("/srv/ferrovane.db");
+    {
+        SettingsStore store(file);
+        store.setConnection(connection);
+        EXPECT_TRUE(store.sync());
+    }
+    const SettingsStore store(file);
+    EXPECT_EQ(store.connection(), connection);
+    EXPECT_FALSE(fileBytes(file).contains('%')) << fileBytes(file).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnreadableFileTest, ::testing::ValuesIn(kUnreadable),
+                         [](const ::testing::TestParamInfo<UnreadableCase> &p) {
+                             return std::string(p.param.name);
+                         });
+
 struct ConnectionCase {
     const char *name;
     ConnectionSettings connection;
@@ -363,6 +423,20 @@ TEST_F(FirstStartTest, AConnectionNotUnderstoodIsLeftAsKept) {
         EXPECT_TRUE(useDemoOnFirstStart(store, &error)) << error.toStdString();
     }
     EXPECT_EQ(fileBytes(file), bytes);
+    EXPECT_FALSE(QFileInfo::exists(demoDatabaseFile()));
+}
+
+TEST_F(FirstStartTest, AnUnreadableFileIsLeftAsKept) {
+    for (const UnreadableCase &c : kUnreadable) {
+        SCOPED_TRACE(c.name);
+        const QString file = writeIni(config, c.bytes);
+        {
+            SettingsStore store(file);
+            QString error;
+            EXPECT_TRUE(useDemoOnFirstStart(store, &error)) << error.toStdString();
+        }
+        EXPECT_EQ(fileBytes(file), c.bytes);
+    }
     EXPECT_FALSE(QFileInfo::exists(demoDatabaseFile()));
 }
 

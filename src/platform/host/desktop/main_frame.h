@@ -28,9 +28,9 @@ class StatusPanel;
 // toolbar is hidden. Commands that cannot act are disabled; Janela lists the open sheets.
 //
 // It connects to the database of the settings (asking the password of a server backend), tells
-// what failed when the database cannot be reached, at start or later, or which setting holds a
-// value it does not understand, and offers the settings again (nothing stored before the user
-// confirms them); it keeps running without a connection, but opens no screen without one: it
+// what failed when the database cannot be reached, at start or later, which setting holds a
+// value it does not understand or that the settings file cannot be read, and offers the settings
+// again (nothing stored before the user confirms them); it keeps running without a connection, but opens no screen without one: it
 // offers to connect first. New settings keep the open sheets; a new connection is made when the
 // connection's settings changed. The status bar keeps the connection and the row count of the
 // active list, and tells where a PDF was written. Size, place and bars are kept between runs.

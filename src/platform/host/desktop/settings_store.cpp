@@ -1,5 +1,7 @@
 #include "platform/host/desktop/settings_store.h"
 
+#include <QFile>
+
 #include <algorithm>
 
 namespace fv {
@@ -72,6 +74,28 @@ int wholeNumber(const QSettings &settings, const QString &key, int least, int mo
     return fallback;
 }
 
+// Why the settings could not be read from their file; empty when they were (or there is none).
+// QSettings takes any bytes for text and keeps what it made of a file for the process, so the
+// bytes are looked at here.
+QString unreadableReason(const QSettings &settings) {
+    QFile file(settings.fileName());
+    if (!file.exists())
+        return {};
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral(
+                   "O arquivo de configurações \"%1\" não pôde ser aberto para "
+                   "leitura: %2.")
+            .arg(file.fileName(), file.errorString());
+    const QByteArray bytes = file.readAll();
+    settings.allKeys();  // reads the file, which sets the status
+    if (bytes.isValidUtf8() && !bytes.contains('\0') && settings.status() == QSettings::NoError)
+        return {};
+    return QStringLiteral(
+               "O arquivo de configurações \"%1\" não pôde ser lido: não é um texto INI em "
+               "UTF-8.")
+        .arg(file.fileName());
+}
+
 }  // namespace
 
 QString backendKey(ConnectionSettings::Backend backend) {
@@ -95,18 +119,43 @@ std::optional<ConnectionSettings::Backend> backendFromKey(const QString &key) {
 }
 
 SettingsStore::SettingsStore()
-    : m_settings(QStringLiteral("Ferrovane"), QStringLiteral("Ferrovane")) {}
+    : m_settings(
+          std::make_unique<QSettings>(QStringLiteral("Ferrovane"), QStringLiteral("Ferrovane"))),
+      m_unreadable(unreadableReason(*m_settings)) {}
 
-SettingsStore::SettingsStore(const QString &iniFile) : m_settings(iniFile, QSettings::IniFormat) {}
+SettingsStore::SettingsStore(const QString &iniFile)
+    : m_settings(std::make_unique<QSettings>(iniFile, QSettings::IniFormat)),
+      m_unreadable(unreadableReason(*m_settings)) {}
+
+void SettingsStore::replaceUnreadable() {
+    if (m_unreadable.isEmpty())
+        return;
+    const QString file = m_settings->fileName();
+    const QSettings::Format format = m_settings->format();
+    m_settings.reset();  // nothing pending: the file is not written
+    // Read again, it would give the same error; and QSettings may still hold what it made of it.
+    QFile::remove(file);
+    m_settings = std::make_unique<QSettings>(file, format);
+    m_settings->clear();
+    m_unreadable.clear();
+}
 
 std::optional<StoredConnection> SettingsStore::storedConnection() const {
-    const QStringList keys = m_settings.allKeys();
+    if (!m_unreadable.isEmpty()) {
+        StoredConnection unreadable;
+        unreadable.backendUnderstood = false;
+        unreadable.problems.append(
+            m_unreadable + QStringLiteral(" Ele foi mantido como está; as configurações "
+                                          "confirmadas a seguir o substituirão por inteiro."));
+        return unreadable;
+    }
+    const QStringList keys = m_settings->allKeys();
     if (std::none_of(keys.cbegin(), keys.cend(),
                      [](const QString &key) { return key.startsWith(kConnectionGroup); }))
         return std::nullopt;
     StoredConnection stored;
     ConnectionSettings &c = stored.settings;
-    const QVariant backend = m_settings.value(kBackend);
+    const QVariant backend = m_settings->value(kBackend);
     if (const std::optional<ConnectionSettings::Backend> known =
             backendFromKey(keptText(backend))) {
         c.backend = *known;
@@ -118,15 +167,15 @@ std::optional<StoredConnection> SettingsStore::storedConnection() const {
                 : QStringLiteral("A configuração \"%1\" não foi informada. Valores aceitos: %2.")
                       .arg(settingName(kBackend), backendKeys()));
     }
-    c.file = m_settings.value(kFile).toString();
-    c.host = m_settings.value(kHost).toString();
-    c.port = wholeNumber(m_settings, kPort, 1, 65535, c.port, &stored.problems);
-    c.database = m_settings.value(kDatabase).toString();
-    c.user = m_settings.value(kUser).toString();
-    c.odbc = m_settings.value(kOdbc).toString();
-    c.connectTimeout = wholeNumber(m_settings, kConnectTimeout, 1, ConnectionSettings::kMaxTimeout,
+    c.file = m_settings->value(kFile).toString();
+    c.host = m_settings->value(kHost).toString();
+    c.port = wholeNumber(*m_settings, kPort, 1, 65535, c.port, &stored.problems);
+    c.database = m_settings->value(kDatabase).toString();
+    c.user = m_settings->value(kUser).toString();
+    c.odbc = m_settings->value(kOdbc).toString();
+    c.connectTimeout = wholeNumber(*m_settings, kConnectTimeout, 1, ConnectionSettings::kMaxTimeout,
                                    c.connectTimeout, &stored.problems);
-    c.queryTimeout = wholeNumber(m_settings, kQueryTimeout, 1, ConnectionSettings::kMaxTimeout,
+    c.queryTimeout = wholeNumber(*m_settings, kQueryTimeout, 1, ConnectionSettings::kMaxTimeout,
                                  c.queryTimeout, &stored.problems);
     return stored;
 }
@@ -139,57 +188,63 @@ std::optional<ConnectionSettings> SettingsStore::connection() const {
 }
 
 void SettingsStore::setConnection(const ConnectionSettings &c) {
-    m_settings.setValue(kBackend, backendKey(c.backend));
-    m_settings.setValue(kFile, c.file);
-    m_settings.setValue(kHost, c.host);
-    m_settings.setValue(kPort, c.port);
-    m_settings.setValue(kDatabase, c.database);
-    m_settings.setValue(kUser, c.user);
-    m_settings.setValue(kOdbc, c.odbc);
-    m_settings.setValue(kConnectTimeout, c.connectTimeout);
-    m_settings.setValue(kQueryTimeout, c.queryTimeout);
+    replaceUnreadable();
+    m_settings->setValue(kBackend, backendKey(c.backend));
+    m_settings->setValue(kFile, c.file);
+    m_settings->setValue(kHost, c.host);
+    m_settings->setValue(kPort, c.port);
+    m_settings->setValue(kDatabase, c.database);
+    m_settings->setValue(kUser, c.user);
+    m_settings->setValue(kOdbc, c.odbc);
+    m_settings->setValue(kConnectTimeout, c.connectTimeout);
+    m_settings->setValue(kQueryTimeout, c.queryTimeout);
 }
 
 HostSettings SettingsStore::host() const {
     HostSettings h;
-    h.bitmapFolder = m_settings.value(kBitmaps).toString();
-    h.printerName = m_settings.value(kPrinter).toString();
-    h.pdfFolder = m_settings.value(kPdfFolder).toString();
-    h.organisation.endereco = m_settings.value(kEndereco).toString();
-    h.organisation.bairro = m_settings.value(kBairro).toString();
-    h.organisation.municipio = m_settings.value(kMunicipio).toString();
-    h.organisation.cep = m_settings.value(kCep).toString();
-    h.organisation.telefone = m_settings.value(kTelefone).toString();
+    h.bitmapFolder = m_settings->value(kBitmaps).toString();
+    h.printerName = m_settings->value(kPrinter).toString();
+    h.pdfFolder = m_settings->value(kPdfFolder).toString();
+    h.organisation.endereco = m_settings->value(kEndereco).toString();
+    h.organisation.bairro = m_settings->value(kBairro).toString();
+    h.organisation.municipio = m_settings->value(kMunicipio).toString();
+    h.organisation.cep = m_settings->value(kCep).toString();
+    h.organisation.telefone = m_settings->value(kTelefone).toString();
     return h;
 }
 
 void SettingsStore::setHost(const HostSettings &h) {
-    m_settings.setValue(kBitmaps, h.bitmapFolder);
-    m_settings.setValue(kPrinter, h.printerName);
-    m_settings.setValue(kPdfFolder, h.pdfFolder);
-    m_settings.setValue(kEndereco, h.organisation.endereco);
-    m_settings.setValue(kBairro, h.organisation.bairro);
-    m_settings.setValue(kMunicipio, h.organisation.municipio);
-    m_settings.setValue(kCep, h.organisation.cep);
-    m_settings.setValue(kTelefone, h.organisation.telefone);
+    replaceUnreadable();
+    m_settings->setValue(kBitmaps, h.bitmapFolder);
+    m_settings->setValue(kPrinter, h.printerName);
+    m_settings->setValue(kPdfFolder, h.pdfFolder);
+    m_settings->setValue(kEndereco, h.organisation.endereco);
+    m_settings->setValue(kBairro, h.organisation.bairro);
+    m_settings->setValue(kMunicipio, h.organisation.municipio);
+    m_settings->setValue(kCep, h.organisation.cep);
+    m_settings->setValue(kTelefone, h.organisation.telefone);
 }
 
 QByteArray SettingsStore::frameGeometry() const {
-    return m_settings.value(kGeometry).toByteArray();
+    return m_settings->value(kGeometry).toByteArray();
 }
 
 QByteArray SettingsStore::frameState() const {
-    return m_settings.value(kState).toByteArray();
+    return m_settings->value(kState).toByteArray();
 }
 
 void SettingsStore::setFrameLayout(const QByteArray &geometry, const QByteArray &state) {
-    m_settings.setValue(kGeometry, geometry);
-    m_settings.setValue(kState, state);
+    if (!m_unreadable.isEmpty())
+        return;  // not worth replacing the user's file
+    m_settings->setValue(kGeometry, geometry);
+    m_settings->setValue(kState, state);
 }
 
 bool SettingsStore::sync() {
-    m_settings.sync();
-    return m_settings.status() == QSettings::NoError;
+    if (!m_unreadable.isEmpty())
+        return true;  // nothing is stored in it, so nothing pending
+    m_settings->sync();
+    return m_settings->status() == QSettings::NoError;
 }
 
 }  // namespace fv

@@ -6,6 +6,7 @@
 #include <QSettings>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 namespace fv {
@@ -29,6 +30,10 @@ struct StoredConnection {
 // print/printer, print/pdfFolder; organisation/endereco, organisation/bairro,
 // organisation/municipio, organisation/cep, organisation/telefone; window/geometry,
 // window/state.
+//
+// A file that cannot be read (not INI text in UTF-8) is kept as it is: its connection is one not
+// understood, with the reason as its problem, the frame's layout is not kept in it, and the
+// first connection or host settings stored replace it whole.
 class SettingsStore {
   public:
     // The application's own settings (QSettings with organisation and application "Ferrovane").
@@ -53,10 +58,14 @@ class SettingsStore {
 
     // Writes pending changes to the file; false when it could not.
     bool sync();
-    QString fileName() const { return m_settings.fileName(); }
+    QString fileName() const { return m_settings->fileName(); }
 
   private:
-    QSettings m_settings;
+    // Drops what was read of an unreadable file, so that what is stored next replaces it.
+    void replaceUnreadable();
+
+    std::unique_ptr<QSettings> m_settings;
+    QString m_unreadable;  // why the file could not be read; empty when it was
 };
 
 QString backendKey(ConnectionSettings::Backend backend);
