@@ -79,7 +79,7 @@ TEST_F(ConCargaAtualProcDialogTest, AProcessWithoutMovementsSaysSoAndPrintsNothi
 TEST_F(ConCargaAtualProcDialogTest, ImprimirPrintsTheMovementsListThroughTheHost) {
     const auto dialog = open(test::processRecord(QStringLiteral("QAVI"), 2015, 123));
     QTest::mouseClick(dialog->printButton(), Qt::LeftButton);
-    const QList<PrintEntry> prints = printer.entries<PrintEntry>();
+    const QList<PrintEntry> prints = printer.record().entries<PrintEntry>();
     ASSERT_EQ(prints.size(), 1);
     EXPECT_EQ(prints.at(0).mode, PrintEntry::Mode::Record);
     ASSERT_EQ(prints.at(0).views.size(), 1);
@@ -95,7 +95,7 @@ TEST_F(ConCargaAtualProcDialogTest, TheListLooksItsLogoUpInTheHostsBitmapFolder)
     lists.bitmapFolder = folder.path();
     const auto dialog = open(test::processRecord(QStringLiteral("QAVI"), 2015, 123), lists);
     dialog->list()->repaint();
-    const QList<StatusEntry> told = printer.entries<StatusEntry>();
+    const QList<StatusEntry> told = printer.record().entries<StatusEntry>();
     ASSERT_EQ(told.size(), 1);
     EXPECT_TRUE(
         told.at(0).text.contains(QDir(folder.path()).filePath(QStringLiteral("Velmlogo.bmp"))))

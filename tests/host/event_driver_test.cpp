@@ -47,10 +47,10 @@ TEST_F(EventDriverTest, ARuntimeErrorEndsTheScriptIsReportedAndGivesMinusOne) {
     ASSERT_EQ(driver.fired().size(), 1);
     ASSERT_TRUE(driver.fired().at(0).runtimeError);
     EXPECT_TRUE(driver.fired().at(0).runtimeError->contains(QStringLiteral("dw_9")));
-    const auto errors = host.entries<RuntimeErrorEntry>();
+    const auto errors = host.record().entries<RuntimeErrorEntry>();
     ASSERT_EQ(errors.size(), 1);
     EXPECT_EQ(errors.at(0).where, QStringLiteral("w_con_x.open"));
-    EXPECT_EQ(host.entries<FiredEvent>().size(), 1);
+    EXPECT_EQ(host.record().entries<FiredEvent>().size(), 1);
 }
 
 }  // namespace

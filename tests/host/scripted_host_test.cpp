@@ -44,7 +44,7 @@ TEST(ScriptedHost, MessageBoxesTakeTheScriptedButtonsThenTheDefault) {
               2);
     EXPECT_EQ(host.MessageBox(QStringLiteral("t"), QStringLiteral("duas")), 1);
 
-    const auto boxes = host.entries<MessageBoxEntry>();
+    const auto boxes = host.record().entries<MessageBoxEntry>();
     ASSERT_EQ(boxes.size(), 4);
     EXPECT_TRUE(boxes.at(0).scripted);
     EXPECT_EQ(boxes.at(1).refused, QList<int>{3});
@@ -77,7 +77,7 @@ TEST(ScriptedHost, DialogsReturnTheScriptedRecordsCancelOrNothing) {
     host.OpenWithParm(QStringLiteral("w_sel_esp_teste"), passed, message);  // script ran out
     EXPECT_TRUE(message.PowerObjectParm.get().cancelado);
 
-    const auto dialogs = host.entries<DialogEntry>();
+    const auto dialogs = host.record().entries<DialogEntry>();
     ASSERT_EQ(dialogs.size(), 4);
     EXPECT_EQ(dialogs.at(0).passed, passed);
     EXPECT_TRUE(dialogs.at(2).scripted);
@@ -93,7 +93,7 @@ TEST(ScriptedHost, ARecordTheWindowRefusesIsRecordedAndTheNextAnswerUsed) {
     MessageObject message;
     host.OpenWithParm(QStringLiteral("w_sel_esp_teste"), s_parms{}, message);
     EXPECT_EQ(message.PowerObjectParm.get().string_arg.get(1), QStringLiteral("01"));
-    const auto dialogs = host.entries<DialogEntry>();
+    const auto dialogs = host.record().entries<DialogEntry>();
     ASSERT_EQ(dialogs.size(), 1);
     EXPECT_EQ(dialogs.at(0).refused, QStringList{QStringLiteral("Informe a unidade.")});
 }
@@ -115,7 +115,7 @@ TEST(ScriptedHost, PromptsPassThroughTheEditMaskAndCancelWhenTheScriptRunsOut) {
         host.f_arg_valor(QStringLiteral("t"), QStringLiteral("S"), mask, QString()).isNull());
     EXPECT_TRUE(
         host.f_arg_valor(QStringLiteral("t"), QStringLiteral("S"), mask, QString()).isNull());
-    const auto prompts = host.entries<PromptEntry>();
+    const auto prompts = host.record().entries<PromptEntry>();
     ASSERT_EQ(prompts.size(), 3);
     EXPECT_EQ(prompts.at(0).refused.size(), 1);
     EXPECT_TRUE(prompts.at(1).scripted);  // a scripted cancel
@@ -160,7 +160,7 @@ TEST(ScriptedHost, ProgressDisplaysAreCancelledAtTheirScriptedStepThenRunToTheEn
         for (int done = 0; done <= d.total; ++done)
             EXPECT_EQ(progress->step(done), d.cancelledAt < 0 || done < d.cancelledAt) << done;
     }
-    const QList<ProgressEntry> entries = host.entries<ProgressEntry>();
+    const QList<ProgressEntry> entries = host.record().entries<ProgressEntry>();
     ASSERT_EQ(entries.size(), 4);
     EXPECT_EQ(entries.at(0).done, 2);
     EXPECT_TRUE(entries.at(0).cancelled);
@@ -171,8 +171,7 @@ TEST(ScriptedHost, ProgressDisplaysAreCancelledAtTheirScriptedStepThenRunToTheEn
     EXPECT_TRUE(entries.at(2).scripted);
     EXPECT_FALSE(entries.at(3).scripted);
 
-    const QJsonObject first =
-        host.toJson().value(QStringLiteral("entries")).toArray().at(0).toObject();
+    const QJsonObject first = host.record().toJson().at(0).toObject();
     EXPECT_EQ(first, (QJsonObject{{QStringLiteral("type"), QStringLiteral("progress")},
                                   {QStringLiteral("task"), QStringLiteral("Preparando")},
                                   {QStringLiteral("total"), 4},
@@ -195,7 +194,7 @@ class ScriptedHostPrinting : public ::testing::Test {
 TEST_F(ScriptedHostPrinting, WithoutAPdfFolderJobsAreLaidOutAndRecordedOnly) {
     ScriptedHost host(HostScript{}, HostSettings{});
     EXPECT_EQ(host.Print(view, true), 1);
-    const auto prints = host.entries<PrintEntry>();
+    const auto prints = host.record().entries<PrintEntry>();
     ASSERT_EQ(prints.size(), 1);
     EXPECT_EQ(prints.at(0).mode, PrintEntry::Mode::Print);
     EXPECT_TRUE(prints.at(0).cancelDialog);
@@ -228,7 +227,7 @@ TEST_F(ScriptedHostPrinting, AJobGathersViewsAndCancellingItPrintsNothing) {
     EXPECT_EQ(host.PrintClose(job), 1);
     EXPECT_EQ(host.PrintClose(job), -1);
 
-    const auto prints = host.entries<PrintEntry>();
+    const auto prints = host.record().entries<PrintEntry>();
     ASSERT_EQ(prints.size(), 2);
     EXPECT_EQ(prints.at(0).outcome, PrintEntry::Outcome::Cancelled);
     const PrintEntry &printed = prints.at(1);
@@ -247,7 +246,7 @@ TEST_F(ScriptedHostPrinting, TheRecordPrintAsksThePrintDialogOnlyWhenTold) {
     EXPECT_EQ(host.PrintRecord(view, false), 1);  // the scripted cancel is not used here
     EXPECT_EQ(host.PrintRecord(view, true), -1);
     EXPECT_EQ(host.PrintRecord(view, true), 1);  // script ran out: the dialog prints
-    const auto prints = host.entries<PrintEntry>();
+    const auto prints = host.record().entries<PrintEntry>();
     ASSERT_EQ(prints.size(), 3);
     EXPECT_FALSE(prints.at(0).printDialog);
     EXPECT_EQ(prints.at(0).outcome, PrintEntry::Outcome::Recorded);
@@ -265,7 +264,7 @@ TEST_F(ScriptedHostPrinting, TheRecordIsWrittenAsJsonInOrder) {
     host.reportRuntimeError(QStringLiteral("w_con_x.open"),
                             NullObjectError(QStringLiteral("dw_2")));
 
-    const QJsonArray entries = host.toJson().value(QStringLiteral("entries")).toArray();
+    const QJsonArray entries = host.record().toJson();
     ASSERT_EQ(entries.size(), 4);
     QStringList types;
     for (const QJsonValue &e : entries)

@@ -284,7 +284,7 @@ TEST(SelectionScripted, TheScriptedHostAnswersEveryDialogThroughItsCheck) {
     host.OpenWithParm(QStringLiteral("W_SEL_ESP_CON_TIPORESP_E_DATAS"), s_parms{}, message);
     ASSERT_TRUE(message.PowerObjectParm.isValid());
     EXPECT_EQ(message.PowerObjectParm.get(), good);
-    const DialogEntry entry = host.entries<DialogEntry>().at(0);
+    const DialogEntry entry = host.record().entries<DialogEntry>().at(0);
     ASSERT_EQ(entry.refused.size(), 1);
     EXPECT_EQ(entry.refused.at(0), checkSelection(dialog(kTipo), wide));
     EXPECT_THROW(selectionWindow(QStringLiteral("w_sel_esp_con_tipo_resp_e_data")),

@@ -149,7 +149,7 @@ TEST_F(ConCargaAtualProcTest, PrintsTheMovementsThroughTheRecordPrint) {
     const w_con_carga_atual_proc window(test::processRecord(QStringLiteral("QAVI"), 2015, 123),
                                         environment());
     EXPECT_EQ(window.print(host), 1);
-    const QList<PrintEntry> prints = host.entries<PrintEntry>();
+    const QList<PrintEntry> prints = host.record().entries<PrintEntry>();
     ASSERT_EQ(prints.size(), 1);
     EXPECT_EQ(prints.at(0).mode, PrintEntry::Mode::Record);
     EXPECT_TRUE(prints.at(0).printDialog);
@@ -176,9 +176,9 @@ class ScriptedConCargaAtualProcTest : public ConCargaAtualProcTest {
         ScriptedHost host(*parsed, HostSettings{}, {conCargaAtualProcWindow()});
         host.attachDatabase(s_views, db->sqlca());
         host.OpenWithParm(QStringLiteral("w_con_carga_atual_proc"), passed(), message);
-        const QList<DialogEntry> dialogs = host.entries<DialogEntry>();
+        const QList<DialogEntry> dialogs = host.record().entries<DialogEntry>();
         EXPECT_EQ(dialogs.size(), 1);
-        const QJsonArray entries = host.toJson().value(QStringLiteral("entries")).toArray();
+        const QJsonArray entries = host.record().toJson();
         EXPECT_EQ(entries.at(0).toObject().value(QStringLiteral("shown")).toObject(),
                   dialogs.value(0).shown);
         return dialogs.value(0);

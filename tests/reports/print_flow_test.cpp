@@ -276,7 +276,7 @@ TEST_F(AllRowsFlow, AnUnrecognisedStatusCancelsTheJobAndLeavesTheRestUnprocessed
     EXPECT_EQ(job.views.size(), 1);  // the first report had been added, and is dropped
     EXPECT_EQ(irpf->asked, order.mid(0, 2));
     // The progress display ended at the second row without a cancel.
-    const QList<ProgressEntry> progress = test->host().entries<ProgressEntry>();
+    const QList<ProgressEntry> progress = test->host().record().entries<ProgressEntry>();
     ASSERT_EQ(progress.size(), 1);
     EXPECT_EQ(progress.at(0).done, 1);
     EXPECT_FALSE(progress.at(0).cancelled);
@@ -285,7 +285,7 @@ TEST_F(AllRowsFlow, AnUnrecognisedStatusCancelsTheJobAndLeavesTheRestUnprocessed
 TEST_F(AllRowsFlow, EveryRowIsAStepOfTheProgressDisplay) {
     test->script().messageBoxes = {1};
     EXPECT_EQ(print(), 0);
-    const QList<ProgressEntry> progress = test->host().entries<ProgressEntry>();
+    const QList<ProgressEntry> progress = test->host().record().entries<ProgressEntry>();
     ASSERT_EQ(progress.size(), 1);
     EXPECT_EQ(progress.at(0).task, QStringLiteral("Preparando os relatórios para impressão..."));
     EXPECT_EQ(progress.at(0).total, 4);
@@ -311,7 +311,7 @@ TEST_F(AllRowsFlow, ACancelInTheProgressCancelsTheJobAndEndsQuietly) {
         EXPECT_EQ(job.views.size(), c.added);
         EXPECT_EQ(irpf->asked, order.mid(0, std::min(c.step, 3)));
         EXPECT_EQ(test->messageBoxes().size(), boxesBefore + 1);  // the question alone
-        EXPECT_TRUE(test->host().entries<ProgressEntry>().last().cancelled);
+        EXPECT_TRUE(test->host().record().entries<ProgressEntry>().last().cancelled);
     }
 }
 

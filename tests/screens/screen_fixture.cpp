@@ -83,7 +83,7 @@ void ScreenFixture::load(const QStringList &rows, HostSettings settings,
 
 long ScreenFixture::result(const QString &event) const {
     long last = -99;
-    for (const FiredEvent &e : test->host().entries<FiredEvent>()) {
+    for (const FiredEvent &e : test->host().record().entries<FiredEvent>()) {
         if (e.event == event)
             last = e.result;
     }

@@ -205,7 +205,7 @@ TEST_F(IndividualScreen, TheMarkMovesWithTheStatusAndAnUnknownStatusLeavesNoMark
     EXPECT_EQ(marks(sheet), QStringLiteral("[] [] []"));
     EXPECT_FALSE(sheet.dw_1->model().redraw());
     EXPECT_TRUE(test->messageBoxes().isEmpty());
-    const QList<StatusEntry> status = test->host().entries<StatusEntry>();
+    const QList<StatusEntry> status = test->host().record().entries<StatusEntry>();
     ASSERT_EQ(status.size(), 1);
     EXPECT_EQ(status.at(0).text,
               QStringLiteral("Matrícula 00001234: situação do IRPF não reconhecida; nenhuma "

@@ -172,7 +172,7 @@ TEST_F(InativosTest, ACancelledSelectionReturnsOneAndNothingIsRetrieved) {
     InativosAfterSelection screen(test->context());
     screen.build();
     screen.openSheet();
-    const QList<FiredEvent> fired = test->host().entries<FiredEvent>();
+    const QList<FiredEvent> fired = test->host().record().entries<FiredEvent>();
     const auto selection = std::find_if(fired.begin(), fired.end(), [](const FiredEvent &e) {
         return e.event == QLatin1String("ue_janela_selecao");
     });

@@ -119,7 +119,7 @@ class TipoResponsabTest : public ScreenFixture {
         screen.MenuID()->clickToolbarButton(QStringLiteral("m_funcoes1.m_imprimerelatrio"));
     }
 
-    QList<ProgressEntry> progress() const { return test->host().entries<ProgressEntry>(); }
+    QList<ProgressEntry> progress() const { return test->host().record().entries<ProgressEntry>(); }
 
     static QStringList registrations(const PrintEntry &job) {
         QStringList out;

@@ -26,7 +26,7 @@ TestHost::TestHost(const ViewRegistry &views, Transaction &sqlca, SheetFactory f
 
 QStringList TestHost::events(const QString &object) const {
     QStringList names;
-    for (const FiredEvent &event : m_host.entries<FiredEvent>()) {
+    for (const FiredEvent &event : m_host.record().entries<FiredEvent>()) {
         if (event.object == object)
             names.append(event.event);
     }

@@ -30,11 +30,15 @@ class TestHost {
 
     // The events fired on an object (a sheet's class, or "<class>.dw_1"), by name, in order.
     QStringList events(const QString &object) const;
-    QList<MessageBoxEntry> messageBoxes() const { return m_host.entries<MessageBoxEntry>(); }
-    QList<DialogEntry> dialogs() const { return m_host.entries<DialogEntry>(); }
-    QList<PromptEntry> prompts() const { return m_host.entries<PromptEntry>(); }
-    QList<PrintEntry> prints() const { return m_host.entries<PrintEntry>(); }
-    QList<RuntimeErrorEntry> runtimeErrors() const { return m_host.entries<RuntimeErrorEntry>(); }
+    QList<MessageBoxEntry> messageBoxes() const {
+        return m_host.record().entries<MessageBoxEntry>();
+    }
+    QList<DialogEntry> dialogs() const { return m_host.record().entries<DialogEntry>(); }
+    QList<PromptEntry> prompts() const { return m_host.record().entries<PromptEntry>(); }
+    QList<PrintEntry> prints() const { return m_host.record().entries<PrintEntry>(); }
+    QList<RuntimeErrorEntry> runtimeErrors() const {
+        return m_host.record().entries<RuntimeErrorEntry>();
+    }
 
   private:
     ScriptedHost m_host;

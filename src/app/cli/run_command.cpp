@@ -2,7 +2,6 @@
 
 #include "app/cli/checked_output.h"
 #include "app/cli/connection_options.h"
-#include "app/cli/run_record.h"
 #include "app/cli/run_script.h"
 #include "foundation/screen_table.h"
 #include "platform/dataview/export/list_export.h"
@@ -77,9 +76,9 @@ struct Failure {
 // what the database said.
 QString failedWork(const ScriptedHost &host) {
     QStringList failed;
-    for (const DbErrorEntry &e : host.entries<DbErrorEntry>())
+    for (const DbErrorEntry &e : host.record().entries<DbErrorEntry>())
         failed.append(QStringLiteral("retrieval failed in %1: %2").arg(e.where, e.error));
-    for (const PrintEntry &e : host.entries<PrintEntry>()) {
+    for (const PrintEntry &e : host.record().entries<PrintEntry>()) {
         if (e.outcome == PrintEntry::Outcome::Failed)
             failed.append(QStringLiteral("print of %1 failed: %2").arg(e.title, e.error));
     }
@@ -204,16 +203,10 @@ void checkRow(u_dwi &list, const RunCommand &command) {
             2, QStringLiteral("%1: dw_1 has %2 rows").arg(command.toString()).arg(list.RowCount())};
 }
 
-// The lists a run exported, each placed after the host entries recorded before it.
-struct RunExports {
-    const ScriptedHost &host;
-    QList<ExportRecord> done;
-};
-
 // Runs one command as the user would give it; a command the screen cannot take is a Failure,
-// and so is an export that fails.
+// and so is an export that fails. An export is recorded among the host's entries.
 void perform(HostContext &context, w_sheet_man_universal &sheet, const RunCommand &command,
-             RunExports &exports) {
+             RunRecord &record) {
     switch (command.kind) {
         case RunCommand::Kind::PrintRecord:
             context.m_mdi_ancestral().click(QStringLiteral("m_arq.m_imp"));
@@ -253,13 +246,9 @@ void perform(HostContext &context, w_sheet_man_universal &sheet, const RunComman
             const DataView &list = control(sheet, QStringLiteral("dw_1")).model();
             const ExportFormat format = *exportFormatOf(command.file);
             const QString file = QFileInfo(command.file).absoluteFilePath();
-            const ExportRecord done{exports.host.record().size(),
-                                    list.dataObject(),
-                                    file,
-                                    toString(format),
-                                    list.rowCount(),
-                                    exportList(list, file, format)};
-            exports.done.append(done);
+            const ExportEntry done{list.dataObject(), file, toString(format), list.rowCount(),
+                                   exportList(list, file, format)};
+            record.add(done);
             if (!done.error.isEmpty())
                 throw Failure{1, done.error};
             return;
@@ -335,10 +324,9 @@ int run(RunOptions &options) {
     QJsonObject record{{QStringLiteral("screen"), sheet->ClassName()}};
     std::optional<Failure> stopped;
     QStringList done;
-    RunExports exports{host, {}};
     for (const RunCommand &command : script->commands) {
         try {
-            perform(context, *sheet, command, exports);
+            perform(context, *sheet, command, host.record());
         } catch (const Failure &f) {
             stopped = f;
             break;
@@ -354,9 +342,7 @@ int run(RunOptions &options) {
     record.insert(QStringLiteral("dw_1"),
                   listToJson(control(*sheet, QStringLiteral("dw_1")).model()));
     sheets.closeAll();
-    record.insert(
-        QStringLiteral("entries"),
-        entriesWithExports(host.toJson().value(QStringLiteral("entries")).toArray(), exports.done));
+    record.insert(QStringLiteral("entries"), host.record().toJson());
     record.insert(QStringLiteral("completed"), !stopped.has_value());
     if (const QString failed = writeRecord(record, options.recordFile()); !failed.isEmpty())
         throw Failure{1, failed};

@@ -5,181 +5,10 @@
 #include "platform/dataview/render/print_job.h"
 #include "platform/host/access_errors.h"
 #include "platform/host/edit_mask.h"
-#include "platform/host/records_json.h"
-
-#include <QJsonArray>
 
 #include <stdexcept>
 
 namespace fv {
-
-namespace {
-
-QJsonValue textToJson(const QString &s) {
-    return s.isNull() ? QJsonValue(QJsonValue::Null) : QJsonValue(s);
-}
-
-PrintedView snapshot(const DataView &view) {
-    PrintedView printed;
-    printed.view = view.dataObject();
-    printed.rows = view.rowCount();
-    printed.arguments = view.retrievalArguments();
-    if (const CompiledView *compiled = view.view()) {
-        compiled->forEachBand([&](const QString &, const CompiledBand &band) {
-            for (const CompiledObject &object : band.objects) {
-                if (object.def->type == ViewObject::Type::Text && !object.def->name.isEmpty())
-                    printed.texts.append({object.def->name, view.objectText(object.def->name)});
-            }
-        });
-    }
-    return printed;
-}
-
-QJsonObject toJson(const PrintedView &printed) {
-    QJsonArray arguments;
-    for (const Value &v : printed.arguments)
-        arguments.append(valueToJson(v));
-    QJsonObject texts;
-    for (const auto &[name, text] : printed.texts)
-        texts.insert(name, text);
-    return QJsonObject{{QStringLiteral("view"), printed.view},
-                       {QStringLiteral("rows"), static_cast<double>(printed.rows)},
-                       {QStringLiteral("arguments"), arguments},
-                       {QStringLiteral("texts"), texts},
-                       {QStringLiteral("pages"), printed.pages}};
-}
-
-QJsonArray intsToJson(const QList<int> &values) {
-    QJsonArray out;
-    for (int v : values)
-        out.append(v);
-    return out;
-}
-
-struct EntryToJson {
-    QJsonObject operator()(const FiredEvent &e) const {
-        QJsonObject o{{QStringLiteral("type"), QStringLiteral("event")},
-                      {QStringLiteral("object"), e.object},
-                      {QStringLiteral("event"), e.event},
-                      {QStringLiteral("result"), static_cast<double>(e.result)}};
-        if (e.runtimeError)
-            o.insert(QStringLiteral("runtimeError"), *e.runtimeError);
-        return o;
-    }
-    QJsonObject operator()(const MessageBoxEntry &e) const {
-        return QJsonObject{{QStringLiteral("type"), QStringLiteral("messageBox")},
-                           {QStringLiteral("title"), e.title},
-                           {QStringLiteral("text"), e.text},
-                           {QStringLiteral("icon"), toString(e.icon)},
-                           {QStringLiteral("buttons"), toString(e.buttons)},
-                           {QStringLiteral("defaultButton"), e.defaultButton},
-                           {QStringLiteral("answer"), e.answer},
-                           {QStringLiteral("refused"), intsToJson(e.refused)},
-                           {QStringLiteral("scripted"), e.scripted}};
-    }
-    QJsonObject operator()(const DialogEntry &e) const {
-        QJsonObject o{{QStringLiteral("type"), QStringLiteral("dialog")},
-                      {QStringLiteral("window"), e.window},
-                      {QStringLiteral("passed"), toJson(e.passed)},
-                      {QStringLiteral("returned"),
-                       e.returned ? QJsonValue(toJson(*e.returned)) : QJsonValue(QJsonValue::Null)},
-                      {QStringLiteral("refused"), QJsonArray::fromStringList(e.refused)},
-                      {QStringLiteral("scripted"), e.scripted}};
-        if (!e.shown.isEmpty())
-            o.insert(QStringLiteral("shown"), e.shown);
-        return o;
-    }
-    QJsonObject operator()(const PromptEntry &e) const {
-        return QJsonObject{{QStringLiteral("type"), QStringLiteral("prompt")},
-                           {QStringLiteral("title"), e.title},
-                           {QStringLiteral("kind"), e.kind},
-                           {QStringLiteral("editMask"), e.editMask},
-                           {QStringLiteral("initialText"), e.initialText},
-                           {QStringLiteral("answer"), textToJson(e.answer)},
-                           {QStringLiteral("refused"), QJsonArray::fromStringList(e.refused)},
-                           {QStringLiteral("scripted"), e.scripted}};
-    }
-    QJsonObject operator()(const PrintEntry &e) const {
-        QJsonArray views;
-        for (const PrintedView &v : e.views)
-            views.append(toJson(v));
-        QJsonObject o{{QStringLiteral("type"), QStringLiteral("print")},
-                      {QStringLiteral("mode"), toString(e.mode)},
-                      {QStringLiteral("title"), e.title},
-                      {QStringLiteral("views"), views},
-                      {QStringLiteral("outcome"), toString(e.outcome)},
-                      {QStringLiteral("pages"), e.pages}};
-        if (e.mode == PrintEntry::Mode::Job)
-            o.insert(QStringLiteral("job"), static_cast<double>(e.job));
-        if (e.mode == PrintEntry::Mode::Print)
-            o.insert(QStringLiteral("cancelDialog"), e.cancelDialog);
-        if (e.mode == PrintEntry::Mode::Record)
-            o.insert(QStringLiteral("printDialog"), e.printDialog);
-        if (!e.file.isEmpty())
-            o.insert(QStringLiteral("file"), e.file);
-        if (!e.error.isEmpty())
-            o.insert(QStringLiteral("error"), e.error);
-        return o;
-    }
-    QJsonObject operator()(const ProgressEntry &e) const {
-        return QJsonObject{{QStringLiteral("type"), QStringLiteral("progress")},
-                           {QStringLiteral("task"), e.task},
-                           {QStringLiteral("total"), e.total},
-                           {QStringLiteral("done"), e.done},
-                           {QStringLiteral("cancelled"), e.cancelled},
-                           {QStringLiteral("scripted"), e.scripted}};
-    }
-    QJsonObject operator()(const RuntimeErrorEntry &e) const {
-        return QJsonObject{{QStringLiteral("type"), QStringLiteral("runtimeError")},
-                           {QStringLiteral("where"), e.where},
-                           {QStringLiteral("message"), e.message}};
-    }
-    QJsonObject operator()(const StatusEntry &e) const {
-        return QJsonObject{{QStringLiteral("type"), QStringLiteral("status")},
-                           {QStringLiteral("text"), e.text}};
-    }
-    QJsonObject operator()(const DbErrorEntry &e) const {
-        return QJsonObject{{QStringLiteral("type"), QStringLiteral("dbError")},
-                           {QStringLiteral("where"), e.where},
-                           {QStringLiteral("error"), e.error}};
-    }
-    QJsonObject operator()(const WarningEntry &e) const {
-        return QJsonObject{{QStringLiteral("type"), QStringLiteral("warning")},
-                           {QStringLiteral("where"), e.where},
-                           {QStringLiteral("text"), e.text},
-                           {QStringLiteral("file"), e.file}};
-    }
-};
-
-}  // namespace
-
-QString toString(PrintEntry::Mode mode) {
-    switch (mode) {
-        case PrintEntry::Mode::Print:
-            return QStringLiteral("print");
-        case PrintEntry::Mode::Record:
-            return QStringLiteral("record");
-        case PrintEntry::Mode::Job:
-            return QStringLiteral("job");
-    }
-    return {};
-}
-
-QString toString(PrintEntry::Outcome outcome) {
-    switch (outcome) {
-        case PrintEntry::Outcome::Open:
-            return QStringLiteral("open");
-        case PrintEntry::Outcome::Printed:
-            return QStringLiteral("printed");
-        case PrintEntry::Outcome::Recorded:
-            return QStringLiteral("recorded");
-        case PrintEntry::Outcome::Cancelled:
-            return QStringLiteral("cancelled");
-        case PrintEntry::Outcome::Failed:
-            return QStringLiteral("failed");
-    }
-    return {};
-}
 
 struct ScriptedHost::OpenJob {
     std::unique_ptr<PrintJob> job;
@@ -220,7 +49,7 @@ int ScriptedHost::MessageBox(const QString &title, const QString &text, Icon ico
     }
     if (!entry.scripted)
         entry.answer = defaultButton >= 1 && defaultButton <= count ? defaultButton : 1;
-    m_record.emplace_back(entry);
+    m_record.add(entry);
     return entry.answer;
 }
 
@@ -278,7 +107,7 @@ void ScriptedHost::OpenWithParm(const QString &window, const s_parms &parm,
         entry.returned = cancelled();
     if (entry.returned)
         message.PowerObjectParm = *entry.returned;
-    m_record.emplace_back(entry);
+    m_record.add(entry);
 }
 
 QString ScriptedHost::f_arg_valor(const QString &title, const QString &kind,
@@ -295,12 +124,12 @@ QString ScriptedHost::f_arg_valor(const QString &title, const QString &kind,
         entry.scripted = true;
         break;
     }
-    m_record.emplace_back(entry);
+    m_record.add(entry);
     return entry.answer;
 }
 
 PrintEntry &ScriptedHost::printEntry(std::size_t index) {
-    return std::get<PrintEntry>(m_record.at(index));
+    return m_record.at<PrintEntry>(index);
 }
 
 int ScriptedHost::Print(const DataView &view, bool showCancelDialog) {
@@ -317,9 +146,9 @@ int ScriptedHost::PrintRecord(const DataView &view, bool withPrintDialog) {
     entry.title = view.dataObject();
     entry.printDialog = withPrintDialog;
     if (withPrintDialog && !m_script.printDialogs.isEmpty() && !m_script.printDialogs.takeFirst()) {
-        entry.views.append(snapshot(view));
+        entry.views.append(printedView(view));
         entry.outcome = PrintEntry::Outcome::Cancelled;
-        m_record.emplace_back(entry);
+        m_record.add(entry);
         return -1;
     }
     return printOne(std::move(entry), view);
@@ -352,8 +181,7 @@ long ScriptedHost::openJob(PrintEntry entry) {
     auto open = std::make_unique<OpenJob>();
     open->job =
         std::make_unique<PrintJob>(PrintTarget::pdfFolder(m_settings.pdfFolder), title, layout);
-    m_record.emplace_back(std::move(entry));
-    open->entry = m_record.size() - 1;
+    open->entry = m_record.add(std::move(entry));
     m_jobs.emplace(number, std::move(open));
     return number;
 }
@@ -368,7 +196,7 @@ int ScriptedHost::PrintDataWindowWithBookmark(long job, const DataView &view,
     if (found == m_jobs.end())
         return -1;
     OpenJob &open = *found->second;
-    PrintedView printed = snapshot(view);
+    PrintedView printed = printedView(view);
     const int before = open.job->pageCount();
     open.job->add(view, bookmark);
     printed.pages = open.job->pageCount() - before;
@@ -395,7 +223,7 @@ int ScriptedHost::finish(OpenJob &open) {
     entry.file = open.job->outputFile();
     const QString where = entry.title;  // entry is not to be used once the record grows
     for (const QString &path : open.job->missingBitmaps().paths())
-        m_record.emplace_back(WarningEntry{where, missingBitmapsText({path}), path});
+        m_record.add(WarningEntry{where, missingBitmapsText({path}), path});
     return 1;
 }
 
@@ -425,7 +253,7 @@ class ScriptedHost::Progress : public ProgressDisplay {
         : m_host(host), m_entry(entry), m_cancelAt(cancelAt) {}
 
     bool step(int done) override {
-        ProgressEntry &entry = std::get<ProgressEntry>(m_host.m_record.at(m_entry));
+        ProgressEntry &entry = m_host.m_record.at<ProgressEntry>(m_entry);
         if (entry.cancelled)
             return false;
         entry.done = done;
@@ -443,8 +271,9 @@ std::unique_ptr<ProgressDisplay> ScriptedHost::progress(const QString &task, int
     std::optional<int> cancelAt;
     if (!m_script.cancelProgress.isEmpty())
         cancelAt = m_script.cancelProgress.takeFirst();
-    m_record.emplace_back(ProgressEntry{task, total, 0, false, cancelAt.has_value()});
-    return std::make_unique<Progress>(*this, m_record.size() - 1, cancelAt);
+    const std::size_t entry =
+        m_record.add(ProgressEntry{task, total, 0, false, cancelAt.has_value()});
+    return std::make_unique<Progress>(*this, entry, cancelAt);
 }
 
 QDate ScriptedHost::Today() {
@@ -452,26 +281,19 @@ QDate ScriptedHost::Today() {
 }
 
 void ScriptedHost::showStatus(const QString &text) {
-    m_record.emplace_back(StatusEntry{text});
+    m_record.add(StatusEntry{text});
 }
 
 void ScriptedHost::reportRuntimeError(const QString &where, const RuntimeError &error) {
-    m_record.emplace_back(RuntimeErrorEntry{where, error.message()});
+    m_record.add(RuntimeErrorEntry{where, error.message()});
 }
 
 void ScriptedHost::dbError(const QString &where, const QString &error) {
-    m_record.emplace_back(DbErrorEntry{where, error});
+    m_record.add(DbErrorEntry{where, error});
 }
 
 void ScriptedHost::eventFired(const FiredEvent &event) {
-    m_record.emplace_back(event);
-}
-
-QJsonObject ScriptedHost::toJson() const {
-    QJsonArray entries;
-    for (const HostRecordEntry &entry : m_record)
-        entries.append(std::visit(EntryToJson{}, entry));
-    return QJsonObject{{QStringLiteral("entries"), entries}};
+    m_record.add(event);
 }
 
 }  // namespace fv

@@ -1,112 +1,20 @@
 #pragma once
 
-#include "platform/db/value.h"
 #include "platform/host/host_context.h"
 #include "platform/host/host_script.h"
 #include "platform/host/host_services.h"
 #include "platform/host/response_window.h"
+#include "platform/host/run_record.h"
 
-#include <QDate>
 #include <QHash>
-#include <QJsonObject>
-#include <QList>
 #include <QString>
-#include <QStringList>
 
 #include <map>
 #include <memory>
-#include <optional>
-#include <variant>
-#include <vector>
 
 namespace fv {
 
 class PrintJob;
-
-// What the scripted host did, one entry per interaction, in order.
-struct MessageBoxEntry {
-    QString title, text;
-    Icon icon = Icon::Information;
-    Buttons buttons = Buttons::OK;
-    int defaultButton = 1;
-    int answer = 1;
-    QList<int> refused;
-    bool scripted = false;
-};
-
-struct DialogEntry {
-    QString window;
-    s_parms passed;
-    std::optional<s_parms> returned;
-    QStringList refused;  // what the window said of the answers it refused
-    bool scripted = false;
-    QJsonObject shown = {};  // what a window that shows something of its own showed
-};
-
-struct PromptEntry {
-    QString title, kind, editMask, initialText;
-    QString answer;  // null: cancelled
-    QStringList refused;
-    bool scripted = false;
-};
-
-// A view as it went into a print: its name, rows, retrieval arguments and the texts of its named
-// text objects at that moment.
-struct PrintedView {
-    QString view;
-    long rows = 0;
-    QList<Value> arguments;
-    QList<std::pair<QString, QString>> texts;
-    int pages = 0;
-};
-
-struct PrintEntry {
-    enum class Mode { Print, Record, Job };
-    enum class Outcome { Open, Printed, Recorded, Cancelled, Failed };
-    Mode mode = Mode::Print;
-    long job = 0;  // Job mode: the number PrintOpen gave
-    QString title;
-    bool cancelDialog = false;  // Print: the runtime's cancel dialog shown
-    bool printDialog = false;   // Record: the print dialog shown
-    QList<PrintedView> views;
-    Outcome outcome = Outcome::Open;
-    QString file;  // written to the PDF folder
-    int pages = 0;
-    QString error;
-};
-
-// A progress display: its task, its steps, the last step it showed and whether the user
-// cancelled there (scripted: a step of cancelProgress was taken for it).
-struct ProgressEntry {
-    QString task;
-    int total = 0;
-    int done = 0;
-    bool cancelled = false;
-    bool scripted = false;
-};
-
-struct RuntimeErrorEntry {
-    QString where, message;
-};
-
-struct StatusEntry {
-    QString text;
-};
-
-// A retrieval that failed: the control ("w_con_inativos.dw_1") and the database's error.
-struct DbErrorEntry {
-    QString where, error;
-};
-
-// Something the user is told that did not stop the work: a print whose bitmap file was not
-// found and printed as a blank space (where: the print's title; file: the full path looked up).
-struct WarningEntry {
-    QString where, text, file;
-};
-
-using HostRecordEntry =
-    std::variant<FiredEvent, MessageBoxEntry, DialogEntry, PromptEntry, PrintEntry, ProgressEntry,
-                 RuntimeErrorEntry, StatusEntry, DbErrorEntry, WarningEntry>;
 
 // Host services for headless runs: answers from a HostScript, everything recorded. Prints are
 // laid out (so page counts are known) and written as PDF files to the settings' PDF folder;
@@ -145,19 +53,9 @@ class ScriptedHost : public HostServices {
     // (ResponseWindow::shows); opening one before they are attached is a std::logic_error.
     void attachDatabase(const ViewRegistry &views, Transaction &sqlca);
 
-    const std::vector<HostRecordEntry> &record() const { return m_record; }
-    template <typename T>
-    QList<T> entries() const {
-        QList<T> out;
-        for (const HostRecordEntry &entry : m_record) {
-            if (const T *e = std::get_if<T>(&entry))
-                out.append(*e);
-        }
-        return out;
-    }
-    // The record as JSON: {"entries": [{"type": "event" | "messageBox" | "dialog" | "prompt" |
-    // "print" | "progress" | "runtimeError" | "status" | "dbError" | "warning", ...}, ...]}.
-    QJsonObject toJson() const;
+    // What the run did, in order; the caller may add what it does itself (an export).
+    const RunRecord &record() const { return m_record; }
+    RunRecord &record() { return m_record; }
 
   private:
     struct OpenJob;
@@ -172,12 +70,9 @@ class ScriptedHost : public HostServices {
     QHash<QString, ResponseWindow> m_windows;  // key: name in lower case
     const ViewRegistry *m_views = nullptr;
     Transaction *m_sqlca = nullptr;
-    std::vector<HostRecordEntry> m_record;
+    RunRecord m_record;
     std::map<long, std::unique_ptr<OpenJob>> m_jobs;
     long m_nextJob = 1;
 };
-
-QString toString(PrintEntry::Mode mode);
-QString toString(PrintEntry::Outcome outcome);
 
 }  // namespace fv
