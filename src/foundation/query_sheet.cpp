@@ -2,18 +2,9 @@
 
 #include "platform/host/menu.h"
 
-#include <stdexcept>
-
 namespace fv {
 
 namespace {
-
-const ScreenRow &rowOf(const QString &className) {
-    const ScreenRow *row = findScreenRow(className);
-    if (!row)
-        throw std::invalid_argument("no screen table row for " + className.toStdString());
-    return *row;
-}
 
 void applyWindow(const WindowRow &row, WindowSettings &window) {
     window.x = row.x;
@@ -42,8 +33,8 @@ void applyControl(const ControlRow &row, ControlSettings &control) {
 
 }  // namespace
 
-QuerySheet::QuerySheet(HostContext &context, const QString &className)
-    : w_sheet_man_universal(context, className), m_screen(rowOf(className)) {
+QuerySheet::QuerySheet(HostContext &context, const ScreenRow &screen)
+    : w_sheet_man_universal(context, screen.className), m_screen(screen) {
     applyWindow(m_screen.window, window);
     if (m_screen.window.title)
         setTitle(*m_screen.window.title);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/screen_table.h"
+#include "foundation/screen_row.h"
 #include "platform/host/object_var.h"
 #include "platform/host/u_dwi.h"
 #include "platform/host/w_sheet_man_universal.h"
@@ -10,13 +10,13 @@
 namespace fv {
 
 // A query screen: the host's ancestor sheet with the seven common events, which every query
-// screen runs the same way with the values of its row in the screen table. A screen class adds
+// screen runs the same way with the values of its screen row. A screen class adds
 // only its own events.
 class QuerySheet : public w_sheet_man_universal {
     Q_OBJECT
   public:
-    // className must have a row in the screen table (std::invalid_argument otherwise).
-    QuerySheet(HostContext &context, const QString &className);
+    // The sheet of the screen that row describes; the row outlives the sheet.
+    QuerySheet(HostContext &context, const ScreenRow &screen);
 
     const ScreenRow &screen() const { return m_screen; }
 

@@ -9,67 +9,10 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 
 namespace fv {
 
 namespace {
-
-const QString kLotacao = QStringLiteral("vw_servd_cod_org_lotacao");
-const QString kCargo = QStringLiteral("vw_servd_cod_cargo");
-
-QList<PrintFlowRow> buildTable() {
-    using V = ReportValue;
-    return {
-        {.className = QStringLiteral("w_con_historico_responsab"),
-         .question =
-             QStringLiteral("Confirma a Impressão do relatório da matrícula selecionada ? "),
-         .rows = PrintedRows::Current,
-         .keyRead = KeyRead::AfterQuestion,
-         .registrationColumn = QStringLiteral("n_num_matr_servidor"),
-         .appointmentDateColumn = QStringLiteral("dat_nomea"),
-         .nameObject = QStringLiteral("vw_servd_nom_resum_servidor"),
-         .referenceDate = ReferenceDate::Today,
-         .retrieveValues = {V::Registration, V::Type, V::AppointmentDate, V::ReferenceDate, V::Unit,
-                            V::Profile},
-         .children = {{QStringLiteral("idwc_cod_org2"), kLotacao},
-                      {QStringLiteral("idwc_cod_cargo"), kCargo}}},
-        {.className = QStringLiteral("w_con_responsabilidades"),
-         .question =
-             QStringLiteral("Confirma a Impressão do relatório com a matrícula selecionada ? "),
-         .rows = PrintedRows::Current,
-         .keyRead = KeyRead::BeforeQuestion,
-         .registrationColumn = QStringLiteral("responsabilidade_num_matr_servidor"),
-         .appointmentDateColumn = QStringLiteral("responsabilidade_dat_nomea"),
-         .nameObject = QStringLiteral("responsabilidade_num_matr_servidor_1"),
-         .referenceDate = ReferenceDate::Criteria,
-         .retrieveValues = {V::Registration, V::Type, V::Unit, V::AppointmentDate,
-                            V::ReferenceDate},
-         .children = {{QStringLiteral("idwc_cod_org2"), kLotacao},
-                      {QStringLiteral("idwc_cod_cargo"), kCargo}}},
-        {.className = QStringLiteral("w_con_tipo_responsab"),
-         .question = QStringLiteral(
-             "Confirma a Impressão do Relatório com todas as matrículas descritas ? "),
-         .rows = PrintedRows::All,
-         .keyRead = KeyRead::AfterQuestion,
-         .registrationColumn = QStringLiteral("num_matr_servidor"),
-         .appointmentDateColumn = QStringLiteral("responsabilidade_dat_nomea"),
-         .nameObject = QStringLiteral("vw_servd_nom_resum_servidor"),
-         .unitColumn = QStringLiteral("cod_org"),
-         .referenceDate = ReferenceDate::Criteria,
-         .retrieveValues = {V::Registration, V::Type, V::Unit, V::AppointmentDate, V::ReferenceDate,
-                            V::Profile},
-         .children = {{QStringLiteral("idwc_cod_org_lotacao"), kLotacao},
-                      {QStringLiteral("idwc_cod_cargo"), kCargo}}},
-    };
-}
-
-const PrintFlowRow &rowOf(const QString &className) {
-    const PrintFlowRow *row = findPrintFlowRow(className);
-    if (!row)
-        throw std::invalid_argument("no print flow row for " + className.toStdString());
-    return *row;
-}
 
 // One print job of the all-rows path: cancelled, so that nothing of it prints, unless closed.
 class OpenPrintJob {
@@ -119,19 +62,6 @@ QString servantsToPrint(const PrintFlowRow &row, const u_dwi &dw_1) {
                          ? QStringLiteral("e mais 1 matrícula")
                          : QStringLiteral("e mais %1 matrículas").arg(rows - kShown));
     return lines.join(QLatin1Char('\n'));
-}
-
-const QList<PrintFlowRow> &printFlowTable() {
-    static const QList<PrintFlowRow> table = buildTable();
-    return table;
-}
-
-const PrintFlowRow *findPrintFlowRow(const QString &className) {
-    for (const PrintFlowRow &row : printFlowTable()) {
-        if (row.className.compare(className, Qt::CaseInsensitive) == 0)
-            return &row;
-    }
-    return nullptr;
 }
 
 // One run of the event, over the screen's controls.
@@ -278,8 +208,8 @@ class IndividualReportPrint::Run {
     const PrintCriteria &m_criteria;
 };
 
-IndividualReportPrint::IndividualReportPrint(const QString &className)
-    : m_row(rowOf(className)), m_children(m_row.children) {}
+IndividualReportPrint::IndividualReportPrint(const PrintFlowRow &row)
+    : m_row(row), m_children(m_row.children) {}
 
 void IndividualReportPrint::ue_imprime_relatorio(HostContext &context, u_dwi &dw_1, u_dwi &dw_2,
                                                  u_irpf &iu_irpf, const PrintCriteria &criteria) {

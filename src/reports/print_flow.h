@@ -21,7 +21,6 @@ enum class ReferenceDate { Today, Criteria };          // the date printed after
 enum class ReportValue { Registration, Type, Unit, AppointmentDate, ReferenceDate, Profile };
 
 struct PrintFlowRow {
-    QString className = {};
     QString question = {};  // asked under "Atenção" with OK and Cancel, Cancel the default
     PrintedRows rows = PrintedRows::Current;
     KeyRead keyRead = KeyRead::AfterQuestion;
@@ -33,11 +32,6 @@ struct PrintFlowRow {
     QList<ReportValue> retrieveValues = {};
     QList<ChildColumn> children = {};  // prepared and filled in this order
 };
-
-// The three screens that print individual reports.
-const QList<PrintFlowRow> &printFlowTable();
-// The row of a screen class (case-insensitive); nullptr when none.
-const PrintFlowRow *findPrintFlowRow(const QString &className);
 
 // Who the question is about, for the host to show under it: "00000201 - ANA LUCIA FERREIRA" for
 // the current row of dw_1; on the all-rows path the first three rows, one a line, and how many
@@ -78,8 +72,8 @@ struct PrintCriteria {
 // the open job too.
 class IndividualReportPrint {
   public:
-    // className must have a row in the print flow table (std::invalid_argument otherwise).
-    explicit IndividualReportPrint(const QString &className);
+    // The flow of the screen that row describes; the row outlives the flow.
+    explicit IndividualReportPrint(const PrintFlowRow &row);
 
     const PrintFlowRow &row() const { return m_row; }
     // A child variable by name (idwc_cod_org2, ...); nullptr when the screen has none.

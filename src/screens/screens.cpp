@@ -9,48 +9,75 @@
 #include "screens/w_con_responsavel_responsabilidade.h"
 #include "screens/w_con_tipo_responsab.h"
 
-#include <functional>
-#include <utility>
-
 namespace fv {
 
 namespace {
 
-template <typename Screen>
-std::unique_ptr<w_sheet_man_universal> make(HostContext &context) {
-    return std::make_unique<Screen>(context);
+QString menuCaption(const QString &titleText) {
+    QString caption = titleText.trimmed();
+    if (caption.endsWith(QLatin1Char(':')))
+        caption.chop(1);
+    return caption;
 }
-
-using Maker = std::unique_ptr<w_sheet_man_universal> (*)(HostContext &);
-
-// One line per screen.
-const std::pair<const char *, Maker> kScreens[] = {
-    {"w_con_historico_responsab", &make<w_con_historico_responsab>},
-    {"w_con_inativos", &make<w_con_inativos>},
-    {"w_con_individual", &make<w_con_individual>},
-    {"w_con_responsab_agrupada", &make<w_con_responsab_agrupada>},
-    {"w_con_responsabilidade_responsavel", &make<w_con_responsabilidade_responsavel>},
-    {"w_con_responsabilidades", &make<w_con_responsabilidades>},
-    {"w_con_responsavel_responsabilidade", &make<w_con_responsavel_responsabilidade>},
-    {"w_con_tipo_responsab", &make<w_con_tipo_responsab>},
-};
 
 }  // namespace
 
-std::unique_ptr<w_sheet_man_universal> createScreen(const QString &className,
-                                                    HostContext &context) {
-    for (const auto &[name, maker] : kScreens) {
-        if (className.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
-            return maker(context);
+const QList<const ScreenDescriptor *> &screenDescriptors() {
+    // One line per screen.
+    static const QList<const ScreenDescriptor *> screens{
+        &w_con_historico_responsab::descriptor(),
+        &w_con_inativos::descriptor(),
+        &w_con_individual::descriptor(),
+        &w_con_responsab_agrupada::descriptor(),
+        &w_con_responsabilidade_responsavel::descriptor(),
+        &w_con_responsabilidades::descriptor(),
+        &w_con_responsavel_responsabilidade::descriptor(),
+        &w_con_tipo_responsab::descriptor(),
+    };
+    return screens;
+}
+
+const ScreenDescriptor *findScreen(const QString &className) {
+    for (const ScreenDescriptor *screen : screenDescriptors()) {
+        if (screen->screen.className.compare(className, Qt::CaseInsensitive) == 0)
+            return screen;
     }
     return nullptr;
 }
 
+std::unique_ptr<w_sheet_man_universal> createScreen(const QString &className,
+                                                    HostContext &context) {
+    const ScreenDescriptor *screen = findScreen(className);
+    return screen ? screen->create(context) : nullptr;
+}
+
 QStringList screenClassNames() {
     QStringList names;
-    for (const auto &[name, maker] : kScreens)
-        names.append(QLatin1String(name));
+    for (const ScreenDescriptor *screen : screenDescriptors())
+        names.append(screen->screen.className);
     return names;
+}
+
+bool printsReports(const QString &className) {
+    const ScreenDescriptor *screen = findScreen(className);
+    return screen && screen->printFlow;
+}
+
+QList<SelectionDialogSpec> screenDialogs() {
+    QList<SelectionDialogSpec> dialogs;
+    for (const ScreenDescriptor *screen : screenDescriptors())
+        dialogs.append(screen->dialogs);
+    return dialogs;
+}
+
+QList<ScreenMenuEntry> screenMenuEntries(const QStringList &classNames) {
+    QList<ScreenMenuEntry> entries;
+    for (const ScreenDescriptor *screen : screenDescriptors()) {
+        const ScreenRow &row = screen->screen;
+        if (classNames.contains(row.className, Qt::CaseInsensitive))
+            entries.append({row.className, menuCaption(row.titleText)});
+    }
+    return entries;
 }
 
 }  // namespace fv

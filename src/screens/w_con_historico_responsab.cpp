@@ -4,8 +4,56 @@
 
 namespace fv {
 
+namespace {
+
+ControlRow historyReport() {
+    ControlRow row =
+        reportControl(QStringLiteral("d_con_indiv_historico_responsab"), 1, 1117, 3790, 1109);
+    row.border = false;
+    row.hScrollBar = true;
+    row.tabOrder = 2;
+    return row;
+}
+
+}  // namespace
+
+const ScreenDescriptor &w_con_historico_responsab::descriptor() {
+    using V = ReportValue;
+    static const ScreenDescriptor screen{
+        .screen = {.className = QStringLiteral("w_con_historico_responsab"),
+                   .menuName = menuImprRelatorio(),
+                   .window =
+                       fixedSheet(60, 61, 5793, 2505,
+                                  QStringLiteral("Consulta de Responsáveis por Responsabilidade")),
+                   .controls = {listControl(QStringLiteral("d_con_historico_responsab"), 1, 1, 5619,
+                                            1229),
+                                historyReport()},
+                   .titleText = QStringLiteral("Consulta de Histórico de Responsabilidade"),
+                   .hidesPrintReportItem = true},
+        .create = &makeScreen<w_con_historico_responsab>,
+        // Returns long_arg[1] the type, string_arg[1] the unit, string_arg[2] the profile.
+        .dialogs = {{.name = QStringLiteral("w_sel_esp_con_historico"),
+                     .title = QStringLiteral("Consulta de Histórico de Responsabilidade"),
+                     .fields = {TypeField{}, UnitField{}, ProfileField{}}}},
+        .printFlow = PrintFlowRow{
+            .question =
+                QStringLiteral("Confirma a Impressão do relatório da matrícula selecionada ? "),
+            .rows = PrintedRows::Current,
+            .keyRead = KeyRead::AfterQuestion,
+            .registrationColumn = QStringLiteral("n_num_matr_servidor"),
+            .appointmentDateColumn = QStringLiteral("dat_nomea"),
+            .nameObject = QStringLiteral("vw_servd_nom_resum_servidor"),
+            .referenceDate = ReferenceDate::Today,
+            .retrieveValues = {V::Registration, V::Type, V::AppointmentDate, V::ReferenceDate,
+                               V::Unit, V::Profile},
+            .children = {
+                {QStringLiteral("idwc_cod_org2"), QStringLiteral("vw_servd_cod_org_lotacao")},
+                {QStringLiteral("idwc_cod_cargo"), QStringLiteral("vw_servd_cod_cargo")}}}};
+    return screen;
+}
+
 w_con_historico_responsab::w_con_historico_responsab(HostContext &context)
-    : QuerySheet(context, QStringLiteral("w_con_historico_responsab")), iu_irpf(context.sqlca()) {}
+    : QuerySheet(context, descriptor().screen), iu_irpf(context.sqlca()) {}
 
 void w_con_historico_responsab::create() {
     QuerySheet::create();

@@ -3,6 +3,7 @@
 #include "foundation/query_sheet.h"
 #include "platform/host/u_irpf.h"
 #include "reports/print_flow.h"
+#include "screens/screen_descriptor.h"
 
 #include <QString>
 
@@ -15,6 +16,7 @@ class w_con_historico_responsab : public QuerySheet {
     Q_OBJECT
   public:
     explicit w_con_historico_responsab(HostContext &context);
+    static const ScreenDescriptor &descriptor();
 
     void create() override;
     void ue_janela_selecao(quint32 wparam, long lparam) override;
@@ -25,9 +27,9 @@ class w_con_historico_responsab : public QuerySheet {
     QString is_cod_org;
     QString is_tipo_perfil;
     s_parms istr_parm;
-    const QString iw_sel_esp_con_historico = QStringLiteral("w_sel_esp_con_historico");
+    const QString iw_sel_esp_con_historico = descriptor().dialogs.at(0).name;
 
-    IndividualReportPrint iu_relatorio{QStringLiteral("w_con_historico_responsab")};
+    IndividualReportPrint iu_relatorio{*descriptor().printFlow};
     u_irpf iu_irpf;
 
   private:

@@ -4,8 +4,26 @@
 
 namespace fv {
 
+const ScreenDescriptor &w_con_individual::descriptor() {
+    static const ScreenDescriptor screen{
+        .screen = {.className = QStringLiteral("w_con_individual"),
+                   .menuName = menuResponsabilidade(),
+                   .window = {.x = 37,
+                              .y = 41,
+                              .width = 6730,
+                              .height = 2825,
+                              .controlMenu = false,
+                              .minBox = false},
+                   .controls = {withTabOrder(
+                       listControl(QStringLiteral("d_con_individual"), 19, 5, 4156, 2173), 0)},
+                   .titleText = QStringLiteral("Relatório de Responsável - Matrícula: "),
+                   .ownOpen = true},
+        .create = &makeScreen<w_con_individual>};
+    return screen;
+}
+
 w_con_individual::w_con_individual(HostContext &context)
-    : QuerySheet(context, QStringLiteral("w_con_individual")), iu_irpf(context.sqlca()) {}
+    : QuerySheet(context, descriptor().screen), iu_irpf(context.sqlca()) {}
 
 void w_con_individual::open() {
     QuerySheet::open();

@@ -3,6 +3,7 @@
 #include "foundation/query_sheet.h"
 #include "platform/host/u_irpf.h"
 #include "reports/drop_down_children.h"
+#include "screens/screen_descriptor.h"
 
 #include <QString>
 
@@ -14,6 +15,7 @@ class w_con_individual : public QuerySheet {
     Q_OBJECT
   public:
     explicit w_con_individual(HostContext &context);
+    static const ScreenDescriptor &descriptor();
 
     void open() override;
     void ue_janela_selecao(quint32 wparam, long lparam) override;

@@ -22,8 +22,30 @@ GroupedUnits groupedUnits(const QString &is_cod_org) {
     return units;
 }
 
+const ScreenDescriptor &w_con_responsab_agrupada::descriptor() {
+    static const ScreenDescriptor screen{
+        .screen = {.className = QStringLiteral("w_con_responsab_agrupada"),
+                   .menuName = menuImprRelatorio(),
+                   .window = fixedSheet(60, 61, 7201, 1373,
+                                        QStringLiteral("Consulta de tipo de responsabilidade")),
+                   .controls = {withoutVScrollBar(
+                                    reportControl(QStringLiteral("d_con_indiv_tipo_responsab"), 421,
+                                                  57, 1980, 677)),
+                                broughtToTop(listControl(QStringLiteral("d_con_responsab_agrupada"),
+                                                         46, 29, 4782, 1013))},
+                   .titleText =
+                       QStringLiteral("Consulta de Responsabilidades de Unidades Agrupadas"),
+                   .hidesPrintReportItem = true},
+        .create = &makeScreen<w_con_responsab_agrupada>,
+        // Returns string_arg[1] the unit.
+        .dialogs = {{.name = QStringLiteral("w_sel_esp_con_unidades"),
+                     .title = QStringLiteral("Consulta de Responsabilidades de Unidades Agrupadas"),
+                     .fields = {UnitField{}}}}};
+    return screen;
+}
+
 w_con_responsab_agrupada::w_con_responsab_agrupada(HostContext &context)
-    : QuerySheet(context, QStringLiteral("w_con_responsab_agrupada")) {}
+    : QuerySheet(context, descriptor().screen) {}
 
 void w_con_responsab_agrupada::ue_janela_selecao(quint32 wparam, long lparam) {
     QuerySheet::ue_janela_selecao(wparam, lparam);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/query_sheet.h"
+#include "screens/screen_descriptor.h"
 
 #include <QString>
 
@@ -28,6 +29,7 @@ class w_con_responsab_agrupada : public QuerySheet {
     Q_OBJECT
   public:
     explicit w_con_responsab_agrupada(HostContext &context);
+    static const ScreenDescriptor &descriptor();
 
     void ue_janela_selecao(quint32 wparam, long lparam) override;
     void ue_recupera_dados(quint32 wparam, long lparam) override;
@@ -36,7 +38,7 @@ class w_con_responsab_agrupada : public QuerySheet {
     s_parms istr_parm;
     QString is_cod_org_fim;
     QString is_cod_lab;
-    const QString iw_sel_esp_con_unidades = QStringLiteral("w_sel_esp_con_unidades");
+    const QString iw_sel_esp_con_unidades = descriptor().dialogs.at(0).name;
 };
 
 }  // namespace fv

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/query_sheet.h"
+#include "screens/screen_descriptor.h"
 
 #include <QString>
 
@@ -12,6 +13,7 @@ class w_con_responsabilidade_responsavel : public QuerySheet {
     Q_OBJECT
   public:
     explicit w_con_responsabilidade_responsavel(HostContext &context);
+    static const ScreenDescriptor &descriptor();
 
     void ue_janela_selecao(quint32 wparam, long lparam) override;
     // The children idwc_cod_respons and idwc_cod_sig are never bound, so their retrievals are

@@ -3,6 +3,7 @@
 #include "foundation/query_sheet.h"
 #include "platform/host/u_irpf.h"
 #include "reports/print_flow.h"
+#include "screens/screen_descriptor.h"
 
 #include <QDateTime>
 #include <QString>
@@ -15,6 +16,7 @@ class w_con_responsabilidades : public QuerySheet {
     Q_OBJECT
   public:
     explicit w_con_responsabilidades(HostContext &context);
+    static const ScreenDescriptor &descriptor();
 
     void ue_janela_selecao(quint32 wparam, long lparam) override;
     void ue_recupera_dados(quint32 wparam, long lparam) override;
@@ -26,9 +28,9 @@ class w_con_responsabilidades : public QuerySheet {
     QString is_tipo_perfil;
     QDateTime id_data;
     s_parms istr_parm;
-    const QString iw_sel_esp_con_responsab = QStringLiteral("w_sel_esp_con_responsab");
+    const QString iw_sel_esp_con_responsab = descriptor().dialogs.at(0).name;
 
-    IndividualReportPrint iu_relatorio{QStringLiteral("w_con_responsabilidades")};
+    IndividualReportPrint iu_relatorio{*descriptor().printFlow};
     u_irpf iu_irpf;
 };
 

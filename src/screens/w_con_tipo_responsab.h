@@ -3,6 +3,7 @@
 #include "foundation/query_sheet.h"
 #include "platform/host/u_irpf.h"
 #include "reports/print_flow.h"
+#include "screens/screen_descriptor.h"
 
 #include <QDateTime>
 #include <QString>
@@ -17,6 +18,7 @@ class w_con_tipo_responsab : public QuerySheet {
     Q_OBJECT
   public:
     explicit w_con_tipo_responsab(HostContext &context);
+    static const ScreenDescriptor &descriptor();
 
     void ue_janela_selecao(quint32 wparam, long lparam) override;
     void ue_recupera_dados(quint32 wparam, long lparam) override;
@@ -27,11 +29,10 @@ class w_con_tipo_responsab : public QuerySheet {
     s_parms istr_parm;
     QDateTime idt_data_ini;
     QDateTime idt_data_fim;  // invalid: null, the appointments still in force
-    const QString iw_sel_esp_con_tiporesp_e_datas =
-        QStringLiteral("w_sel_esp_con_tiporesp_e_datas");
+    const QString iw_sel_esp_con_tiporesp_e_datas = descriptor().dialogs.at(0).name;
 
     // Holds the child data view variables idwc_cod_org_lotacao and idwc_cod_cargo.
-    IndividualReportPrint iu_relatorio{QStringLiteral("w_con_tipo_responsab")};
+    IndividualReportPrint iu_relatorio{*descriptor().printFlow};
     u_irpf iu_irpf;
 };
 

@@ -2,12 +2,10 @@
 
 #include "demo/demo_data.h"
 #include "desktop/qt_application.h"
-#include "foundation/screen_table.h"
 #include "platform/host/desktop/main_frame.h"
 #include "platform/host/desktop/menu_binder.h"
 #include "platform/host/desktop/response_dialog.h"
 #include "platform/host/desktop/settings_store.h"
-#include "reports/print_flow.h"
 #include "screens/screens.h"
 #include "views/shipped_views.h"
 
@@ -64,10 +62,8 @@ class FrameTest : public ::testing::Test {
     std::unique_ptr<MainFrame> makeFrame() { return makeFrame(store); }
     std::unique_ptr<MainFrame> makeFrame(SettingsStore &settings) {
         auto frame = std::make_unique<MainFrame>(
-            views, settings, shippedResponseDialogs(),
-            DesktopScreens{
-                &createScreen, screenMenuEntries(screenClassNames()),
-                [](const QString &className) { return findPrintFlowRow(className) != nullptr; }});
+            views, settings, shippedResponseDialogs(screenDialogs()),
+            DesktopScreens{&createScreen, screenMenuEntries(screenClassNames()), &printsReports});
         frame->show();
         return frame;
     }

@@ -2,6 +2,7 @@
 
 #include "desktop/qt_application.h"
 #include "platform/host/desktop/desktop_host.h"
+#include "screens/screens.h"
 #include "support/selection_lookups.h"
 #include "support/sqlite_fixture.h"
 #include "views/shipped_views.h"
@@ -35,10 +36,14 @@ class SelectionDialogTest : public ::testing::Test {
         ASSERT_TRUE(db->error().isEmpty()) << db->error().toStdString();
     }
 
-    std::unique_ptr<SelectionDialogWidget> open(const char *name, const s_parms &parm = {}) {
+    // The selection dialog a screen opens.
+    static const SelectionDialogSpec &dialog(const char *screen) {
+        return findScreen(QString::fromLatin1(screen))->dialogs.at(0);
+    }
+
+    std::unique_ptr<SelectionDialogWidget> open(const char *screen, const s_parms &parm = {}) {
         return std::make_unique<SelectionDialogWidget>(
-            *findSelectionDialog(QString::fromLatin1(name)), parm,
-            DialogEnvironment{views, db->sqlca(), kToday});
+            dialog(screen), parm, DialogEnvironment{views, db->sqlca(), kToday});
     }
 
     template <typename W>
@@ -81,7 +86,7 @@ TEST_F(SelectionDialogTest, OffersTheLookupsAndStartsFromTheRecordPassed) {
     previous.string_arg[1] = QStringLiteral("030100000000");
     previous.string_arg[2] = QStringLiteral("S");
     previous.datetime_arg[1] = midnight(QDate(2020, 1, 1));
-    const auto d = open("w_sel_esp_con_responsab", previous);
+    const auto d = open("w_con_responsabilidades", previous);
     EXPECT_EQ(d->windowTitle(), QStringLiteral("Consulta de Responsabilidade"));
     EXPECT_TRUE(d->lookupError().isEmpty());
     auto *type = child<QComboBox>(*d, "cod_respons");
@@ -98,20 +103,20 @@ TEST_F(SelectionDialogTest, OffersTheLookupsAndStartsFromTheRecordPassed) {
     EXPECT_FALSE(child<QRadioButton>(*d, "tipo_perfil_T")->isChecked());
     EXPECT_EQ(child<QDateEdit>(*d, "data")->date(), QDate(2020, 1, 1));
 
-    const auto first = open("w_sel_esp_con_responsab");
+    const auto first = open("w_con_responsabilidades");
     EXPECT_EQ(child<QComboBox>(*first, "cod_respons")->currentIndex(), -1);
     EXPECT_FALSE(child<QListWidget>(*first, "cod_org")->currentItem());
     EXPECT_EQ(child<QDateEdit>(*first, "data")->date(), kToday);
 }
 
 TEST_F(SelectionDialogTest, EachDialogShowsItsOwnFields) {
-    const auto history = open("w_sel_esp_con_historico");
+    const auto history = open("w_con_historico_responsab");
     EXPECT_EQ(history->windowTitle(), QStringLiteral("Consulta de Histórico de Responsabilidade"));
     EXPECT_TRUE(history->findChild<QComboBox *>(QStringLiteral("cod_respons")));
     EXPECT_TRUE(history->findChild<QListWidget *>(QStringLiteral("cod_org")));
     EXPECT_FALSE(history->findChild<QDateEdit *>());
 
-    const auto units = open("w_sel_esp_con_unidades");
+    const auto units = open("w_con_responsab_agrupada");
     EXPECT_TRUE(units->findChild<QListWidget *>(QStringLiteral("cod_org")));
     EXPECT_FALSE(units->findChild<QComboBox *>());
     EXPECT_FALSE(units->findChild<QRadioButton *>());
@@ -119,7 +124,7 @@ TEST_F(SelectionDialogTest, EachDialogShowsItsOwnFields) {
 }
 
 TEST_F(SelectionDialogTest, TheSearchNarrowsTheUnitsAndKeepsTheChosenOne) {
-    const auto d = open("w_sel_esp_con_unidades");
+    const auto d = open("w_con_responsab_agrupada");
     auto *units = child<QListWidget>(*d, "cod_org");
     auto *search = child<QLineEdit>(*d, "cod_org_busca");
     ASSERT_TRUE(units && search);
@@ -140,8 +145,8 @@ TEST_F(SelectionDialogTest, UnitNamesAreShownWhole) {
         "DEPARTAMENTO DE ADMINISTRAÇÃO ACADÊMICA E REGISTRO GERAL', ''), ('030100000000', "
         "'DRH', 'RECURSOS HUMANOS', 'DRH - DEPARTAMENTO DE RECURSOS HUMANOS', '')")});
     ASSERT_TRUE(named.error().isEmpty()) << named.error().toStdString();
-    SelectionDialogWidget d(*findSelectionDialog(QStringLiteral("w_sel_esp_con_unidades")),
-                            s_parms{}, DialogEnvironment{views, named.sqlca(), kToday});
+    SelectionDialogWidget d(dialog("w_con_responsab_agrupada"), s_parms{},
+                            DialogEnvironment{views, named.sqlca(), kToday});
     d.show();
     const QListWidget &units = *child<QListWidget>(d, "cod_org");
     ASSERT_EQ(units.count(), 2);
@@ -155,14 +160,14 @@ TEST_F(SelectionDialogTest, UnitNamesAreShownWhole) {
 }
 
 TEST_F(SelectionDialogTest, OkWithAFieldMissingSaysWhichAndStaysOpen) {
-    const auto d = open("w_sel_esp_con_historico");
+    const auto d = open("w_con_historico_responsab");
     child<QComboBox>(*d, "cod_respons")->setCurrentIndex(0);
     child<QListWidget>(*d, "cod_org")->setCurrentRow(0);
     EXPECT_EQ(refusalOnOk(*d), QStringLiteral("Escolha o perfil: titular ou substituto."));
 }
 
 TEST_F(SelectionDialogTest, ThePeriodDialogTakesAnEndDateOrNone) {
-    const auto d = open("w_sel_esp_con_tiporesp_e_datas");
+    const auto d = open("w_con_tipo_responsab");
     EXPECT_EQ(d->windowTitle(), QStringLiteral("Consulta de Tipo de Responsabilidade"));
     child<QComboBox>(*d, "cod_respons")->setCurrentIndex(0);
     child<QDateEdit>(*d, "data_ini")->setDate(QDate(2010, 1, 1));
@@ -189,7 +194,7 @@ TEST_F(SelectionDialogTest, ThePeriodDialogTakesAnEndDateOrNone) {
     EXPECT_EQ(closed.string_arg[4], QStringLiteral("T"));
 
     // Opened again with that record, it shows the period; "no end date" gives a null one.
-    const auto again = open("w_sel_esp_con_tiporesp_e_datas", closed);
+    const auto again = open("w_con_tipo_responsab", closed);
     EXPECT_FALSE(child<QCheckBox>(*again, "data_fim_nenhuma")->isChecked());
     EXPECT_EQ(child<QDateEdit>(*again, "data_fim")->date(), QDate(2020, 6, 30));
     child<QCheckBox>(*again, "data_fim_nenhuma")->setChecked(true);
@@ -200,7 +205,7 @@ TEST_F(SelectionDialogTest, ThePeriodDialogTakesAnEndDateOrNone) {
 }
 
 TEST_F(SelectionDialogTest, ADateTakesTypedDigitsWhereverTheFirstClickLands) {
-    const auto d = open("w_sel_esp_con_responsab");
+    const auto d = open("w_con_responsabilidades");
     d->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(d.get()));
     auto *date = child<QDateEdit>(*d, "data");
@@ -227,7 +232,7 @@ TEST_F(SelectionDialogTest, ADateTakesTypedDigitsWhereverTheFirstClickLands) {
 TEST_F(SelectionDialogTest, CancelReturnsTheRecordPassed) {
     s_parms passed;
     passed.string_arg[1] = QStringLiteral("030100000000");
-    const auto d = open("w_sel_esp_con_unidades", passed);
+    const auto d = open("w_con_responsab_agrupada", passed);
     d->reject();
     ASSERT_TRUE(d->returned());
     EXPECT_TRUE(d->returned()->cancelado);
@@ -235,7 +240,7 @@ TEST_F(SelectionDialogTest, CancelReturnsTheRecordPassed) {
 }
 
 TEST_F(SelectionDialogTest, TheDesktopHostOpensEachByName) {
-    DesktopHost host(views, db->sqlca(), HostSettings{}, shippedResponseDialogs());
+    DesktopHost host(views, db->sqlca(), HostSettings{}, shippedResponseDialogs(screenDialogs()));
     ModalAnswers answers({[&](QWidget *w) {
         auto *shown = qobject_cast<SelectionDialogWidget *>(w);
         ASSERT_TRUE(shown);
@@ -248,13 +253,14 @@ TEST_F(SelectionDialogTest, TheDesktopHostOpensEachByName) {
     ASSERT_TRUE(message.PowerObjectParm.isValid());
     EXPECT_EQ(message.PowerObjectParm.get().string_arg.values(),
               QList<QString>{QStringLiteral("030100000000")});
-    for (const SelectionDialogSpec &spec : selectionDialogs())
-        EXPECT_TRUE(shippedResponseDialogs().find(spec.name)) << spec.name.toStdString();
+    for (const SelectionDialogSpec &spec : screenDialogs())
+        EXPECT_TRUE(shippedResponseDialogs(screenDialogs()).find(spec.name))
+            << spec.name.toStdString();
 }
 
 TEST_F(SelectionDialogTest, LookupsThatCannotBeReadAreShownAndTheListsStayEmpty) {
     db->sqlca().disconnect();
-    const auto d = open("w_sel_esp_con_responsab");
+    const auto d = open("w_con_responsabilidades");
     EXPECT_FALSE(d->lookupError().isEmpty());
     EXPECT_EQ(child<QComboBox>(*d, "cod_respons")->count(), 0);
     EXPECT_EQ(child<QListWidget>(*d, "cod_org")->count(), 0);

@@ -133,7 +133,7 @@ TEST_F(ConCargaAtualProcDialogTest, FecharConfirmsEscAndTheTitleBarCancel) {
 
 TEST_F(ConCargaAtualProcDialogTest, TheDesktopHostOpensItFromItsRegistry) {
     HostSettings settings;
-    DesktopHost host(views, db->sqlca(), settings, shippedResponseDialogs());
+    DesktopHost host(views, db->sqlca(), settings, shippedResponseDialogs({}));
     MessageObject message;
     QString heading;
     ModalAnswers answers({[&](QWidget *modal) {

@@ -1,9 +1,9 @@
 #include "foundation/query_sheet.h"
-#include "foundation/screen_table.h"
 #include "platform/dataview/model/dataview.h"
 #include "platform/host/dialogs/selection_dialog_model.h"
 #include "platform/host/menu.h"
 #include "screens/screens.h"
+#include "screens/w_con_tipo_responsab.h"
 #include "support/qt_application.h"
 #include "support/sqlite_fixture.h"
 #include "support/test_host.h"
@@ -14,7 +14,7 @@
 namespace fv {
 namespace {
 
-// What each screen puts into the common events, written out independently of the screen table.
+// What each screen puts into the common events, written out independently of the screens' rows.
 struct Expected {
     const char *screen;
     const char *menu;
@@ -99,19 +99,14 @@ class LifecycleTest : public ::testing::Test {
         QString error;
         ASSERT_TRUE(loadShippedViews(views, &error)) << error.toStdString();
         ASSERT_TRUE(db.error().isEmpty()) << db.error().toStdString();
-        test = std::make_unique<TestHost>(
-            views, db.sqlca(),
-            [](const QString &className, HostContext &context) {
-                return std::unique_ptr<w_sheet_man_universal>(screen(className, context));
-            },
-            HostSettings{}, selectionWindows());
+        test = std::make_unique<TestHost>(views, db.sqlca(), &createScreen, HostSettings{},
+                                          selectionWindows(screenDialogs()));
     }
 
-    // The screen's own class where the build offers it, else the common part alone.
+    // The screen's own class; every screen is a query sheet.
     static std::unique_ptr<QuerySheet> screen(const QString &className, HostContext &context) {
-        if (std::unique_ptr<w_sheet_man_universal> made = createScreen(className, context))
-            return std::unique_ptr<QuerySheet>(static_cast<QuerySheet *>(made.release()));
-        return std::make_unique<QuerySheet>(context, className);
+        return std::unique_ptr<QuerySheet>(
+            static_cast<QuerySheet *>(createScreen(className, context).release()));
     }
 
     // A sheet built (create, ue_antes_abertura) but not opened.
@@ -129,9 +124,9 @@ class LifecycleTest : public ::testing::Test {
 };
 
 TEST_F(LifecycleTest, TheTableHasARowForEachOfTheEightScreens) {
-    ASSERT_EQ(screenTable().size(), std::size(kExpected));
+    ASSERT_EQ(screenDescriptors().size(), std::size(kExpected));
     for (const Expected &e : kExpected)
-        EXPECT_TRUE(findScreenRow(QLatin1String(e.screen))) << e.screen;
+        EXPECT_TRUE(findScreen(QLatin1String(e.screen))) << e.screen;
 }
 
 TEST_F(LifecycleTest, TheHostFiresTheCommonEventsInTheirOrder) {
@@ -289,7 +284,7 @@ TEST_F(LifecycleTest, PrintingTheRecordShowsThePrintDialogOnTheScreensThatAskFor
 class ExtendingScreen : public QuerySheet {
   public:
     explicit ExtendingScreen(HostContext &context)
-        : QuerySheet(context, QStringLiteral("w_con_tipo_responsab")) {}
+        : QuerySheet(context, w_con_tipo_responsab::descriptor().screen) {}
     bool ownPartRan = false;
     void ue_ajusta_menu(Menu &am_menu) override {
         QuerySheet::ue_ajusta_menu(am_menu);

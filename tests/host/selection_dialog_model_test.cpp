@@ -1,6 +1,7 @@
 #include "platform/host/dialogs/selection_dialog_model.h"
 
 #include "platform/host/scripted_host.h"
+#include "screens/screens.h"
 #include "support/qt_application.h"
 #include "support/selection_lookups.h"
 #include "support/sqlite_fixture.h"
@@ -30,11 +31,12 @@ s_parms record(std::optional<qint32> type, QStringList strings, QList<QDateTime>
     return parm;
 }
 
-const SelectionDialogSpec &dialog(const char *name) {
-    const SelectionDialogSpec *spec = findSelectionDialog(QString::fromLatin1(name));
-    if (!spec)
-        throw std::invalid_argument(name);
-    return *spec;
+// The selection dialog a screen opens.
+const SelectionDialogSpec &dialog(const char *screen) {
+    const ScreenDescriptor *descriptor = findScreen(QString::fromLatin1(screen));
+    if (!descriptor || descriptor->dialogs.isEmpty())
+        throw std::invalid_argument(screen);
+    return descriptor->dialogs.at(0);
 }
 
 struct CheckCase {
@@ -59,10 +61,11 @@ TEST_P(SelectionCheck, RefusesAConfirmedRecordSayingWhatIsMissingOrWrong) {
         EXPECT_TRUE(refusal.contains(QString::fromUtf8(c.refusal))) << refusal.toStdString();
 }
 
-const char *const kResponsab = "w_sel_esp_con_responsab";
-const char *const kHistorico = "w_sel_esp_con_historico";
-const char *const kTipo = "w_sel_esp_con_tiporesp_e_datas";
-const char *const kUnidades = "w_sel_esp_con_unidades";
+// The screens of the dialogs named in the cases.
+const char *const kResponsab = "w_con_responsabilidades";
+const char *const kHistorico = "w_con_historico_responsab";
+const char *const kTipo = "w_con_tipo_responsab";
+const char *const kUnidades = "w_con_responsab_agrupada";
 const QString T = QStringLiteral("T");
 const QString S = QStringLiteral("S");
 const QString E;  // an empty text
@@ -274,7 +277,7 @@ TEST_F(SelectionChoices, ALookupThatCannotBeReadIsSaid) {
 }
 
 TEST(SelectionScripted, TheScriptedHostAnswersEveryDialogThroughItsCheck) {
-    ScriptedHost host(HostScript{}, HostSettings{}, selectionWindows());
+    ScriptedHost host(HostScript{}, HostSettings{}, selectionWindows(screenDialogs()));
     const s_parms wide = record(70000, {E, E, E, T}, {kDate});
     const s_parms good = record(3, {E, E, E, T}, {kDate, QDateTime()});
     host.script().dialogs[QStringLiteral("w_sel_esp_con_tiporesp_e_datas")] = {
@@ -287,8 +290,7 @@ TEST(SelectionScripted, TheScriptedHostAnswersEveryDialogThroughItsCheck) {
     const DialogEntry entry = host.record().entries<DialogEntry>().at(0);
     ASSERT_EQ(entry.refused.size(), 1);
     EXPECT_EQ(entry.refused.at(0), checkSelection(dialog(kTipo), wide));
-    EXPECT_THROW(selectionWindow(QStringLiteral("w_sel_esp_con_tipo_resp_e_data")),
-                 std::invalid_argument);
+    EXPECT_FALSE(findScreen(QStringLiteral("w_con_tipo_resp")));
 }
 
 }  // namespace

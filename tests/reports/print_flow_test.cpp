@@ -3,6 +3,9 @@
 #include "platform/dataview/layout/report_layout.h"
 #include "platform/dataview/model/dataview.h"
 #include "report_fixture.h"
+#include "screens/screens.h"
+#include "screens/w_con_historico_responsab.h"
+#include "screens/w_con_tipo_responsab.h"
 
 #include <algorithm>
 
@@ -164,7 +167,7 @@ TEST_F(ReportFixture, HistoryRowPassesTodayAsTheReferenceDate) {
     ScriptedIrpf irpf(db->sqlca());
     const QString matr = dw_1->GetItemString(1, QStringLiteral("n_num_matr_servidor"));
     irpf.answers.insert(matr, QStringLiteral("N"));
-    IndividualReportPrint flow(QStringLiteral("w_con_historico_responsab"));
+    IndividualReportPrint flow(*w_con_historico_responsab::descriptor().printFlow);
     test->script().messageBoxes = {1};
     EXPECT_EQ(print(flow, *dw_1, *dw_2, irpf,
                     {30, QStringLiteral("020000000000"), QStringLiteral("T"), QDateTime()}),
@@ -200,7 +203,7 @@ class AllRowsFlow : public ReportFixture {
 
     long print() { return ReportFixture::print(flow, *dw_1, *dw_2, *irpf, criteria); }
 
-    IndividualReportPrint flow{QStringLiteral("w_con_tipo_responsab")};
+    IndividualReportPrint flow{*w_con_tipo_responsab::descriptor().printFlow};
     // No end date: nothing follows "posição em"; the unit of the criteria is never used.
     PrintCriteria criteria{30, QStringLiteral("999999999999"), QStringLiteral("T"), QDateTime()};
     std::shared_ptr<u_dwi> dw_1, dw_2;
@@ -352,10 +355,9 @@ TEST_F(AllRowsFlow, WithoutAnEndDateNothingFollowsTheTitle) {
 TEST(PrintFlowTable, OneRowPerPrintingScreenAndNoneForTheOthers) {
     for (const char *screen :
          {"w_con_historico_responsab", "w_con_responsabilidades", "w_con_tipo_responsab"})
-        EXPECT_TRUE(findPrintFlowRow(QLatin1String(screen))) << screen;
+        EXPECT_TRUE(findScreen(QLatin1String(screen))->printFlow) << screen;
     for (const char *screen : {"w_con_inativos", "w_con_responsab_agrupada", "w_con_individual"})
-        EXPECT_FALSE(findPrintFlowRow(QLatin1String(screen))) << screen;
-    EXPECT_THROW(IndividualReportPrint(QStringLiteral("w_con_inativos")), std::invalid_argument);
+        EXPECT_FALSE(findScreen(QLatin1String(screen))->printFlow) << screen;
 }
 
 }  // namespace

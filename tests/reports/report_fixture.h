@@ -5,6 +5,7 @@
 #include "platform/host/u_dwi.h"
 #include "platform/host/u_irpf.h"
 #include "reports/print_flow.h"
+#include "screens/w_con_responsabilidades.h"
 #include "support/qt_application.h"
 #include "support/sqlite_fixture.h"
 #include "support/test_host.h"
@@ -64,7 +65,7 @@ class AtDateListFixture : public ReportFixture {
                   3);
     }
 
-    IndividualReportPrint flow{QStringLiteral("w_con_responsabilidades")};
+    IndividualReportPrint flow{*w_con_responsabilidades::descriptor().printFlow};
     PrintCriteria criteria{30, QStringLiteral("020000000000"), QString(),
                            QDateTime(QDate(2020, 1, 1), QTime(0, 0), Qt::UTC)};
     std::shared_ptr<u_dwi> dw_1, dw_2;

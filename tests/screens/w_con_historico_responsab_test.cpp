@@ -57,7 +57,8 @@ class HistoricoTest : public ScreenFixture {
   protected:
     void SetUp() override {
         load(history(), HostSettings{},
-             {selectionWindow(QStringLiteral("w_sel_esp_con_historico")), {kProcessWindow, {}}});
+             {selectionWindow(w_con_historico_responsab::descriptor().dialogs.at(0)),
+              {kProcessWindow, {}}});
     }
 
     w_con_historico_responsab &open(const s_parms &record) {

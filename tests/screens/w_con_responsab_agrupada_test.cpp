@@ -97,7 +97,8 @@ class ResponsabAgrupadaTest : public ScreenFixture {
   protected:
     void SetUp() override {
         load(unitTree(), HostSettings{},
-             QList<ResponseWindow>{selectionWindow(QStringLiteral("w_sel_esp_con_unidades"))});
+             QList<ResponseWindow>{
+                 selectionWindow(w_con_responsab_agrupada::descriptor().dialogs.at(0))});
     }
 
     w_con_responsab_agrupada &open(QList<Answer> answers) {

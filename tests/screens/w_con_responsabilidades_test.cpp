@@ -67,7 +67,8 @@ class ResponsabilidadesTest : public ScreenFixture {
   protected:
     void SetUp() override {
         load(holdersAroundTheDate(), HostSettings{},
-             QList<ResponseWindow>{selectionWindow(QStringLiteral("w_sel_esp_con_responsab"))});
+             QList<ResponseWindow>{
+                 selectionWindow(w_con_responsabilidades::descriptor().dialogs.at(0))});
     }
 
     w_con_responsabilidades &open(QList<Answer> answers) {

@@ -85,7 +85,8 @@ class TipoResponsabTest : public ScreenFixture {
   protected:
     void SetUp() override {
         load(appointmentsAroundThePeriod(), HostSettings{},
-             QList<ResponseWindow>{selectionWindow(kDialog)});
+             QList<ResponseWindow>{
+                 selectionWindow(w_con_tipo_responsab::descriptor().dialogs.at(0))});
     }
 
     w_con_tipo_responsab &open(QList<Answer> answers) {

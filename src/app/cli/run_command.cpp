@@ -3,7 +3,6 @@
 #include "app/cli/checked_output.h"
 #include "app/cli/connection_options.h"
 #include "app/cli/run_script.h"
-#include "foundation/screen_table.h"
 #include "platform/dataview/export/list_export.h"
 #include "platform/dataview/model/dataview.h"
 #include "platform/host/database_connection.h"
@@ -272,7 +271,7 @@ int run(RunOptions &options) {
         throw Failure{2, QStringLiteral("give one screen (%1)")
                              .arg(screenClassNames().join(QStringLiteral(", ")))};
     const QString screen = positional.first();
-    if (!screenClassNames().contains(screen, Qt::CaseInsensitive))
+    if (!findScreen(screen))
         throw Failure{2, QStringLiteral("no screen named %1 (screens: %2)")
                              .arg(screen, screenClassNames().join(QStringLiteral(", ")))};
     Failure failure{0, {}};
@@ -315,7 +314,7 @@ int run(RunOptions &options) {
         !refused.isEmpty())
         throw Failure{1, refused};
 
-    ScriptedHost host(script->host, settings, shippedResponseDialogs().windows());
+    ScriptedHost host(script->host, settings, shippedResponseDialogs(screenDialogs()).windows());
     host.attachDatabase(views, sqlca);
     HostContext context(host, views, sqlca, settings, screenMenuEntries(screenClassNames()));
     SheetManager sheets(context, &createScreen);

@@ -1,14 +1,12 @@
 // ferrovane: the desktop application. Loads the shipped views, connects to the database of the
 // settings (the demo database on a first start) and shows the frame.
 #include "app/desktop/information_options.h"
-#include "foundation/screen_table.h"
 #include "platform/dataview/model/compiled_view.h"
 #include "platform/host/desktop/demo_connection.h"
 #include "platform/host/desktop/main_frame.h"
 #include "platform/host/desktop/response_dialog.h"
 #include "platform/host/desktop/settings_store.h"
 #include "platform/host/workstation_locale.h"
-#include "reports/print_flow.h"
 #include "screens/screens.h"
 #include "views/shipped_views.h"
 
@@ -42,9 +40,8 @@ int main(int argc, char *argv[]) {
         QMessageBox::warning(nullptr, QStringLiteral("Ferrovane"), error);
 
     fv::MainFrame frame(
-        views, store, fv::shippedResponseDialogs(),
-        {&fv::createScreen, fv::screenMenuEntries(fv::screenClassNames()),
-         [](const QString &className) { return fv::findPrintFlowRow(className) != nullptr; }});
+        views, store, fv::shippedResponseDialogs(fv::screenDialogs()),
+        {&fv::createScreen, fv::screenMenuEntries(fv::screenClassNames()), &fv::printsReports});
     frame.show();
     frame.connectDatabase();
     return app.exec();

@@ -22,9 +22,9 @@ QList<ResponseWindow> ResponseDialogRegistry::windows() const {
     return windows;
 }
 
-ResponseDialogRegistry shippedResponseDialogs() {
+ResponseDialogRegistry shippedResponseDialogs(const QList<SelectionDialogSpec> &selectionDialogs) {
     ResponseDialogRegistry registry;
-    addSelectionDialogs(registry);
+    addSelectionDialogs(registry, selectionDialogs);
     // One registry.add({<window>, <factory>}) per other response window of the host.
     registry.add({conCargaAtualProcWindow(), &makeConCargaAtualProcDialog});
     return registry;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/host/dialogs/selection_dialog_model.h"
 #include "platform/host/records.h"
 #include "platform/host/response_window.h"
 
@@ -54,7 +55,8 @@ class ResponseDialogRegistry {
     QHash<QString, ResponseDialogEntry> m_entries;  // key: name in lower case
 };
 
-// The host's response windows, one line each in response_dialog.cpp.
-ResponseDialogRegistry shippedResponseDialogs();
+// The host's response windows, one line each in response_dialog.cpp, with the screens'
+// selection dialogs.
+ResponseDialogRegistry shippedResponseDialogs(const QList<SelectionDialogSpec> &selectionDialogs);
 
 }  // namespace fv

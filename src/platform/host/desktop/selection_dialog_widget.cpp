@@ -57,8 +57,9 @@ std::optional<s_parms> SelectionDialogWidget::returned() const {
     return result() == QDialog::Accepted ? m_model.confirmed() : m_model.cancelled();
 }
 
-void addSelectionDialogs(ResponseDialogRegistry &registry) {
-    for (const SelectionDialogSpec &spec : selectionDialogs()) {
+void addSelectionDialogs(ResponseDialogRegistry &registry,
+                         const QList<SelectionDialogSpec> &dialogs) {
+    for (const SelectionDialogSpec &spec : dialogs) {
         registry.add({selectionWindow(spec),
                       [spec](const s_parms &parm, const DialogEnvironment &environment,
                              QWidget *parent) -> std::unique_ptr<ResponseDialog> {

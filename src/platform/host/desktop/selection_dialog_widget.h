@@ -32,7 +32,8 @@ class SelectionDialogWidget : public ResponseDialog {
     QList<FieldEditor *> m_editors;
 };
 
-// The selection dialogs as the desktop registers them.
-void addSelectionDialogs(ResponseDialogRegistry &registry);
+// Those selection dialogs as the desktop registers them.
+void addSelectionDialogs(ResponseDialogRegistry &registry,
+                         const QList<SelectionDialogSpec> &dialogs);
 
 }  // namespace fv

@@ -1,7 +1,5 @@
 #include "platform/host/dialogs/selection_dialog_model.h"
 
-#include <stdexcept>
-
 namespace fv {
 
 namespace {
@@ -24,45 +22,6 @@ QString checkPeriod(const QList<SelectionField> &fields,
     const QString format = QStringLiteral("dd/MM/yyyy");
     return QStringLiteral("A data final (%1) é anterior à data inicial (%2).")
         .arg(end->value.toString(format), start->value.toString(format));
-}
-
-DateField date(long slot, const char *name, const char *label, const char *missing,
-               const char *noneText = "") {
-    return {slot,
-            QString::fromUtf8(name),
-            QString::fromUtf8(label),
-            QString::fromUtf8(missing),
-            QString::fromUtf8(noneText),
-            {}};
-}
-
-QList<SelectionDialogSpec> buildDialogs() {
-    return {
-        {QStringLiteral("w_sel_esp_con_responsab"),
-         QStringLiteral("Consulta de Responsabilidade"),
-         {TypeField{}, UnitField{}, ProfileField{},
-          date(1, "data", "Data de referência", "Informe a data de referência.")},
-         {},
-         std::nullopt},
-        {QStringLiteral("w_sel_esp_con_historico"),
-         QStringLiteral("Consulta de Histórico de Responsabilidade"),
-         {TypeField{}, UnitField{}, ProfileField{}},
-         {},
-         std::nullopt},
-        {QStringLiteral("w_sel_esp_con_tiporesp_e_datas"),
-         QStringLiteral("Consulta de Tipo de Responsabilidade"),
-         {TypeField{},
-          date(1, "data_ini", "Nomeados a partir de", "Informe a data inicial da nomeação."),
-          date(2, "data_fim", "Exonerados até", "", "Não exonerados (ainda em exercício)"),
-          ProfileField{4}},
-         {1, 2, 3},
-         SelectionDialogSpec::Period{1, 2}},
-        {QStringLiteral("w_sel_esp_con_unidades"),
-         QStringLiteral("Consulta de Responsabilidades de Unidades Agrupadas"),
-         {UnitField{}},
-         {},
-         std::nullopt},
-    };
 }
 
 }  // namespace
@@ -130,35 +89,15 @@ QString checkSelection(const SelectionDialogSpec &spec, const s_parms &record) {
     return SelectionDialogModel(spec, record).validate();
 }
 
-const QList<SelectionDialogSpec> &selectionDialogs() {
-    static const QList<SelectionDialogSpec> dialogs = buildDialogs();
-    return dialogs;
-}
-
-const SelectionDialogSpec *findSelectionDialog(const QString &name) {
-    for (const SelectionDialogSpec &spec : selectionDialogs()) {
-        if (spec.name.compare(name, Qt::CaseInsensitive) == 0)
-            return &spec;
-    }
-    return nullptr;
-}
-
 ResponseWindow selectionWindow(const SelectionDialogSpec &spec) {
     return {spec.name, [spec](const s_parms &record) { return checkSelection(spec, record); }};
 }
 
-QList<ResponseWindow> selectionWindows() {
+QList<ResponseWindow> selectionWindows(const QList<SelectionDialogSpec> &dialogs) {
     QList<ResponseWindow> windows;
-    for (const SelectionDialogSpec &spec : selectionDialogs())
+    for (const SelectionDialogSpec &spec : dialogs)
         windows.append(selectionWindow(spec));
     return windows;
-}
-
-ResponseWindow selectionWindow(const QString &name) {
-    const SelectionDialogSpec *spec = findSelectionDialog(name);
-    if (!spec)
-        throw std::invalid_argument("no selection dialog " + name.toStdString());
-    return selectionWindow(*spec);
 }
 
 }  // namespace fv

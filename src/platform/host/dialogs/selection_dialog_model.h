@@ -20,13 +20,13 @@ struct SelectionDialogSpec {
         long end = 2;
     };
 
-    QString name;
-    QString title;
-    QList<SelectionField> fields;
+    QString name = {};
+    QString title = {};
+    QList<SelectionField> fields = {};
     // string_arg elements the record carries as empty texts when the record passed has none,
     // for screens that expect the array to be that long.
-    QList<long> emptyStrings;
-    std::optional<Period> period;
+    QList<long> emptyStrings = {};
+    std::optional<Period> period = {};
 };
 
 // A selection dialog apart from its widgets: the choices it offers, what the user chose, the
@@ -70,23 +70,9 @@ class SelectionDialogModel {
 // missing or wrong.
 QString checkSelection(const SelectionDialogSpec &spec, const s_parms &record);
 
-// The host's selection dialogs:
-// - w_sel_esp_con_responsab: long_arg[1] the responsibility type, string_arg[1] the unit,
-//   string_arg[2] the profile, datetime_arg[1] the reference date;
-// - w_sel_esp_con_historico: long_arg[1] the type, string_arg[1] the unit, string_arg[2] the
-//   profile;
-// - w_sel_esp_con_tiporesp_e_datas: long_arg[1] the type, datetime_arg[1] the start date,
-//   datetime_arg[2] the end date (null: appointments still in force), string_arg[1] to [3]
-//   empty texts, string_arg[4] the profile;
-// - w_sel_esp_con_unidades: string_arg[1] the unit.
-const QList<SelectionDialogSpec> &selectionDialogs();
-// The dialog of that name (case-insensitive); nullptr when none.
-const SelectionDialogSpec *findSelectionDialog(const QString &name);
 // A dialog as the hosts register it: its name and check.
 ResponseWindow selectionWindow(const SelectionDialogSpec &spec);
-// The same by the dialog's name; std::invalid_argument when there is none.
-ResponseWindow selectionWindow(const QString &name);
-// Every selection dialog as the hosts register it.
-QList<ResponseWindow> selectionWindows();
+// Those dialogs as the hosts register them.
+QList<ResponseWindow> selectionWindows(const QList<SelectionDialogSpec> &dialogs);
 
 }  // namespace fv

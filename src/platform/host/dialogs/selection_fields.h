@@ -77,10 +77,10 @@ struct ProfileField {
 // null, which the dialog offers as `noneText`.
 struct DateField {
     long slot = 1;
-    QString name;
-    QString label;
-    QString missing;
-    QString noneText;
+    QString name = {};
+    QString label = {};
+    QString missing = {};
+    QString noneText = {};
     QDate value = {};
 
     bool optional() const { return missing.isEmpty(); }

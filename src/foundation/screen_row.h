@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/host/menu.h"
-
 #include <QList>
 #include <QString>
 
@@ -47,13 +45,22 @@ struct ScreenRow {
     bool hasImpReg = true;  // ue_imp_reg sets ib_dialogo_impressao before printing
 };
 
-// The eight query screens.
-const QList<ScreenRow> &screenTable();
-// The row of a screen class (case-insensitive); nullptr when none.
-const ScreenRow *findScreenRow(const QString &className);
+// The sheet menus the screens create, and the window icon "None!".
+QString menuImprRelatorio();     // m_sheet_impr_relatorio_responsab
+QString menuResponsabilidade();  // m_sheet_responsabilidade
+QString noIcon();
 
-// The frame menu's query list for the given screen classes, in table order; the caption is the
-// screen's title text without its trailing blank and colon.
-QList<ScreenMenuEntry> screenMenuEntries(const QStringList &classNames);
+// The rows the screens are made of.
+
+// A fixed sheet: title bar, no control menu, no minimize box, not resizable, no icon.
+WindowRow fixedSheet(int x, int y, int width, int height, const QString &title);
+// The visible list dw_1: border off, horizontal scroll bar.
+ControlRow listControl(const QString &dataObject, int x, int y, int width, int height);
+// The invisible individual report control dw_2.
+ControlRow reportControl(const QString &dataObject, int x, int y, std::optional<int> width,
+                         std::optional<int> height);
+ControlRow withoutVScrollBar(ControlRow row);
+ControlRow withTabOrder(ControlRow row, int tabOrder);
+ControlRow broughtToTop(ControlRow row);
 
 }  // namespace fv
