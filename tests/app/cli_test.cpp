@@ -505,6 +505,8 @@ struct BadQuery {
     QStringList arguments;  // before the view's name
     int status;
     const char *message;
+    const char *view = "d_con_inativos";
+    QStringList values = {};  // after the view's name
 };
 
 void PrintTo(const BadQuery &query, std::ostream *os) {
@@ -517,7 +519,8 @@ TEST_P(CliQueryFailureTest, ExitsNonZeroWithAMessageAndNoFile) {
     QStringList arguments{QStringLiteral("query"), QStringLiteral("--sqlite"), demoDb()};
     for (const QString &a : GetParam().arguments)
         arguments.append(a.startsWith(QLatin1String("OUT/")) ? path(a.mid(4)) : a);
-    arguments.append(QStringLiteral("d_con_inativos"));
+    arguments.append(QString::fromUtf8(GetParam().view));
+    arguments.append(GetParam().values);
     const CliRun run = cli(arguments);
     EXPECT_EQ(run.status, GetParam().status);
     EXPECT_TRUE(run.err.contains(QString::fromUtf8(GetParam().message))) << run.err.toStdString();
@@ -543,7 +546,29 @@ INSTANTIATE_TEST_SUITE_P(
                       BadQuery{"MissingFolder",
                                {QStringLiteral("--output"), QStringLiteral("OUT/falta/lista.csv")},
                                1,
-                               "falta\" não existe"}),
+                               "falta\" não existe"},
+                      BadQuery{
+                          "TooFewValues",
+                          {},
+                          2,
+                          "query: a visão d_con_responsabilidades recebe 4 valores, nesta "
+                          "ordem: an_cod_responsabilidade (número), as_cod_org (texto), "
+                          "ad_dat_param (data e hora), as_tipo_perfil (texto); foram dados 2.\n",
+                          "d_con_responsabilidades",
+                          {QStringLiteral("1"), QStringLiteral("030100000000")}},
+                      BadQuery{"TooManyValuesToAFile",
+                               {QStringLiteral("--output"), QStringLiteral("OUT/lista.csv")},
+                               2,
+                               "query: a visão d_con_individual recebe 1 valor, nesta ordem: "
+                               "as_num_matr_servidor (texto); foram dados 2.\n",
+                               "d_con_individual",
+                               {QStringLiteral("00003001"), QStringLiteral("00003002")}},
+                      BadQuery{"ValuesToAViewWithoutArguments",
+                               {},
+                               2,
+                               "query: a visão d_con_inativos não recebe valores; foi dado 1.\n",
+                               "d_con_inativos",
+                               {QStringLiteral("T")}}),
     [](const ::testing::TestParamInfo<BadQuery> &p) { return std::string(p.param.name); });
 
 // The record or the rows sent to a standard output that takes nothing: the command fails and

@@ -7,18 +7,55 @@
 
 namespace fv::cli {
 
+namespace {
+
+QString typeWord(ArgumentType type) {
+    switch (type) {
+        case ArgumentType::Number:
+            return QStringLiteral("número");
+        case ArgumentType::String:
+            return QStringLiteral("texto");
+        case ArgumentType::DateTime:
+            return QStringLiteral("data e hora");
+    }
+    return {};
+}
+
+// What is wrong with giving view so many values: the arguments it takes, in order; empty when
+// the count is the view's.
+QString wrongValueCount(const CompiledView &view, qsizetype given) {
+    const QList<ArgumentDecl> &arguments = view.definition.arguments;
+    if (given == arguments.size())
+        return {};
+    const QString gave = given == 0   ? QStringLiteral("nenhum foi dado")
+                         : given == 1 ? QStringLiteral("foi dado 1")
+                                      : QStringLiteral("foram dados %1").arg(given);
+    if (arguments.isEmpty())
+        return QStringLiteral("a visão %1 não recebe valores; %2.").arg(view.definition.name, gave);
+    QStringList expected;
+    for (const ArgumentDecl &a : arguments)
+        expected.append(QStringLiteral("%1 (%2)").arg(a.name, typeWord(a.type)));
+    return QStringLiteral("a visão %1 recebe %2, nesta ordem: %3; %4.")
+        .arg(view.definition.name,
+             arguments.size() == 1 ? QStringLiteral("1 valor")
+                                   : QStringLiteral("%1 valores").arg(arguments.size()),
+             expected.join(QStringLiteral(", ")), gave);
+}
+
+}  // namespace
+
 QueryOptions::QueryOptions() {
-    parser.setApplicationDescription(
-        QStringLiteral("Retrieves a data view and prints its rows, tab-separated, in the "
-                       "view's sort order. Values are given in the order of the view's "
-                       "arguments; datetimes as YYYY-MM-DD[ HH:MM:SS]. With --output the "
-                       "list is written to a file instead, as CSV or as an Excel workbook: "
-                       "the texts the list shows under the view's column headings.\n\n"
-                       "Examples:\n"
-                       "  ferrovane-cli query --sqlite demo.sqlite d_con_responsabilidades 1 "
-                       "030100000000 2020-01-01 T\n"
-                       "  ferrovane-cli query --sqlite demo.sqlite --format xlsx --output "
-                       "inativos.xlsx d_con_inativos"));
+    parser.setApplicationDescription(QStringLiteral(
+        "Retrieves a data view and prints its rows, tab-separated, in the "
+        "view's sort order. One value is given for each of the view's "
+        "arguments, in their order; datetimes as YYYY-MM-DD[ HH:MM:SS]. With --output the "
+        "list is written to a file instead, as CSV or as an Excel workbook: "
+        "the texts the list shows under the view's column headings.\n\n"
+        "Examples:\n"
+        "  ferrovane-cli query --sqlite demo.sqlite d_con_responsabilidades 1 "
+        "030100000000 2020-01-01 T\n"
+        "  ferrovane-cli query --sqlite demo.sqlite --format xlsx --output "
+        "inativos.xlsx d_con_inativos"));
     parser.addHelpOption();
     addCommandName(parser, QStringLiteral("query"));
     connection.addTo(parser);
@@ -56,6 +93,11 @@ int runQuery(const QueryOptions &options, QueryOutput &output) {
     if (!loadShippedView(registry, viewName, &error)) {
         err << "query: " << error << "\n";
         return 1;
+    }
+    if (const QString wrong = wrongValueCount(*registry.find(viewName), positional.size());
+        !wrong.isEmpty()) {
+        err << "query: " << wrong << "\n";
+        return 2;
     }
 
     Transaction sqlca;

@@ -42,7 +42,8 @@ class QueryOutput {
 
 // Retrieves the shipped view that the parsed options name, with their values, into output.
 // What fails is said on the standard error, after "query: "; the status is 2 for a bad option
-// or an unknown view, 1 when the view's definition or the database fail, else output's.
+// (values that are not one for each of the view's arguments among them) or an unknown view, 1
+// when the view's definition or the database fail, else output's.
 int runQuery(const QueryOptions &options, QueryOutput &output);
 
 }  // namespace fv::cli
