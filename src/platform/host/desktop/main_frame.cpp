@@ -3,15 +3,11 @@
 #include "platform/dataview/layout/missing_bitmaps.h"
 #include "platform/dataview/render/dataview_widget.h"
 #include "platform/dataview/render/print_preview.h"
-#include "platform/host/database_connection.h"
 #include "platform/host/desktop/about_dialog.h"
-#include "platform/host/desktop/connect_progress.h"
+#include "platform/host/desktop/connection_controller.h"
 #include "platform/host/desktop/list_export_dialog.h"
 #include "platform/host/desktop/list_search.h"
-#include "platform/host/desktop/login_dialog.h"
 #include "platform/host/desktop/menu_binder.h"
-#include "platform/host/desktop/message_box.h"
-#include "platform/host/desktop/settings_dialog.h"
 #include "platform/host/desktop/settings_store.h"
 #include "platform/host/desktop/sheet_arrangement.h"
 #include "platform/host/desktop/sheet_window.h"
@@ -139,8 +135,11 @@ void MainFrame::startSession() {
         host.printerName = printer;
         applyHostSettings(host);
     });
+    m_connection = std::make_unique<ConnectionController>(
+        m_store, *m_session, *m_status, this,
+        [this](const HostSettings &host) { applyHostSettings(host); });
     SheetManager &sheets = m_session->sheets();
-    sheets.setOpenCheck([this] { return offerConnection(); });
+    sheets.setOpenCheck([this] { return m_connection->offerConnection(); });
     connect(&sheets, &SheetManager::sheetOpened, this, &MainFrame::showSheet);
     connect(&sheets, &SheetManager::sheetActivated, this, &MainFrame::sheetActivated);
     connect(&sheets, &SheetManager::sheetClosing, this, &MainFrame::sheetClosing);
@@ -420,91 +419,15 @@ void MainFrame::closeEvent(QCloseEvent *event) {
 }
 
 bool MainFrame::connectDatabase() {
-    for (;;) {
-        const std::optional<StoredConnection> stored = m_store.storedConnection();
-        if (!stored || !stored->problems.isEmpty()) {
-            const QString failure =
-                stored
-                    ? stored->problems.join(u' ') +
-                          QStringLiteral("\nArquivo de configurações: %1").arg(m_store.fileName())
-                    : QStringLiteral("Nenhuma conexão com o banco de dados está configurada.");
-            if (!offerSettings(failure))
-                return false;
-            continue;
-        }
-        ConnectionSettings connection = stored->settings;
-        QString password;
-        if (connection.needsPassword()) {
-            LoginDialog login(connection, this);
-            if (login.exec() != QDialog::Accepted)
-                return false;
-            if (login.user() != connection.user) {
-                connection.user = login.user();
-                m_store.setConnection(connection);
-                m_store.sync();
-            }
-            password = login.password();
-        }
-        const std::optional<QString> failure =
-            connectWithProgress(m_session->sqlca(), connection, password, this);
-        if (!failure)
-            return false;  // the user stopped waiting for the server
-        if (failure->isEmpty()) {
-            m_status->setConnection(connection.describe());
-            return true;
-        }
-        m_status->setConnection(QString());
-        if (!offerSettings(*failure))
-            return false;
-    }
-}
-
-bool MainFrame::offerConnection() {
-    if (m_session->sqlca().isConnected())
-        return true;
-    const std::unique_ptr<QMessageBox> box = makeMessageBox(
-        QStringLiteral("Banco de dados"),
-        QStringLiteral("Não há conexão com o banco de dados, e a consulta precisa dela.\n\n"
-                       "Deseja conectar agora?"),
-        Icon::Question, Buttons::YesNo, 1, this);
-    box->exec();
-    return pressedButton(*box) == 1 && connectDatabase();
-}
-
-bool MainFrame::askAfterFailure(const QString &failure, const QString &question) {
-    const FailureText told = splitFailure(failure);
-    const std::unique_ptr<QMessageBox> box = makeMessageBox(
-        QStringLiteral("Banco de dados"), told.sentence + QStringLiteral("\n\n") + question,
-        Icon::StopSign, Buttons::YesNo, 1, this, told.detail);
-    box->exec();
-    return pressedButton(*box) == 1;
-}
-
-bool MainFrame::offerSettings(const QString &failure) {
-    return askAfterFailure(failure,
-                           QStringLiteral("Deseja revisar as configurações de conexão?")) &&
-           reviewSettings();  // the caller connects again
-}
-
-bool MainFrame::reviewSettings() {
-    SettingsDialog dialog(m_store.storedConnection().value_or(StoredConnection{}), m_store.host(),
-                          this);
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    m_store.setConnection(dialog.connection());
-    applyHostSettings(dialog.host());
-    return true;
+    return m_connection->connectDatabase();
 }
 
 void MainFrame::editSettings() {
-    const std::optional<ConnectionSettings> before = m_store.connection();
-    if (reviewSettings() && (!m_session->sqlca().isConnected() || m_store.connection() != before))
-        connectDatabase();
+    m_connection->editSettings();
 }
 
 void MainFrame::showAbout() {
-    const Transaction &sqlca = m_session->sqlca();
-    AboutDialog about(sqlca.isConnected() ? sqlca.settings().describe() : QString(), this);
+    AboutDialog about(m_connection->description(), this);
     about.exec();
 }
 
@@ -520,11 +443,7 @@ void MainFrame::applyHostSettings(const HostSettings &host) {
 }
 
 void MainFrame::checkDatabase() {
-    const QString lost = lostDatabase(m_session->sqlca(), m_session->sheets());
-    if (lost.isEmpty())
-        return;
-    if (askAfterFailure(lost, QStringLiteral("Deseja conectar novamente?")))
-        connectDatabase();
+    m_connection->checkDatabase();
 }
 
 void MainFrame::requeryActiveSheet() {

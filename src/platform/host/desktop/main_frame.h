@@ -15,6 +15,7 @@ class QToolBar;
 
 namespace fv {
 
+class ConnectionController;
 class MenuBinder;
 class SettingsStore;
 class SheetWindow;
@@ -27,13 +28,11 @@ class StatusPanel;
 // items of the same top-level names, and the frame's toolbar shows its buttons; with none, the
 // toolbar is hidden. Commands that cannot act are disabled; Janela lists the open sheets.
 //
-// It connects to the database of the settings (asking the password of a server backend), tells
-// what failed when the database cannot be reached, at start or later, which setting holds a
-// value it does not understand or that the settings file cannot be read, and offers the settings
-// again (nothing stored before the user confirms them); it keeps running without a connection, but opens no screen without one: it
-// offers to connect first. New settings keep the open sheets; a new connection is made when the
-// connection's settings changed. The status bar keeps the connection and the row count of the
-// active list, and tells where a PDF was written. Size, place and bars are kept between runs.
+// Its ConnectionController connects to the database of the settings and offers them again when
+// that fails. The frame keeps running without a connection, but opens no screen without one: it
+// offers to connect first. New settings keep the open sheets. The status bar keeps the
+// connection and the row count of the active list, and tells where a PDF was written. Size,
+// place and bars are kept between runs.
 class MainFrame : public QMainWindow {
     Q_OBJECT
   public:
@@ -41,8 +40,7 @@ class MainFrame : public QMainWindow {
               DesktopScreens screens, QWidget *parent = nullptr);
     ~MainFrame() override;
 
-    // Connects sqlca with the stored settings: the login for server backends, and on failure
-    // the message and the offer to review the settings, until connected or the user gives up.
+    // Connects sqlca with the stored settings (ConnectionController::connectDatabase).
     bool connectDatabase();
 
     DesktopSession &session() const { return *m_session; }
@@ -99,15 +97,6 @@ class MainFrame : public QMainWindow {
     bool canAct(const MenuItem &item) const;
     void refreshCommands();
     void followActiveList();
-    // The open check of the sheets: connected, or connected now at the user's word.
-    bool offerConnection();
-    // The failure told in a box of its own, its first line as the text and the rest as the
-    // detail, with question after it; true when the user answers yes.
-    bool askAfterFailure(const QString &failure, const QString &question);
-    bool offerSettings(const QString &failure);
-    // The settings dialog on the settings kept; what the user confirms is stored and applied.
-    // false when the user cancelled.
-    bool reviewSettings();
     // Stores new installation settings and applies them to the session and the open lists.
     void applyHostSettings(const HostSettings &host);
     LayoutContext listContext() const;
@@ -135,6 +124,7 @@ class MainFrame : public QMainWindow {
     StatusPanel *m_status = nullptr;
     QString m_findText;
     std::unique_ptr<DesktopSession> m_session;
+    std::unique_ptr<ConnectionController> m_connection;
     std::unique_ptr<MenuBinder> m_frameMenu;
     QPointer<MenuBinder> m_sheetMenu;  // a child; it may be replaced inside one of its commands
     const w_sheet_man_universal *m_menuSheet = nullptr;  // the sheet whose menu is shown
