@@ -19,11 +19,13 @@ void DropDownChildren::prepare(u_dwi &form, Transaction &sqlca) {
     }
 }
 
-void DropDownChildren::fill(const QString &as_num_matr_servidor) {
+bool DropDownChildren::fill(const QString &as_num_matr_servidor) {
+    bool read = true;
     for (DataWindowChild *child : m_prepared) {
-        child->Retrieve(as_num_matr_servidor);
+        read = child->Retrieve(as_num_matr_servidor) >= 0 && read;
         child->InsertRow(child->RowCount() > 0 ? 1 : 0);
     }
+    return read;
 }
 
 const DataWindowChild *DropDownChildren::child(const QString &variable) const {

@@ -23,7 +23,8 @@ struct ChildColumn {
 // - prepare: GetChild on the form's control, SetTransObject(sqlca), InsertRow(0); a column
 //   without a drop-down leaves its variable unbound, and it takes no further part;
 // - fill: each prepared child retrieved with the registration number, then an empty row before
-//   the first one (the only row when the lookup came back empty).
+//   the first one (the only row when the lookup came back empty, or failed: the host is told
+//   of a failure by the retrieval itself).
 //
 // The variables keep what the last prepare bound them to.
 class DropDownChildren {
@@ -31,7 +32,8 @@ class DropDownChildren {
     explicit DropDownChildren(const QList<ChildColumn> &columns);
 
     void prepare(u_dwi &form, Transaction &sqlca);
-    void fill(const QString &as_num_matr_servidor);
+    // False when a child's retrieval failed.
+    bool fill(const QString &as_num_matr_servidor);
 
     // A child variable by name; nullptr when there is none of that name.
     const DataWindowChild *child(const QString &variable) const;

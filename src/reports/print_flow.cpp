@@ -88,8 +88,9 @@ class IndividualReportPrint::Run {
             return;
         if (!key)
             key = readKey(m_dw_1.GetRow());
-        if (!retrieve(*key)) {
-            tellNotPrinted({key->registration});
+        if (const Retrieved retrieved = retrieve(*key); retrieved != Retrieved::Report) {
+            if (retrieved == Retrieved::NoRow)
+                tellNotPrinted({key->registration});
             m_context.message().ReturnValue = 1;
             return;
         }
@@ -116,7 +117,13 @@ class IndividualReportPrint::Run {
             if (!progress->step(static_cast<int>(row - 1)))
                 return;
             const Key key = readKey(row);
-            if (!retrieve(key)) {
+            const Retrieved retrieved = retrieve(key);
+            // The host told of the database error; the job is cancelled, nothing of it prints.
+            if (retrieved == Retrieved::DatabaseError) {
+                m_context.message().ReturnValue = 1;
+                return;
+            }
+            if (retrieved == Retrieved::NoRow) {
                 notPrinted.append(key.registration);
                 continue;
             }
@@ -146,11 +153,17 @@ class IndividualReportPrint::Run {
                                            : m_dw_1.GetItemString(row, m_row.unitColumn)};
     }
 
-    // The children, then the report, for the key; false when the report found no row.
-    bool retrieve(const Key &key) {
-        m_children.fill(key.registration);
+    enum class Retrieved { Report, NoRow, DatabaseError };
+
+    // The children, then the report, for the key. A database error in any of them (which the
+    // host has been told of) is not a report without a row.
+    Retrieved retrieve(const Key &key) {
+        const bool childrenRead = m_children.fill(key.registration);
         m_dw_2.SetTransObject(m_context.sqlca());
-        return m_dw_2.retrieve(retrieveValues(key)) > 0;
+        const long rows = m_dw_2.retrieve(retrieveValues(key));
+        if (!childrenRead || rows < 0 || m_dw_2.lookupsFailed())
+            return Retrieved::DatabaseError;
+        return rows > 0 ? Retrieved::Report : Retrieved::NoRow;
     }
 
     void tellNotPrinted(const QStringList &registrations) {

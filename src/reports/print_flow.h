@@ -67,6 +67,10 @@ struct PrintCriteria {
 // print its header alone, so it is not printed and a message names the registration numbers
 // left out. The single-row path then ends with result 1; on the all-rows path the other rows
 // print, and a job left with no report is cancelled.
+// A database error while a report is prepared (its children, the report, its lookups or the
+// IRPF status), which the host tells the user of as it happens, is not a report without a row:
+// the event ends with result 1 and no further message; on the all-rows path the open job is
+// cancelled so that nothing of it prints, and the later rows are not tried.
 // An unrecognised IRPF status ends the event with result 1; on the all-rows path the open job
 // is then cancelled so that nothing of it prints. A runtime error that ends the event cancels
 // the open job too.

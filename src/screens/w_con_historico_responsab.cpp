@@ -53,7 +53,7 @@ const ScreenDescriptor &w_con_historico_responsab::descriptor() {
 }
 
 w_con_historico_responsab::w_con_historico_responsab(HostContext &context)
-    : QuerySheet(context, descriptor().screen), iu_irpf(context.sqlca()) {}
+    : QuerySheet(context, descriptor().screen), iu_irpf(context) {}
 
 void w_con_historico_responsab::create() {
     QuerySheet::create();

@@ -23,7 +23,7 @@ const ScreenDescriptor &w_con_individual::descriptor() {
 }
 
 w_con_individual::w_con_individual(HostContext &context)
-    : QuerySheet(context, descriptor().screen), iu_irpf(context.sqlca()) {}
+    : QuerySheet(context, descriptor().screen), iu_irpf(context) {}
 
 void w_con_individual::open() {
     QuerySheet::open();

@@ -47,7 +47,7 @@ const ScreenDescriptor &w_con_responsabilidades::descriptor() {
 }
 
 w_con_responsabilidades::w_con_responsabilidades(HostContext &context)
-    : QuerySheet(context, descriptor().screen), iu_irpf(context.sqlca()) {}
+    : QuerySheet(context, descriptor().screen), iu_irpf(context) {}
 
 void w_con_responsabilidades::create() {
     QuerySheet::create();

@@ -56,7 +56,7 @@ const ScreenDescriptor &w_con_tipo_responsab::descriptor() {
 }
 
 w_con_tipo_responsab::w_con_tipo_responsab(HostContext &context)
-    : QuerySheet(context, descriptor().screen), iu_irpf(context.sqlca()) {}
+    : QuerySheet(context, descriptor().screen), iu_irpf(context) {}
 
 void w_con_tipo_responsab::ue_janela_selecao(quint32 wparam, long lparam) {
     QuerySheet::ue_janela_selecao(wparam, lparam);

@@ -1,7 +1,9 @@
 #include "platform/host/u_irpf.h"
 
+#include "platform/dataview/model/compiled_view.h"
 #include "support/qt_application.h"
 #include "support/sqlite_fixture.h"
+#include "support/test_host.h"
 
 #include <gtest/gtest.h>
 
@@ -59,13 +61,17 @@ class UIrpfTest : public ::testing::Test {
                            "('00009999', 2022, 'S')"),
         });
         ASSERT_TRUE(db->error().isEmpty()) << db->error().toStdString();
+        test = std::make_unique<TestHost>(views, db->sqlca(),
+                                          [](const QString &, HostContext &) { return nullptr; });
     }
 
+    ViewRegistry views;
     std::unique_ptr<SqliteFixture> db;
+    std::unique_ptr<TestHost> test;
 };
 
 TEST_F(UIrpfTest, AnswersFromTheServantsHistoryAndPosition) {
-    u_irpf irpf(db->sqlca());
+    u_irpf irpf(test->context());
     EXPECT_EQ(irpf.uf_verifica_cargo_e_irpf_n(QStringLiteral("00001234")), QStringLiteral("S"));
     EXPECT_EQ(irpf.uf_verifica_cargo_e_irpf_n(QStringLiteral("00005001")), QStringLiteral("N"));
     EXPECT_EQ(irpf.uf_verifica_cargo_e_irpf_n(QStringLiteral("00005005")), QStringLiteral("I"));
@@ -73,12 +79,29 @@ TEST_F(UIrpfTest, AnswersFromTheServantsHistoryAndPosition) {
 }
 
 TEST_F(UIrpfTest, NoServantNoNumberOrNoDatabaseGiveNoStatus) {
-    u_irpf irpf(db->sqlca());
+    u_irpf irpf(test->context());
     // A history without a VW_SERVD row is not enough.
     EXPECT_TRUE(irpf.uf_verifica_cargo_e_irpf_n(QStringLiteral("00009999")).isNull());
     EXPECT_TRUE(irpf.uf_verifica_cargo_e_irpf_n(QString()).isNull());
+    EXPECT_TRUE(test->dbErrors().isEmpty());
     db->sqlca().disconnect();
     EXPECT_TRUE(irpf.uf_verifica_cargo_e_irpf_n(QStringLiteral("00001234")).isNull());
+    EXPECT_EQ(test->dbErrors().size(), 1);
+}
+
+// A history that cannot be read gives no status, and the host is told what failed, as of a
+// failed retrieval: a database error is not an unknown status.
+TEST_F(UIrpfTest, AnUnreadableHistoryIsToldToTheHost) {
+    const QString dropped = db->write({QStringLiteral("DROP TABLE VW_HISTORICO_IRPF")});
+    ASSERT_TRUE(dropped.isEmpty()) << dropped.toStdString();
+    u_irpf irpf(test->context());
+    EXPECT_TRUE(irpf.uf_verifica_cargo_e_irpf_n(QStringLiteral("00001234")).isNull());
+    const QList<DbErrorEntry> told = test->dbErrors();
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(told.at(0).where, QStringLiteral("u_irpf.uf_verifica_cargo_e_irpf_n"));
+    EXPECT_TRUE(told.at(0).error.startsWith(QStringLiteral("u_irpf: ")) &&
+                told.at(0).error.contains(QStringLiteral("VW_HISTORICO_IRPF")))
+        << told.at(0).error.toStdString();
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ class IrpfBlockTest : public ReportFixture {
     void SetUp() override {
         ReportFixture::SetUp();
         report = control(QStringLiteral("dw_2"), QStringLiteral("d_con_indiv_respons_responsab"));
-        irpf = std::make_unique<ScriptedIrpf>(db->sqlca());
+        irpf = std::make_unique<ScriptedIrpf>(test->context());
     }
 
     // The block for one status on the report; whether the caller goes on.

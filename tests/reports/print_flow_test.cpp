@@ -159,12 +159,58 @@ TEST_F(SingleRowFlow, AnEmptyListEndsBeforeTheQuestionWithoutTouchingTheReport) 
     EXPECT_TRUE(irpf->asked.isEmpty());
 }
 
+// A database that fails while a form is prepared: what broke it, and a word of the error.
+struct DatabaseFailure {
+    const char *name;
+    const char *statement;  // run behind the read-only connection before the print
+    const char *told;       // in every database error the host is told of
+    qsizetype added = 0;    // all rows: forms in the job when the failure cancelled it
+};
+
+void PrintTo(const DatabaseFailure &f, std::ostream *os) {
+    *os << f.name;
+}
+
+std::string failureName(const ::testing::TestParamInfo<DatabaseFailure> &info) {
+    return info.param.name;
+}
+
+// The host's own status object on the fixture's history, which can fail as the database does.
+class SingleRowDatabaseFailure : public SingleRowFlow,
+                                 public ::testing::WithParamInterface<DatabaseFailure> {};
+
+// The database error is told (the host's database-error box on the desktop, an entry of the run
+// record and exit 1 headless), the form is not printed, and no message says that the servant
+// has no record.
+TEST_P(SingleRowDatabaseFailure, IsToldAndNotCalledAMissingRecord) {
+    const QString broken = db->write({QLatin1String(GetParam().statement)});
+    ASSERT_TRUE(broken.isEmpty()) << broken.toStdString();
+    u_irpf status(test->context());
+    test->script().messageBoxes = {1};
+    EXPECT_EQ(ReportFixture::print(flow, *dw_1, *dw_2, status, criteria), 1);
+    EXPECT_TRUE(test->prints().isEmpty());
+    EXPECT_EQ(test->messageBoxes().size(), 1);  // the question only
+    const QList<DbErrorEntry> told = test->dbErrors();
+    ASSERT_FALSE(told.isEmpty());
+    for (const DbErrorEntry &e : told)
+        EXPECT_TRUE(e.error.contains(QLatin1String(GetParam().told))) << e.error.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, SingleRowDatabaseFailure,
+    ::testing::Values(DatabaseFailure{"form", "DROP TABLE VW_MUNICIPIO", "VW_MUNICIPIO"},
+                      DatabaseFailure{"position_child", "DROP TABLE CARGO", "CARGO"},
+                      DatabaseFailure{"state_lookups", "DROP TABLE UF", "UF"},
+                      DatabaseFailure{"irpf_history", "DROP TABLE VW_HISTORICO_IRPF",
+                                      "VW_HISTORICO_IRPF"}),
+    failureName);
+
 // The history screen prints today's date in the title and passes the unit last.
 TEST_F(ReportFixture, HistoryRowPassesTodayAsTheReferenceDate) {
     auto dw_1 = control(QStringLiteral("dw_1"), QStringLiteral("d_con_historico_responsab"));
     auto dw_2 = control(QStringLiteral("dw_2"), QStringLiteral("d_con_indiv_historico_responsab"));
     ASSERT_EQ(dw_1->Retrieve(30, QStringLiteral("020000000000"), QStringLiteral("T")), 3);
-    ScriptedIrpf irpf(db->sqlca());
+    ScriptedIrpf irpf(test->context());
     const QString matr = dw_1->GetItemString(1, QStringLiteral("n_num_matr_servidor"));
     irpf.answers.insert(matr, QStringLiteral("N"));
     IndividualReportPrint flow(*w_con_historico_responsab::descriptor().printFlow);
@@ -195,7 +241,7 @@ class AllRowsFlow : public ReportFixture {
         ReportFixture::SetUp();
         dw_1 = control(QStringLiteral("dw_1"), QStringLiteral("d_con_tipo_responsab_1"));
         dw_2 = control(QStringLiteral("dw_2"), QStringLiteral("d_con_indiv_tipo_responsab"));
-        irpf = std::make_unique<ScriptedIrpf>(db->sqlca());
+        irpf = std::make_unique<ScriptedIrpf>(test->context());
         ASSERT_EQ(dw_1->Retrieve(30, at(2015, 1, 1), QStringLiteral("T")), 4);
         for (const char *matr : {"00000204", "00000201", "00000202", "00000203"})
             irpf->answers.insert(QLatin1String(matr), QStringLiteral("S"));
@@ -351,6 +397,48 @@ TEST_F(AllRowsFlow, WithoutAnEndDateNothingFollowsTheTitle) {
     ASSERT_EQ(dw_2->RowCount(), 1);
     EXPECT_EQ(dw_2->model().displayText(1, QStringLiteral("data_parametro")), QString());
 }
+
+class AllRowsDatabaseFailure : public AllRowsFlow,
+                               public ::testing::WithParamInterface<DatabaseFailure> {};
+
+// A database error at any row is told and cancels the whole job, as an unrecognised status
+// does: the later rows are not tried, and no message claims that a record is missing.
+TEST_P(AllRowsDatabaseFailure, IsToldAndCancelsTheJob) {
+    const QString broken = db->write({QLatin1String(GetParam().statement)});
+    ASSERT_TRUE(broken.isEmpty()) << broken.toStdString();
+    u_irpf status(test->context());
+    test->script().messageBoxes = {1};
+    EXPECT_EQ(ReportFixture::print(flow, *dw_1, *dw_2, status, criteria), 1);
+    ASSERT_EQ(test->prints().size(), 1);
+    const PrintEntry job = test->prints().at(0);
+    EXPECT_EQ(job.outcome, PrintEntry::Outcome::Cancelled);
+    EXPECT_TRUE(job.file.isEmpty());
+    EXPECT_EQ(job.views.size(), GetParam().added);
+    EXPECT_EQ(test->messageBoxes().size(), 1);  // the question only
+    const QList<ProgressEntry> progress = test->host().record().entries<ProgressEntry>();
+    ASSERT_EQ(progress.size(), 1);
+    EXPECT_EQ(progress.at(0).done, GetParam().added);
+    EXPECT_FALSE(progress.at(0).cancelled);
+    const QList<DbErrorEntry> told = test->dbErrors();
+    ASSERT_FALSE(told.isEmpty());
+    for (const DbErrorEntry &e : told)
+        EXPECT_TRUE(e.error.contains(QLatin1String(GetParam().told))) << e.error.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, AllRowsDatabaseFailure,
+    ::testing::Values(
+        DatabaseFailure{"form", "DROP TABLE VW_MUNICIPIO", "VW_MUNICIPIO"},
+        DatabaseFailure{"position_child", "DROP TABLE CARGO", "CARGO"},
+        DatabaseFailure{"state_lookups", "DROP TABLE UF", "UF"},
+        DatabaseFailure{"commissioned_lookup", "DROP TABLE VW_CARGCCFG", "VW_CARGCCFG"},
+        DatabaseFailure{"irpf_history", "DROP TABLE VW_HISTORICO_IRPF", "VW_HISTORICO_IRPF"},
+        // 00000202, the third row, has a year the history cannot be read with.
+        DatabaseFailure{"irpf_history_of_the_third_row",
+                        "UPDATE VW_HISTORICO_IRPF SET ANO_IRPF = 'dois mil' WHERE "
+                        "NUM_MATR_SERVIDOR = '00000202'",
+                        "u_irpf", 2}),
+    failureName);
 
 TEST(PrintFlowTable, OneRowPerPrintingScreenAndNoneForTheOthers) {
     for (const char *screen :

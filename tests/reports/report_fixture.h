@@ -24,7 +24,7 @@ namespace fv {
 // the numbers it was asked about, in order.
 class ScriptedIrpf : public u_irpf {
   public:
-    explicit ScriptedIrpf(Transaction &sqlca) : u_irpf(sqlca) {}
+    explicit ScriptedIrpf(HostContext &context) : u_irpf(context) {}
     QString uf_verifica_cargo_e_irpf_n(const QString &as_num_matr) override;
 
     QHash<QString, QString> answers;
@@ -60,7 +60,7 @@ class AtDateListFixture : public ReportFixture {
         ReportFixture::SetUp();
         dw_1 = control(QStringLiteral("dw_1"), QStringLiteral("d_con_responsabilidades"));
         dw_2 = control(QStringLiteral("dw_2"), QStringLiteral("d_con_indiv_respons_responsab"));
-        irpf = std::make_unique<ScriptedIrpf>(db->sqlca());
+        irpf = std::make_unique<ScriptedIrpf>(test->context());
         ASSERT_EQ(dw_1->Retrieve(30, criteria.unit, criteria.referenceDate, QStringLiteral("T")),
                   3);
     }

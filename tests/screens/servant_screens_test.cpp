@@ -7,9 +7,6 @@
 #include "platform/dataview/model/dataview.h"
 #include "screen_fixture.h"
 
-#include <QSqlDatabase>
-#include <QSqlQuery>
-
 #include <gtest/gtest.h>
 
 namespace fv {
@@ -95,15 +92,8 @@ class ServantScreens : public ScreenFixture {
 
     // Writes to the fixture database behind the read-only connection.
     void execute(const QString &sql) {
-        const QString name = QStringLiteral("writer");
-        {
-            QSqlDatabase writer = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-            writer.setDatabaseName(db->file());
-            ASSERT_TRUE(writer.open());
-            QSqlQuery query(writer);
-            ASSERT_TRUE(query.exec(sql)) << sql.toStdString();
-        }
-        QSqlDatabase::removeDatabase(name);
+        const QString error = db->write({sql});
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
     }
 };
 
@@ -205,6 +195,8 @@ TEST_F(IndividualScreen, TheMarkMovesWithTheStatusAndAnUnknownStatusLeavesNoMark
     EXPECT_EQ(marks(sheet), QStringLiteral("[] [] []"));
     EXPECT_FALSE(sheet.dw_1->model().redraw());
     EXPECT_TRUE(test->messageBoxes().isEmpty());
+    ASSERT_EQ(test->dbErrors().size(), 1);
+    EXPECT_EQ(test->dbErrors().at(0).where, QStringLiteral("u_irpf.uf_verifica_cargo_e_irpf_n"));
     const QList<StatusEntry> status = test->host().record().entries<StatusEntry>();
     ASSERT_EQ(status.size(), 1);
     EXPECT_EQ(status.at(0).text,

@@ -11,7 +11,8 @@ namespace fv {
 
 namespace {
 
-QString write(const QString &file, const QStringList &inserts) {
+// Runs the statements on the file in their own session; empty, or what failed.
+QString run(const QString &file, const QStringList &statements) {
     const QString name = QStringLiteral("fv-fixture-") + QUuid::createUuid().toString();
     QString error;
     {
@@ -21,8 +22,6 @@ QString write(const QString &file, const QStringList &inserts) {
             error = db.lastError().text();
         } else {
             QSqlQuery query(db);
-            QStringList statements = schemaStatements(SqlDialect::SQLite, SchemaScript::Tables);
-            statements += inserts;
             for (const QString &statement : statements) {
                 if (!query.exec(statement)) {
                     error = statement + QStringLiteral(": ") + query.lastError().text();
@@ -39,7 +38,7 @@ QString write(const QString &file, const QStringList &inserts) {
 }  // namespace
 
 SqliteFixture::SqliteFixture(const QStringList &inserts) {
-    m_error = write(file(), inserts);
+    m_error = run(file(), schemaStatements(SqlDialect::SQLite, SchemaScript::Tables) + inserts);
     if (!m_error.isEmpty())
         return;
     ConnectionSettings settings;
@@ -48,6 +47,10 @@ SqliteFixture::SqliteFixture(const QStringList &inserts) {
     DbError dbError;
     if (!m_sqlca.connect(settings, QString(), &dbError))
         m_error = dbError.toString();
+}
+
+QString SqliteFixture::write(const QStringList &statements) const {
+    return run(file(), statements);
 }
 
 }  // namespace fv

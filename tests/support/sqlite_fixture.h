@@ -18,6 +18,9 @@ class SqliteFixture {
     const QString &error() const { return m_error; }
     Transaction &sqlca() { return m_sqlca; }
     QString file() const { return m_dir.filePath(QStringLiteral("fixture.db")); }
+    // Runs statements on the database behind the read-only connection (rows changed, a table
+    // dropped); empty when all ran, else the statement that failed and why.
+    QString write(const QStringList &statements) const;
 
   private:
     QTemporaryDir m_dir;

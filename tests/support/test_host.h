@@ -39,6 +39,7 @@ class TestHost {
     QList<RuntimeErrorEntry> runtimeErrors() const {
         return m_host.record().entries<RuntimeErrorEntry>();
     }
+    QList<DbErrorEntry> dbErrors() const { return m_host.record().entries<DbErrorEntry>(); }
 
   private:
     ScriptedHost m_host;

@@ -38,7 +38,10 @@ int DataWindowChild::SetTransObject(Transaction &transaction) {
 }
 
 long DataWindowChild::retrieve(const QList<Value> &values) {
-    return get().retrieve(values);
+    DataView &view = get();
+    const long rows = view.retrieve(values);
+    m_control.lock()->reportDbErrors(view, rows);
+    return rows;
 }
 
 long DataWindowChild::InsertRow(long row) {
@@ -105,9 +108,20 @@ int u_dwi::SetTransObject(Transaction &transaction) {
 long u_dwi::retrieve(const QList<Value> &values) {
     m_view->setToday(m_context.services().Today());
     const long rows = m_view->retrieve(values);
-    if (rows < 0)
-        m_context.services().dbError(m_window + QLatin1Char('.') + m_name, m_view->lastError());
+    reportDbErrors(*m_view, rows);
     return rows;
+}
+
+bool u_dwi::lookupsFailed() const {
+    return !m_view->childErrors().isEmpty();
+}
+
+void u_dwi::reportDbErrors(const DataView &view, long rows) const {
+    const QString where = m_window + QLatin1Char('.') + m_name;
+    if (rows < 0)
+        m_context.services().dbError(where, view.lastError());
+    for (const QString &error : view.childErrors())
+        m_context.services().dbError(where, error);
 }
 
 int u_dwi::GetChild(const QString &column, DataWindowChild &child) {

@@ -57,6 +57,7 @@ class DataWindowChild {
     long Retrieve(const Args &...args) {
         return retrieve({scriptValue(args)...});
     }
+    // Retrieve: as u_dwi's, a failure told to the host under the child's control.
     long retrieve(const QList<Value> &values);
     long InsertRow(long row);
     long RowCount() const;
@@ -116,12 +117,15 @@ class u_dwi : public QObject, public std::enable_shared_from_this<u_dwi> {
     int SetTransObject(Transaction &transaction);
 
     // Retrieve: the row count, -1 on a database error, which the host is told of first
-    // (HostServices::dbError, the control's database-error event).
+    // (HostServices::dbError, the control's database-error event). A drop-down child or nested
+    // report that could not be read is told of the same way, each once; the count stands.
     template <typename... Args>
     long Retrieve(const Args &...args) {
         return retrieve({scriptValue(args)...});
     }
     long retrieve(const QList<Value> &values);
+    // Whether a drop-down child or nested report failed in the last retrieval.
+    bool lookupsFailed() const;
 
     // GetChild: binds child to the drop-down child of column; 1, or -1 (child unchanged) when
     // the column has none.
@@ -149,6 +153,9 @@ class u_dwi : public QObject, public std::enable_shared_from_this<u_dwi> {
   private:
     friend class DataWindowChild;
     long fireRowFocusChanged(long currentrow);
+    // Tells the host of what failed in a retrieval of view (this control's, or a child's that a
+    // script retrieved): the view's own error when rows is -1, then its children's.
+    void reportDbErrors(const DataView &view, long rows) const;
     void fillOrganisationTexts();
 
     HostContext &m_context;

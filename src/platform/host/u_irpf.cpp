@@ -1,6 +1,7 @@
 #include "platform/host/u_irpf.h"
 
 #include "platform/db/transaction.h"
+#include "platform/host/host_context.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -54,15 +55,21 @@ QString irpfStatus(bool holdsPosition, const QList<IrpfYearFlag> &history) {
     return exempt ? QStringLiteral("I") : QStringLiteral("N");
 }
 
-u_irpf::u_irpf(Transaction &sqlca) : m_sqlca(sqlca), m_statement(compileStatement()) {}
+u_irpf::u_irpf(HostContext &context) : m_context(context), m_statement(compileStatement()) {}
 
 QString u_irpf::uf_verifica_cargo_e_irpf_n(const QString &as_num_matr) {
     const Value registration = as_num_matr.isNull() ? Value() : Value::string(as_num_matr);
     const ColumnType number{ColumnType::Kind::Long, 0};
     const ColumnType flag{ColumnType::Kind::Char, 1};
+    DbError error;
     const std::optional<ResultSet> result =
-        m_sqlca.select(m_statement, {registration}, {number, number, flag}, nullptr);
-    if (!result || result->rows.empty())
+        m_context.sqlca().select(m_statement, {registration}, {number, number, flag}, &error);
+    if (!result) {
+        m_context.services().dbError(QStringLiteral("u_irpf.uf_verifica_cargo_e_irpf_n"),
+                                     error.toString());
+        return {};
+    }
+    if (result->rows.empty())
         return {};
     const bool holdsPosition = !result->rows.front().at(0).isNull();
     QList<IrpfYearFlag> history;

@@ -7,7 +7,7 @@
 
 namespace fv {
 
-class Transaction;
+class HostContext;
 
 // One row of a servant's IRPF history: the year and the flag as stored (right-trimmed; null
 // when NULL).
@@ -26,10 +26,11 @@ QString irpfStatus(bool holdsPosition, const QList<IrpfYearFlag> &history);
 
 // The host's business object u_irpf: the IRPF status of a servant, from his row in VW_SERVD (his
 // position) and his history in VW_HISTORICO_IRPF, by the rule of irpfStatus. A registration
-// number without a VW_SERVD row, and a database error, give a null QString: no status.
+// number without a VW_SERVD row, and a database error, give a null QString: no status. A
+// database error is told to the host first (HostServices::dbError), as a failed retrieval is.
 class u_irpf {
   public:
-    explicit u_irpf(Transaction &sqlca);
+    explicit u_irpf(HostContext &context);
     virtual ~u_irpf() = default;
     u_irpf(const u_irpf &) = delete;
     u_irpf &operator=(const u_irpf &) = delete;
@@ -38,7 +39,7 @@ class u_irpf {
     virtual QString uf_verifica_cargo_e_irpf_n(const QString &as_num_matr);
 
   private:
-    Transaction &m_sqlca;
+    HostContext &m_context;
     SqlStatement m_statement;
 };
 

@@ -39,6 +39,7 @@ void DataView::setDataObject(const QString &viewName) {
     m_rows.reset(view->definition.columns);
     m_arguments.clear();
     m_lastError.clear();
+    m_childErrors.clear();
     clearRows();
     for (const CompiledObject *report : view->reportObjects())
         m_children.push_back({report, makeChildView(report->def->report), -1, -1});
@@ -82,6 +83,7 @@ bool DataView::startRetrieval(const QList<Value> &values) {
     }
     clearRows();
     m_lastError.clear();
+    m_childErrors.clear();
     if (!m_transaction) {
         m_lastError = QStringLiteral("%1: Retrieve without a transaction (SetTransObject)")
                           .arg(m_view->name());
@@ -173,6 +175,7 @@ void DataView::fillDropDownChildren() {
                           lookup.retrieveKeys(child.dataColumn, distinctValues(object->column));
         if (!child.keyedRows)
             lookup.retrieve();
+        keepChildErrors(lookup);
     }
 }
 
@@ -185,7 +188,14 @@ void DataView::retrieveNestedReports() {
             values.append(evaluate(e, 0));
         child.view->setTransObject(m_transaction);
         child.view->retrieve(values);
+        keepChildErrors(*child.view);
     }
+}
+
+void DataView::keepChildErrors(const DataView &child) {
+    if (!child.m_lastError.isEmpty())
+        m_childErrors.append(child.m_lastError);
+    m_childErrors.append(child.m_childErrors);
 }
 
 std::unique_ptr<DataView> DataView::makeChildView(const QString &viewName) {
@@ -330,7 +340,8 @@ namespace {
 
 void requireKind(const Value &v, Value::Kind kind, const QString &context, const char *what) {
     if (!v.isNull() && v.kind() != kind)
-        throw RuntimeError(context + QStringLiteral(": the column does not hold %1").arg(QLatin1StringView(what)));
+        throw RuntimeError(
+            context + QStringLiteral(": the column does not hold %1").arg(QLatin1StringView(what)));
 }
 
 }  // namespace
@@ -565,6 +576,7 @@ std::unique_ptr<DataView> DataView::snapshot() const {
     copy->m_redraw = m_redraw;
     copy->m_arguments = m_arguments;
     copy->m_lastError = m_lastError;
+    copy->m_childErrors = m_childErrors;
     copy->m_texts = m_texts;
     copy->m_today = m_today;
     for (const Child &c : m_children) {

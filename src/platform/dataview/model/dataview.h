@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -47,7 +48,8 @@ class DataView : public QObject {
     // argument is a date-time, in the SQL and in the view's expressions alike).
     // Char values are right-trimmed. Sorts by the view's sort after retrieval, fills every
     // drop-down child that holds no rows through the same transaction (no arguments; a child
-    // that fails keeps its own lastError) and retrieves every nested report. The current row
+    // that fails keeps its own lastError, and childErrors names it) and retrieves every nested
+    // report. The current row
     // becomes 1 (0 when empty) without rowFocusChanged; no row is selected.
     // A drop-down child that no script was given (GetChild) is filled with the rows of the
     // values this view holds only, read in one statement per 500 of them (SqlStatement::
@@ -56,6 +58,10 @@ class DataView : public QObject {
     // every row of its view, as if read whole at each retrieval.
     long retrieve(const QList<Value> &values = {});
     const QString &lastError() const { return m_lastError; }
+    // The drop-down children and nested reports that the last retrieval could not read, one
+    // lastError each (theirs first, then those of their own children), in retrieval order.
+    // The view's own rows stand: a lookup that failed shows its codes as stored.
+    const QStringList &childErrors() const { return m_childErrors; }
     // The values of the last retrieval, one per declared argument, in its type.
     const QList<Value> &retrievalArguments() const { return m_arguments; }
 
@@ -173,6 +179,7 @@ class DataView : public QObject {
     void fillDropDownChildren();
     QList<Value> distinctValues(int column) const;  // non-NULL, in row order
     void retrieveNestedReports();
+    void keepChildErrors(const DataView &child);
     QString columnText(long row, const CompiledObject &object) const;
     std::optional<QString> lookupDisplay(const Value &stored, int dataColumn,
                                          int displayColumn) const;
@@ -189,6 +196,7 @@ class DataView : public QObject {
     bool m_redraw = true;
     QList<Value> m_arguments;
     QString m_lastError;
+    QStringList m_childErrors;
     QHash<QString, QString> m_texts;  // object name (lower case) -> text set at run time
     std::vector<Child> m_children;    // drop-downs (created on use) and nested reports
     QDate m_today;
