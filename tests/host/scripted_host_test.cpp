@@ -24,9 +24,12 @@ HostScript scriptFrom(const char *json) {
 }
 
 ResponseWindow selection() {
-    return {QStringLiteral("w_sel_esp_teste"), [](const s_parms &p) {
-                return p.string_arg.upperBound() < 1 ? QStringLiteral("Informe a unidade.")
-                                                     : QString();
+    return {QStringLiteral("w_sel_esp_teste"),
+            [](const s_parms &, const s_parms &chosen) -> Result<s_parms> {
+                if (chosen.string_arg.upperBound() < 1)
+                    return Error{QStringLiteral("w_sel_esp_teste"),
+                                 QStringLiteral("Informe a unidade.")};
+                return chosen;
             }};
 }
 

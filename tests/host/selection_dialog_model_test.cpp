@@ -54,7 +54,8 @@ class SelectionCheck : public ::testing::TestWithParam<CheckCase> {};
 
 TEST_P(SelectionCheck, RefusesAConfirmedRecordSayingWhatIsMissingOrWrong) {
     const CheckCase &c = GetParam();
-    const QString refusal = checkSelection(dialog(c.dialog), c.record);
+    const Result<s_parms> confirmed = confirmSelection(dialog(c.dialog), s_parms{}, c.record);
+    const QString refusal = confirmed ? QString() : confirmed.error().what;
     if (*c.refusal == '\0')
         EXPECT_TRUE(refusal.isEmpty()) << refusal.toStdString();
     else
@@ -180,7 +181,9 @@ TEST(SelectionModel, ReturnsTheChoicesInTheirPlacesKeepingTheRestOfTheRecord) {
     EXPECT_EQ(confirmed.string_arg.values(), (QList<QString>{kUnit, T, QStringLiteral("mantido")}));
     EXPECT_EQ(confirmed.datetime_arg.values(), QList<QDateTime>{midnight(2018, 11, 4)});
     EXPECT_EQ(confirmed.integer_arg.values(), QList<qint16>{5});
-    EXPECT_TRUE(checkSelection(dialog(kResponsab), confirmed).isEmpty());
+    const Result<s_parms> again = confirmSelection(dialog(kResponsab), passed, confirmed);
+    ASSERT_TRUE(again) << again.error().toString().toStdString();
+    EXPECT_EQ(*again, confirmed);
 
     s_parms cancelled = passed;
     cancelled.cancelado = true;
@@ -289,9 +292,79 @@ TEST(SelectionScripted, TheScriptedHostAnswersEveryDialogThroughItsCheck) {
     EXPECT_EQ(message.PowerObjectParm.get(), good);
     const DialogEntry entry = host.record().entries<DialogEntry>().at(0);
     ASSERT_EQ(entry.refused.size(), 1);
-    EXPECT_EQ(entry.refused.at(0), checkSelection(dialog(kTipo), wide));
+    EXPECT_EQ(entry.refused.at(0), confirmSelection(dialog(kTipo), s_parms{}, wide).error().what);
     EXPECT_FALSE(findScreen(QStringLiteral("w_con_tipo_resp")));
 }
+
+// A scripted record of choices and the record the desktop's dialog returns for the same
+// choices, made through its fields as the dialog's editors make it.
+struct ScriptedChoices {
+    const char *name;
+    const char *dialog;
+    s_parms chosen;
+    std::function<void(SelectionDialogModel &)> choose;
+};
+
+void PrintTo(const ScriptedChoices &c, std::ostream *os) {
+    *os << c.name;
+}
+
+class SelectionScriptedAsDesktop : public ::testing::TestWithParam<ScriptedChoices> {};
+
+TEST_P(SelectionScriptedAsDesktop, TheScreenGetsTheRecordTheDesktopsDialogReturns) {
+    const ScriptedChoices &c = GetParam();
+    s_parms passed;
+    passed.integer_arg[1] = 5;  // kept by the dialog, as everything it does not ask for
+    SelectionDialogModel desktop(dialog(c.dialog), passed, kToday);
+    c.choose(desktop);
+    ASSERT_TRUE(desktop.validate().isEmpty()) << desktop.validate().toStdString();
+
+    ScriptedHost host(HostScript{}, HostSettings{}, selectionWindows(screenDialogs()));
+    const QString name = dialog(c.dialog).name;
+    host.script().dialogs[name.toLower()] = {{HostScript::DialogAnswer::Kind::Record, c.chosen}};
+    MessageObject message;
+    host.OpenWithParm(name, passed, message);
+    ASSERT_TRUE(message.PowerObjectParm.isValid());
+    EXPECT_EQ(message.PowerObjectParm.get(), desktop.confirmed());
+    EXPECT_EQ(message.PowerObjectParm.get().integer_arg.values(), QList<qint16>{5});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SelectionScriptedAsDesktop,
+    ::testing::Values(
+        ScriptedChoices{"TypeDialogWithoutEndDate", kTipo,
+                        [] {
+                            s_parms chosen = record(3, {}, {kDate});
+                            chosen.string_arg[4] = T;
+                            return chosen;
+                        }(),
+                        [](SelectionDialogModel &m) {
+                            m.field<TypeField>(0).value = 3;
+                            m.field<DateField>(1).value = kDate.date();
+                            m.field<ProfileField>(3).value = T;
+                        }},
+        ScriptedChoices{"TimeOfDayInTheDates", kTipo,
+                        record(3, {E, E, E, S},
+                               {QDateTime(QDate(2020, 1, 1), QTime(13, 45), Qt::UTC),
+                                QDateTime(QDate(2021, 3, 2), QTime(23, 59, 59), Qt::UTC)}),
+                        [](SelectionDialogModel &m) {
+                            m.field<TypeField>(0).value = 3;
+                            m.field<DateField>(1).value = QDate(2020, 1, 1);
+                            m.field<DateField>(2).value = QDate(2021, 3, 2);
+                            m.field<ProfileField>(3).value = S;
+                        }},
+        ScriptedChoices{
+            "TimeOfDayInTheReferenceDate", kResponsab,
+            record(1, {kUnit, T}, {QDateTime(QDate(2020, 1, 1), QTime(13, 45), Qt::UTC)}),
+            [](SelectionDialogModel &m) {
+                m.field<TypeField>(0).value = 1;
+                m.field<UnitField>(1).value = kUnit;
+                m.field<ProfileField>(2).value = T;
+                m.field<DateField>(3).value = QDate(2020, 1, 1);
+            }},
+        ScriptedChoices{"UnitsDialogWithMoreThanItAsks", kUnidades, record(7, {kUnit, T}, {kDate}),
+                        [](SelectionDialogModel &m) { m.field<UnitField>(0).value = kUnit; }}),
+    [](const ::testing::TestParamInfo<ScriptedChoices> &p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace fv

@@ -2,6 +2,7 @@
 
 #include "platform/dataview/layout/band_renderer.h"
 #include "platform/host/records.h"
+#include "platform/result.h"
 
 #include <QDate>
 #include <QJsonObject>
@@ -27,12 +28,14 @@ struct WindowEnvironment {
 };
 
 // A response window of the host (w_sel_esp_*, w_con_carga_atual_proc) as a host implementation
-// offers it: its name and the check a confirmed record must pass before the window closes with
-// it. The check gives an empty text when the record is accepted, otherwise what is wrong, in the
-// words the window shows the user.
+// offers it: its name and how it confirms a record of choices.
 struct ResponseWindow {
     QString name;
-    std::function<QString(const s_parms &)> check;
+    // A window that asks for choices (w_sel_esp_*): the record it returns when the user confirms
+    // the choices a record holds, opened with the record passed; or, as the Error's what, what is
+    // missing or wrong in them, in the words the window shows the user. Unset: a confirmed record
+    // is what the window returns.
+    std::function<Result<s_parms>(const s_parms &passed, const s_parms &chosen)> confirms;
     // A window that shows something of its own (w_con_carga_atual_proc): what it shows when opened
     // with a record, as the scripted host records it. Unset for a window that shows only the
     // fields it asks for.

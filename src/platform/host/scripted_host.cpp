@@ -91,14 +91,16 @@ void ScriptedHost::OpenWithParm(const QString &window, const s_parms &parm,
                     entry.scripted = true;
                     break;
                 }
-                if (const QString refusal = !answer.record.cancelado && found->check
-                                                ? found->check(answer.record)
-                                                : QString();
-                    !refusal.isEmpty()) {
-                    entry.refused.append(refusal);
-                    break;
+                if (!answer.record.cancelado && found->confirms) {
+                    Result<s_parms> confirmed = found->confirms(parm, answer.record);
+                    if (!confirmed) {
+                        entry.refused.append(confirmed.error().what);
+                        break;
+                    }
+                    entry.returned = std::move(confirmed).value();
+                } else {
+                    entry.returned = answer.record;
                 }
-                entry.returned = answer.record;
                 entry.scripted = true;
                 break;
         }

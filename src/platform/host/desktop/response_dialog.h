@@ -16,8 +16,8 @@
 namespace fv {
 
 // A response window of the desktop host (w_sel_esp_*, w_con_carga_atual_proc): a modal dialog
-// opened by OpenWithParm with the caller's record. It checks what the user confirms with its
-// ResponseWindow's check before it closes.
+// opened by OpenWithParm with the caller's record. It checks what the user confirms before it
+// closes.
 class ResponseDialog : public QDialog {
     Q_OBJECT
   public:
@@ -35,8 +35,9 @@ using DialogEnvironment = WindowEnvironment;
 using ResponseDialogFactory = std::function<std::unique_ptr<ResponseDialog>(
     const s_parms &parm, const DialogEnvironment &environment, QWidget *parent)>;
 
-// One response window as both hosts know it: its name and check (the scripted host answers it
-// from a script through the same check) and the dialog the desktop opens.
+// One response window as both hosts know it: its name and how it confirms a record of choices
+// (the scripted host answers it from a script so; a selection dialog confirms through the same
+// model on both hosts) and the dialog the desktop opens.
 struct ResponseDialogEntry {
     ResponseWindow window;
     ResponseDialogFactory create;
@@ -48,7 +49,7 @@ class ResponseDialogRegistry {
     // A second entry of the same name replaces the first.
     void add(ResponseDialogEntry entry);
     const ResponseDialogEntry *find(const QString &name) const;
-    // The names and checks, for the scripted host.
+    // The names and confirmations, for the scripted host.
     QList<ResponseWindow> windows() const;
 
   private:

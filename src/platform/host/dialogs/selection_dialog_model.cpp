@@ -85,12 +85,20 @@ s_parms SelectionDialogModel::cancelled() const {
     return record;
 }
 
-QString checkSelection(const SelectionDialogSpec &spec, const s_parms &record) {
-    return SelectionDialogModel(spec, record).validate();
+Result<s_parms> confirmSelection(const SelectionDialogSpec &spec, const s_parms &passed,
+                                 const s_parms &chosen) {
+    SelectionDialogModel model(spec, passed);
+    for (SelectionField &field : model.m_spec.fields)
+        std::visit([&chosen](auto &f) { f.read(chosen); }, field);
+    if (QString refusal = model.validate(); !refusal.isEmpty())
+        return Error{spec.name, std::move(refusal)};
+    return model.confirmed();
 }
 
 ResponseWindow selectionWindow(const SelectionDialogSpec &spec) {
-    return {spec.name, [spec](const s_parms &record) { return checkSelection(spec, record); }};
+    return {spec.name, [spec](const s_parms &passed, const s_parms &chosen) {
+                return confirmSelection(spec, passed, chosen);
+            }};
 }
 
 QList<ResponseWindow> selectionWindows(const QList<SelectionDialogSpec> &dialogs) {

@@ -59,18 +59,21 @@ class SelectionDialogModel {
 
   private:
     SelectionDialogModel(SelectionDialogSpec spec, s_parms passed);
-    friend QString checkSelection(const SelectionDialogSpec &spec, const s_parms &record);
+    friend Result<s_parms> confirmSelection(const SelectionDialogSpec &spec, const s_parms &passed,
+                                            const s_parms &chosen);
 
     SelectionDialogSpec m_spec;
     s_parms m_passed;
 };
 
-// The check a confirmed record passes before the dialog closes with it, on every host (the
-// scripted host answers a dialog through it too): empty when accepted, otherwise what is
-// missing or wrong.
-QString checkSelection(const SelectionDialogSpec &spec, const s_parms &record);
+// What the dialog opened with the record passed returns when the user confirms the choices
+// that chosen holds (the scripted host answers a dialog so): the record the desktop's dialog
+// returns for the same choices, dates at midnight and every element its screen reads; or, as
+// the Error's what, the first thing missing or wrong in them, as validate() says it.
+Result<s_parms> confirmSelection(const SelectionDialogSpec &spec, const s_parms &passed,
+                                 const s_parms &chosen);
 
-// A dialog as the hosts register it: its name and check.
+// A dialog as the hosts register it: its name and confirmSelection.
 ResponseWindow selectionWindow(const SelectionDialogSpec &spec);
 // Those dialogs as the hosts register them.
 QList<ResponseWindow> selectionWindows(const QList<SelectionDialogSpec> &dialogs);
