@@ -120,6 +120,38 @@ TEST_F(UDwiTest, AFailedRetrieveTellsTheHostBeforeItReturns) {
     EXPECT_FALSE(failing->model().lastError().isEmpty());
 }
 
+// A drop-down lookup that cannot be read is told as the list's own retrieval is, once each
+// time; the list keeps its rows, which show their codes as stored.
+TEST_F(UDwiTest, AFailedLookupTellsTheHostAndTheRowsStand) {
+    DbErrorHost host(HostScript{}, HostSettings{});
+    HostContext context(host, views, db.sqlca(), HostSettings{}, {});
+    auto list = std::make_shared<u_dwi>(context, QStringLiteral("w_teste"), QStringLiteral("dw_1"));
+    list->DataObject(QStringLiteral("d_host_list"));
+    list->SetTransObject(db.sqlca());
+    ASSERT_EQ(list->Retrieve(QStringLiteral("T"), 1), 2);
+    EXPECT_TRUE(host.errors.isEmpty());
+    EXPECT_FALSE(list->lookupsFailed());
+
+    const QString dropped = db.write({QStringLiteral("DROP TABLE TIPO_RESPONSABILIDADE")});
+    ASSERT_TRUE(dropped.isEmpty()) << dropped.toStdString();
+    for (int retrieval = 1; retrieval <= 2; ++retrieval) {
+        EXPECT_EQ(list->Retrieve(QStringLiteral("T"), 1), 2);
+        ASSERT_EQ(host.errors.size(), retrieval);
+        EXPECT_TRUE(host.errors.last().startsWith(QStringLiteral("w_teste.dw_1: dddw_host_tipo: ")))
+            << host.errors.last().toStdString();
+        EXPECT_TRUE(host.errors.last().contains(QStringLiteral("TIPO_RESPONSABILIDADE")));
+        EXPECT_TRUE(list->lookupsFailed());
+    }
+    EXPECT_EQ(list->model().displayText(1, QStringLiteral("cod_respons")), QStringLiteral("1"));
+
+    // A child retrieved by a script is told under its control too.
+    DataWindowChild idwc_tipo(QStringLiteral("idwc_tipo"));
+    ASSERT_EQ(list->GetChild(QStringLiteral("cod_respons"), idwc_tipo), 1);
+    EXPECT_EQ(idwc_tipo.Retrieve(), -1);
+    ASSERT_EQ(host.errors.size(), 3);
+    EXPECT_TRUE(host.errors.last().startsWith(QStringLiteral("w_teste.dw_1: dddw_host_tipo: ")));
+}
+
 TEST_F(UDwiTest, ARowChangeFiresRowFocusChangedWithTheScreensScript) {
     QList<long> seen;
     control->rowfocuschangedScript = [&](long row) { seen.append(control->GetRow() + 10 * row); };

@@ -544,19 +544,24 @@ TEST(CliHistory, ListDoubleClickAndFormOfTheRowClicked) {
 
 // A list whose retrieval fails shows the screen's own message, and the run says what failed:
 // on stderr, in the record, and with exit status 1.
-TEST(CliFailures, AFailedRetrievalIsNotAnEmptyList) {
-    QTemporaryDir dir;
-    QString err;
-    ASSERT_TRUE(writeDemo(dir, &err)) << err.toStdString();
+// Runs sql on dir's demo.sqlite; false when it could not.
+bool breakDemo(const QTemporaryDir &dir, const QString &sql) {
+    bool ran = false;
     {
         QSqlDatabase db =
             QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("break-demo"));
         db.setDatabaseName(dir.filePath(QStringLiteral("demo.sqlite")));
-        ASSERT_TRUE(db.open());
-        QSqlQuery drop(db);
-        ASSERT_TRUE(drop.exec(QStringLiteral("DROP TABLE RESPONSABILIDADE")));
+        ran = db.open() && QSqlQuery(db).exec(sql);
     }
     QSqlDatabase::removeDatabase(QStringLiteral("break-demo"));
+    return ran;
+}
+
+TEST(CliFailures, AFailedRetrievalIsNotAnEmptyList) {
+    QTemporaryDir dir;
+    QString err;
+    ASSERT_TRUE(writeDemo(dir, &err)) << err.toStdString();
+    ASSERT_TRUE(breakDemo(dir, QStringLiteral("DROP TABLE RESPONSABILIDADE")));
     EXPECT_EQ(runCli({QStringLiteral("run"), QStringLiteral("w_con_inativos"),
                       QStringLiteral("--sqlite"), QStringLiteral("demo.sqlite"),
                       QStringLiteral("--record"), QStringLiteral("run.json")},
@@ -573,6 +578,69 @@ TEST(CliFailures, AFailedRetrievalIsNotAnEmptyList) {
     ASSERT_EQ(said.size(), 1);
     EXPECT_EQ(said.at(0)[QStringLiteral("text")].toString(),
               QStringLiteral("Nenhum registro foi encontrado"));
+}
+
+// A lookup or an IRPF status that the database cannot give is told as a failed retrieval is:
+// on stderr, as a dbError entry and with exit status 1. The list is still shown, with its codes;
+// no form is printed, and no message says that a servant has no record.
+TEST(CliFailures, AFailedLookupOrStatusIsToldAndTheRunFails) {
+    const QStringList typeList{
+        QStringLiteral("w_con_tipo_responsab"),
+        QStringLiteral("--dialog"),
+        QStringLiteral("w_sel_esp_con_tiporesp_e_datas={\"long_arg\":[6],\"datetime_arg\":"
+                       "[\"2018-01-01\",\"2020-01-01\"],\"string_arg\":[\"\",\"\",\"\",\"T\"]}"),
+        QStringLiteral("--message-box"),
+        QStringLiteral("1"),
+        QStringLiteral("--do"),
+        QStringLiteral("print-report")};
+    const struct {
+        const char *name;
+        const char *sql;
+        QStringList run;    // the screen and what is done on it
+        const char *where;  // of every dbError entry
+        const char *told;   // in every dbError entry
+    } cases[] = {
+        {"list lookup",
+         "DROP TABLE ORGAO",
+         {QStringLiteral("w_con_inativos")},
+         "w_con_inativos.dw_1",
+         "dddw_sig_ord"},
+        {"form status", "DROP TABLE VW_HISTORICO_IRPF", typeList,
+         "u_irpf.uf_verifica_cargo_e_irpf_n", "VW_HISTORICO_IRPF"},
+        {"form lookup", "DROP TABLE VW_CARGCCFG", typeList, "w_con_tipo_responsab.dw_2",
+         "VW_CARGCCFG"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        QString err;
+        ASSERT_TRUE(writeDemo(dir, &err)) << err.toStdString();
+        ASSERT_TRUE(breakDemo(dir, QLatin1String(c.sql)));
+        EXPECT_EQ(runCli(QStringList{QStringLiteral("run")} + c.run +
+                             QStringList{QStringLiteral("--sqlite"), QStringLiteral("demo.sqlite"),
+                                         QStringLiteral("--pdf-dir"), QStringLiteral("out"),
+                                         QStringLiteral("--record"), QStringLiteral("run.json")},
+                         dir, &err),
+                  1);
+        EXPECT_TRUE(err.contains(QStringLiteral("retrieval failed in %1").arg(c.where)))
+            << err.toStdString();
+        const QString record = dir.filePath(QStringLiteral("run.json"));
+        const QList<QJsonObject> failed = entries(record, "dbError");
+        ASSERT_FALSE(failed.isEmpty());
+        for (const QJsonObject &e : failed) {
+            EXPECT_EQ(e[QStringLiteral("where")].toString(), QLatin1String(c.where));
+            EXPECT_TRUE(e[QStringLiteral("error")].toString().contains(QLatin1String(c.told)))
+                << e[QStringLiteral("error")].toString().toStdString();
+        }
+        EXPECT_FALSE(
+            readRecord(record)[QStringLiteral("dw_1")][QStringLiteral("rows")].toArray().isEmpty());
+        for (const QJsonObject &box : entries(record, "messageBox"))
+            EXPECT_FALSE(box[QStringLiteral("text")].toString().startsWith(
+                QStringLiteral("Nenhum registro")));
+        for (const QJsonObject &print : prints(record))
+            EXPECT_EQ(print[QStringLiteral("outcome")].toString(), QStringLiteral("cancelled"));
+        EXPECT_TRUE(QDir(dir.filePath(QStringLiteral("out"))).entryList(QDir::Files).isEmpty());
+    }
 }
 
 }  // namespace
