@@ -24,6 +24,7 @@
 
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fv {
@@ -755,6 +756,76 @@ TEST_F(CliTest, APdfRefusedAtItsLastByteIsNotLeftBehind) {
     EXPECT_FALSE(cut.err.contains(QStringLiteral(".part"))) << "names a temporary file";
     EXPECT_TRUE(QDir(folder).entryList(QDir::Files | QDir::Hidden).isEmpty())
         << QDir(folder).entryList(QDir::Files | QDir::Hidden).join(u' ').toStdString();
+}
+
+// The record of a run whose writing is cut short, as by a signal or a full disk: the earlier
+// record stays whole under its name, and no temporary is left.
+TEST_F(CliTest, ARecordCutShortLeavesTheEarlierOneWhole) {
+    const QString recordFile = path(QStringLiteral("run.json"));
+    {
+        QFile old(recordFile);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("{\"anterior\": true}");
+    }
+    const CliRun run =
+        cli({QStringLiteral("run"), QStringLiteral("w_con_inativos"), QStringLiteral("--sqlite"),
+             demoDb(), QStringLiteral("--record"), recordFile},
+            {}, {{}, 16 * 1024});
+    EXPECT_EQ(run.status, 1) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(
+        QStringLiteral("cannot write the record %1: File too large").arg(recordFile)))
+        << run.err.toStdString();
+    EXPECT_EQ(readJson(recordFile), (QJsonObject{{QStringLiteral("anterior"), true}}));
+    EXPECT_EQ(QDir(m_dir.path())
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("run.json")});
+}
+
+// --record follows the rule of every output: a link to a file replaces that file and stays a
+// link, a link to nothing is refused, a FIFO is written in place.
+TEST_F(CliTest, TheRecordFollowsALinkRefusesALinkToNothingAndWritesIntoAFifo) {
+    const QStringList run{QStringLiteral("run"),      QStringLiteral("w_con_individual"),
+                          QStringLiteral("--sqlite"), demoDb(),
+                          QStringLiteral("--prompt"), QStringLiteral("99999999"),
+                          QStringLiteral("--record")};
+    const auto type = [](const QString &file) {
+        struct stat status {};
+        return ::lstat(QFile::encodeName(file).constData(), &status) == 0 ? status.st_mode & S_IFMT
+                                                                          : 0;
+    };
+
+    const QString target = path(QStringLiteral("alvo.json"));
+    QFile(target).open(QIODevice::WriteOnly);
+    const QString link = path(QStringLiteral("link.json"));
+    ASSERT_TRUE(QFile::link(target, link));
+    const CliRun followed = cli(run + QStringList{link});
+    EXPECT_EQ(followed.status, 0) << followed.err.toStdString();
+    EXPECT_EQ(type(link), S_IFLNK);
+    EXPECT_EQ(readJson(target)[QStringLiteral("screen")].toString(),
+              QStringLiteral("w_con_individual"));
+
+    const QString dangling = path(QStringLiteral("nada.json"));
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("criado.json")), dangling));
+    const CliRun refused = cli(run + QStringList{dangling});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(refused.err.contains(
+        QStringLiteral("cannot write the record %1: No such file or directory").arg(dangling)))
+        << refused.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("criado.json"))));
+
+    const QString fifo = path(QStringLiteral("fila"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QProcess reader;
+    reader.start(QStringLiteral("cat"), {fifo});
+    ASSERT_TRUE(reader.waitForStarted());
+    const CliRun inPlace = cli(run + QStringList{fifo});
+    ASSERT_TRUE(reader.waitForFinished(60000));
+    EXPECT_EQ(inPlace.status, 0) << inPlace.err.toStdString();
+    EXPECT_EQ(QJsonDocument::fromJson(reader.readAllStandardOutput())
+                  .object()[QStringLiteral("screen")]
+                  .toString(),
+              QStringLiteral("w_con_individual"));
+    EXPECT_EQ(type(fifo), S_IFIFO);
 }
 
 }  // namespace

@@ -10,7 +10,12 @@
 
 #include <csignal>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace fv {
 namespace {
@@ -48,7 +53,8 @@ class ListExportTest : public ::testing::Test {
   protected:
     QString path(const QString &name) const { return dir.filePath(name); }
     QStringList folderEntries() const {
-        return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        return QDir(dir.path())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     }
 
     QTemporaryDir dir;
@@ -228,6 +234,123 @@ TEST_F(ListExportTest, CsvQuotesATextThatBeginsLikeAFormulaButNotANumber) {
     EXPECT_EQ(bytes.mid(headings).toStdString(), rows.toStdString());
 }
 
+mode_t fileType(const QString &file) {
+    struct stat status {};
+    return ::lstat(QFile::encodeName(file).constData(), &status) == 0 ? status.st_mode & S_IFMT : 0;
+}
+
+// A FIFO is written in place, in either format (a workbook is made aside and copied in), and
+// stays a FIFO.
+class ListExportFifoTest : public ListExportTest,
+                           public ::testing::WithParamInterface<ExportFormat> {};
+
+TEST_P(ListExportFifoTest, WritesIntoTheFifo) {
+    test::fillList(view);
+    const QString fifo = path(QStringLiteral("saida"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    // Opened without waiting for a writer, and read once the export is done: a small list fits
+    // in the pipe.
+    const int reader = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const QString error = exportList(view, fifo, GetParam());
+    QByteArray read;
+    char block[4096];
+    for (ssize_t got; (got = ::read(reader, block, sizeof block)) > 0;)
+        read.append(block, got);
+    ::close(reader);
+    EXPECT_EQ(error, QString());
+    EXPECT_TRUE(read.startsWith(GetParam() == ExportFormat::Csv ? QByteArray("\xEF\xBB\xBF")
+                                                                : QByteArray("PK")))
+        << read.left(16).toHex().toStdString();
+    if (GetParam() == ExportFormat::Csv) {
+        EXPECT_TRUE(read.contains("ANA MARIA"));
+    }
+    EXPECT_EQ(fileType(fifo), S_IFIFO);
+    EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("saida")});
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, ListExportFifoTest,
+                         ::testing::Values(ExportFormat::Csv, ExportFormat::Xlsx));
+
+TEST_F(ListExportTest, ACharacterDeviceIsWrittenInPlace) {
+    // A twin of /dev/null in the test's folder.
+    const QString device = path(QStringLiteral("nulo.csv"));
+    if (::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+        GTEST_SKIP() << "making a device needs root";
+    test::fillList(view);
+    EXPECT_EQ(exportList(view, device, ExportFormat::Csv), QString());
+    EXPECT_EQ(fileType(device), S_IFCHR);
+    EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("nulo.csv")});
+}
+
+TEST_F(ListExportTest, ALinkIsFollowedToTheFileItNamesWhichIsReplaced) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("alvo")));
+    const QString target = path(QStringLiteral("alvo/real.csv"));
+    {
+        QFile old(target);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("antigo");
+    }
+    const QString link = path(QStringLiteral("lista.csv"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("alvo/real.csv"), link));
+    test::fillList(view);
+    ASSERT_EQ(exportList(view, link, ExportFormat::Csv), QString());
+    EXPECT_EQ(fileType(link), S_IFLNK);
+    EXPECT_EQ(readCsv(target).records.size(), 4);
+    EXPECT_EQ(QDir(path(QStringLiteral("alvo"))).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("real.csv")});
+}
+
+TEST_F(ListExportTest, ALinkToNothingIsRefused) {
+    const QString link = path(QStringLiteral("lista.csv"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("nada.csv"), link));
+    test::fillList(view);
+    const QString error = exportList(view, link, ExportFormat::Csv);
+    EXPECT_EQ(
+        error,
+        QStringLiteral("Exportação: falha ao gravar \"%1\": No such file or directory").arg(link));
+    EXPECT_EQ(fileType(link), S_IFLNK);
+    EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("lista.csv")});
+}
+
+// Temporaries beside lista.csv: a killed run's is removed, a live run's (locked), another
+// user's, another name's and a folder are not.
+TEST_F(ListExportTest, RemovesOnlyItsOwnStaleTemporaries) {
+    const auto make = [&](const char *name) {
+        QFile f(path(QString::fromUtf8(name)));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly)) << name;
+    };
+    make(".lista.csv-abc123.part");  // stale
+    make(".lista.csv-live00.part");
+    make(".outra.csv-abc123.part");
+    make(".lista.csv-abc1234.part");
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral(".lista.csv-pasta0.part")));
+    make(".lista.csv-alheio.part");
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(
+            ::chown(QFile::encodeName(path(QStringLiteral(".lista.csv-alheio.part"))).constData(),
+                    65534, 65534),
+            0);
+    }
+    QFile live(path(QStringLiteral(".lista.csv-live00.part")));
+    ASSERT_TRUE(live.open(QIODevice::ReadOnly));
+    ASSERT_EQ(::flock(live.handle(), LOCK_EX), 0);
+
+    test::fillList(view);
+    ASSERT_EQ(exportList(view, path(QStringLiteral("lista.csv")), ExportFormat::Csv), QString());
+    QStringList kept{QStringLiteral(".lista.csv-abc1234.part"),
+                     QStringLiteral(".lista.csv-live00.part"),
+                     QStringLiteral(".lista.csv-pasta0.part"),
+                     QStringLiteral(".outra.csv-abc123.part"), QStringLiteral("lista.csv")};
+    if (root)
+        kept.prepend(QStringLiteral(".lista.csv-alheio.part"));
+    QStringList left = folderEntries();
+    left.sort();
+    kept.sort();
+    EXPECT_EQ(left, kept);
+}
+
 struct FailureCase {
     ExportFormat format;
     const char *file;  // in the test's folder
@@ -305,6 +428,8 @@ TEST_P(ListExportFullDiskTest, KeepsThePreviousFileAndLeavesNoTemporary) {
     }
     EXPECT_TRUE(error.contains(QStringLiteral("falha ao gravar \"%1\"").arg(file)))
         << error.toStdString();
+    // The system's reason, whichever write refused the data.
+    EXPECT_TRUE(error.contains(QStringLiteral("File too large"))) << error.toStdString();
     QFile kept(file);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("antigo"));

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -160,6 +162,26 @@ TEST_F(PrintJobTest, NeverOverwritesAFile) {
     EXPECT_EQ(files, (QStringList{"t_form-1.pdf", "t_form-2.pdf", "t_form-3.pdf"}));
     ASSERT_TRUE(existing.open(QIODevice::ReadOnly));
     EXPECT_EQ(existing.readAll(), QByteArray("keep"));
+}
+
+// A name that holds anything is taken: a link to nothing (left pointing at nothing) and a FIFO.
+TEST_F(PrintJobTest, ANameHeldByALinkToNothingOrAFifoIsTaken) {
+    const QString dangling = m_folder.filePath(QStringLiteral("t_form-1.pdf"));
+    ASSERT_TRUE(QFile::link(m_folder.filePath(QStringLiteral("nada.pdf")), dangling));
+    const QString fifo = m_folder.filePath(QStringLiteral("t_form-2.pdf"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    PrintJob job(pdfTarget(), QStringLiteral("t_form"), LayoutContext());
+    job.add(*m_form);
+    ASSERT_EQ(job.close(), QString());
+    EXPECT_EQ(job.outputFile(), m_folder.filePath(QStringLiteral("t_form-3.pdf")));
+    EXPECT_GT(pdfPages(job.outputFile()), 0);
+    EXPECT_TRUE(QFileInfo(dangling).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(m_folder.filePath(QStringLiteral("nada.pdf"))));
+    EXPECT_EQ(QFileInfo(fifo).isFile(), false);
+    EXPECT_EQ(QDir(m_folder.path())
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+                  .size(),
+              3);
 }
 
 TEST_F(PrintJobTest, TitleBecomesASafeFileName) {

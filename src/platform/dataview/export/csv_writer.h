@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/dataview/export/export_file.h"
 #include "platform/dataview/export/list_writer.h"
-#include "platform/dataview/export/staged_file.h"
 
 namespace fv {
 
@@ -24,7 +24,7 @@ class CsvWriter : public ListWriter {
     void addField(const QString &text, bool number);
     void endLine();
 
-    StagedFile m_file;
+    ExportFile m_file;
     QString m_line;
     int m_fields = 0;  // on the line
 };

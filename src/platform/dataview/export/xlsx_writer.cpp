@@ -22,16 +22,14 @@ void XlsxWriter::FreeWorkbook::operator()(lxw_workbook *workbook) const {
     lxw_workbook_free(workbook);
 }
 
-XlsxWriter::XlsxWriter(const QString &fileName)
-    : m_file(fileName),
-      m_temporaryFolder(QFile::encodeName(QFileInfo(m_file.temporaryName()).absolutePath())) {
-    m_file.release();
+XlsxWriter::XlsxWriter(const QString &fileName) : m_file(fileName) {
+    const QString written = m_file.writtenByName();
     // libxlsxwriter's own temporary files go beside the workbook, on the disk it needs.
+    m_temporaryFolder = QFile::encodeName(QFileInfo(written).absolutePath());
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
     options.tmpdir = m_temporaryFolder.data();
-    m_workbook.reset(
-        workbook_new_opt(QFile::encodeName(m_file.temporaryName()).constData(), &options));
+    m_workbook.reset(workbook_new_opt(QFile::encodeName(written).constData(), &options));
     if (!m_workbook)
         throw RuntimeError(
             QStringLiteral("Exportação: não foi possível criar a pasta de trabalho \"%1\"")

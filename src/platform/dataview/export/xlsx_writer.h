@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/dataview/export/export_file.h"
 #include "platform/dataview/export/list_writer.h"
-#include "platform/dataview/export/staged_file.h"
 
 #include <cstdint>
 #include <memory>
@@ -53,7 +53,7 @@ class XlsxWriter : public ListWriter {
     void checkRowFile(const Sheet &sheet) const;
     void check(int error, const Sheet &sheet) const;
 
-    StagedFile m_file;
+    ExportFile m_file;
     QByteArray m_temporaryFolder;
     std::unique_ptr<lxw_workbook, FreeWorkbook> m_workbook;
     lxw_format *m_bold = nullptr;

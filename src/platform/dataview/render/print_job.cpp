@@ -4,6 +4,7 @@
 #include "platform/dataview/render/page_output.h"
 #include "platform/dataview/render/pdf_finishing.h"
 #include "platform/dataview/render/printer_output.h"
+#include "platform/files/temporary_file.h"
 #include "platform/runtime_error.h"
 
 #include <QCoreApplication>
@@ -14,7 +15,10 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QTemporaryFile>
+
+#include <cerrno>
+#include <system_error>
+#include <variant>
 
 namespace fv {
 
@@ -25,6 +29,10 @@ QPageLayout a4Portrait() {
 
 QPrinterInfo findPrinter(const QString &name) {
     return name.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(name);
+}
+
+QString systemReason(int error) {
+    return QString::fromStdString(std::generic_category().message(error));
 }
 
 QString printerLabel(const QString &name) {
@@ -42,22 +50,18 @@ QString fileBase(const QString &title) {
     return base.isEmpty() ? QStringLiteral("impressao") : base;
 }
 
-// Moves the finished temporary file to "<base>-<n>.pdf" with the first n free; never replaces
-// a file. Returns the name given, empty on failure.
-QString publish(QTemporaryFile &file, const QDir &folder, const QString &base) {
+// Moves the finished temporary file to "<base>-<n>.pdf" with the first n that names nothing (not
+// even a dangling link); never replaces a file. Returns the name given, or the errno.
+std::variant<QString, int> publish(TemporaryFile &file, const QDir &folder, const QString &base) {
+    if (const int error = file.finish(); error != 0)
+        return error;
     for (int n = 1;; ++n) {
         const QString target = folder.filePath(QStringLiteral("%1-%2.pdf").arg(base).arg(n));
-        if (QFileInfo::exists(target))
-            continue;
-        if (QFile::rename(file.fileName(), target)) {
-            file.setAutoRemove(false);
-            // Temporary files are private to their owner; the PDF is an ordinary file.
-            QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                              QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        const int error = file.placeAsNew(target);
+        if (error == 0)
             return target;
-        }
-        if (!QFileInfo::exists(target))
-            return QString();  // not a name clash: the rename itself failed
+        if (error != EEXIST)
+            return error;
     }
 }
 }  // namespace
@@ -175,10 +179,13 @@ QString PrintJob::closeToPdf(const PrintProgress &progress) {
     const QString base = fileBase(m_title);
     // Painted into a temporary file and finished there (outline, document information), which
     // then takes its final name.
-    QTemporaryFile painted(folder.filePath(QStringLiteral(".%1-XXXXXX.part").arg(base)));
-    if (!painted.open())
+    TemporaryFile staged(folder.filePath(base + QStringLiteral(".pdf")));
+    QFile painted;
+    if (staged.error() != 0 ||
+        !painted.open(staged.handle(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
         return QStringLiteral("Impressão em PDF: não foi possível gravar na pasta \"%1\": %2")
-            .arg(m_target.name, painted.errorString());
+            .arg(m_target.name,
+                 staged.error() != 0 ? systemReason(staged.error()) : painted.errorString());
 
     OutputResult result = OutputResult::Failed;
     Pages pages(m_documents);
@@ -208,16 +215,18 @@ QString PrintJob::closeToPdf(const PrintProgress &progress) {
         return QStringLiteral(
                    "Impressão em PDF: falha ao gravar o PDF de \"%1\" na pasta \"%2\": %3")
             .arg(m_title, m_target.name, painted.errorString());
-    if (const QString failure = finishPdf(painted.fileName(), pages.outline(), m_info);
+    if (const QString failure = finishPdf(staged.fileName(), pages.outline(), m_info);
         !failure.isEmpty())
         return QStringLiteral(
                    "Impressão em PDF: falha ao completar o PDF de \"%1\" na pasta \"%2\" com o "
                    "índice: %3")
             .arg(m_title, m_target.name, failure);
-    m_outputFile = publish(painted, folder, base);
-    if (m_outputFile.isEmpty())
-        return QStringLiteral("Impressão em PDF: não foi possível dar nome ao arquivo em \"%1\"")
-            .arg(m_target.name);
+    const std::variant<QString, int> published = publish(staged, folder, base);
+    if (const int *error = std::get_if<int>(&published))
+        return QStringLiteral(
+                   "Impressão em PDF: não foi possível dar nome ao arquivo em \"%1\": %2")
+            .arg(m_target.name, systemReason(*error));
+    m_outputFile = std::get<QString>(published);
     return QString();
 }
 
