@@ -321,6 +321,15 @@ INSTANTIATE_TEST_SUITE_P(
                 QStringLiteral("--do"), QStringLiteral("export=/nonexistent/lista.csv")},
                1,
                "Exportação: a pasta \"/nonexistent\" não existe",
+               true},
+        // A window that returns no record: the screen's reading of it ends the event.
+        BadRun{"RuntimeErrorEndsAnEvent",
+               {QStringLiteral("w_con_responsabilidades"), QStringLiteral("--sqlite"),
+                QStringLiteral("DB"), QStringLiteral("--dialog"),
+                QStringLiteral("w_sel_esp_con_responsab=none")},
+               1,
+               "run: runtime error in w_con_responsabilidades.ue_janela_selecao: Referência a "
+               "objeto nulo: Message.PowerObjectParm\n",
                true}),
     [](const ::testing::TestParamInfo<BadRun> &p) { return std::string(p.param.name); });
 

@@ -63,18 +63,21 @@ const char kDescription[] =
     "\n"
     "Exit status: 0 when the run completed; 2 for a bad option, an unknown screen or a\n"
     "command that cannot run on the screen; 1 when the views, the database, an export, a\n"
-    "print or the writing of the record (to its file or the standard output) fail.";
+    "print or the writing of the record (to its file or the standard output) fail, or when\n"
+    "a runtime error ends an event of the screen.";
 
 struct Failure {
     int status;
     QString message;
 };
 
-// The retrievals and prints of the run that failed, one line each; empty when none did. The
-// screens answer a failed retrieval with their own message, as an empty list, so the run says
-// what the database said.
+// The events that a runtime error ended and the retrievals and prints of the run that failed,
+// one line each; empty when none did. The screens answer a failed retrieval with their own
+// message, as an empty list, so the run says what the database said.
 QString failedWork(const ScriptedHost &host) {
     QStringList failed;
+    for (const RuntimeErrorEntry &e : host.record().entries<RuntimeErrorEntry>())
+        failed.append(QStringLiteral("runtime error in %1: %2").arg(e.where, e.message));
     for (const DbErrorEntry &e : host.record().entries<DbErrorEntry>())
         failed.append(QStringLiteral("retrieval failed in %1: %2").arg(e.where, e.error));
     for (const PrintEntry &e : host.record().entries<PrintEntry>()) {
