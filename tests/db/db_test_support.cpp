@@ -87,6 +87,16 @@ bool PgAdmin::exec(const QString &sql, QString *error) const {
     return false;
 }
 
+GrantTurn::GrantTurn(const PgAdmin &admin) : m_admin(admin) {
+    QString ignored;
+    m_admin.exec(QStringLiteral("SELECT pg_advisory_lock(7405012)"), &ignored);
+}
+
+GrantTurn::~GrantTurn() {
+    QString ignored;
+    m_admin.exec(QStringLiteral("SELECT pg_advisory_unlock(7405012)"), &ignored);
+}
+
 std::optional<QString> PgAdmin::value(const QString &sql, QString *error) const {
     QSqlQuery q(database());
     if (m_error.isEmpty() && q.exec(sql))

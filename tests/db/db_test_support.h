@@ -43,6 +43,19 @@ class PgAdmin {
     QString m_error;
 };
 
+// The test server's turn for grants on the test database, held while the object lives: grants
+// by two sessions at once fail ("tuple concurrently updated"), so the test processes take turns.
+class GrantTurn {
+  public:
+    explicit GrantTurn(const PgAdmin &admin);
+    ~GrantTurn();
+    GrantTurn(const GrantTurn &) = delete;
+    GrantTurn &operator=(const GrantTurn &) = delete;
+
+  private:
+    const PgAdmin &m_admin;
+};
+
 // Loads the demo content of demoFile() into the server's schema dbo, unless it already holds
 // exactly that content. Safe when several test processes do it at once.
 bool ensurePgDemo(const PgServer &server, QString *error);

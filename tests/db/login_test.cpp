@@ -39,7 +39,7 @@ QString quotedName(const QString &name) {
 class Roles {
   public:
     explicit Roles(const PgServer &server) : m_admin(server), m_database(server.database) {
-        const Serialized one(m_admin);
+        const GrantTurn one(m_admin);
         for (const Login &login : kLogins) {
             const QString role = name(login);
             m_created.append(role);
@@ -55,7 +55,7 @@ class Roles {
         }
     }
     ~Roles() {
-        const Serialized one(m_admin);
+        const GrantTurn one(m_admin);
         QString ignored;
         for (const QString &role : m_created) {
             m_admin.exec(QStringLiteral("REVOKE CONNECT ON DATABASE %1 FROM %2")
@@ -71,17 +71,6 @@ class Roles {
     const QString &error() const { return m_error; }
 
   private:
-    // Grants on the database by two sessions at once fail ("tuple concurrently updated"): the
-    // test processes take turns.
-    struct Serialized {
-        explicit Serialized(const PgAdmin &session) : admin(session) {
-            admin.exec(QStringLiteral("SELECT pg_advisory_lock(7405012)"), &error);
-        }
-        ~Serialized() { admin.exec(QStringLiteral("SELECT pg_advisory_unlock(7405012)"), &error); }
-        const PgAdmin &admin;
-        QString error;
-    };
-
     PgAdmin m_admin;
     QString m_database;
     QStringList m_created;
