@@ -4,10 +4,11 @@
 // with their servants. Both sides run the same positional SQL on a read-only ":memory:"
 // connection with the demo file attached as dbo, and end with the same rows in the same order:
 //  - DataView::retrieve: binding, stepping, conversion to the declared types, right-trimming of
-//    char values, storing into the row buffer, stable sort by the view's three keys;
+//    char values, storing into the row buffer, sort by the view's three keys and the tie-break;
 //  - the floor: sqlite3_step, each value copied into one plain vector per column (the UTF-16
 //    text without its trailing blanks, qint64, date-times parsed to milliseconds, a NULL flag),
-//    then a stable sort of a row index by the same keys in the engine's text order, NULL first.
+//    then a stable sort of a row index by the same keys in the engine's text order, NULL first,
+//    the rows tied on them by the other columns in column order.
 // Each retrieval runs in a process of its own, five times a side in turn; the best time and the
 // lowest peak of each side count. The peak is the growth of resident memory over the retrieval.
 // The raw values' bytes are the UTF-16 payload of every non-NULL text plus 8 per non-NULL number
@@ -152,9 +153,15 @@ FloorResult floorRetrieve(const FloorConnection &connection, const fv::CompiledV
     if (step != SQLITE_DONE)
         result.error = QString::fromUtf8(sqlite3_errmsg(connection.handle()));
     sqlite3_finalize(st);
+    std::vector<fv::CompiledSortKey> keys(view.sort.begin(), view.sort.end());
+    for (int c = 0; c < count; ++c) {
+        if (std::none_of(view.sort.begin(), view.sort.end(),
+                         [c](const fv::CompiledSortKey &key) { return key.column == c; }))
+            keys.push_back({c, false});
+    }
     std::stable_sort(result.order.begin(), result.order.end(),
                      [&](std::uint32_t a, std::uint32_t b) {
-                         for (const fv::CompiledSortKey &key : view.sort) {
+                         for (const fv::CompiledSortKey &key : keys) {
                              const int c = compareFloor(result.columns[key.column], a, b);
                              if (c != 0)
                                  return key.descending ? c > 0 : c < 0;

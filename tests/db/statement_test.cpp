@@ -198,4 +198,27 @@ INSTANTIATE_TEST_SUITE_P(
         Restriction{"SELECT * FROM t", 0, 2, "", {}},
         Restriction{"SELECT a, b FROM t", 2, 2, "", {}}));
 
+// The columns a SELECT's ORDER BY sorts by, in its order; none when it cannot be told.
+TEST(StatementOrder, NamesTheColumnsTheOrderBySortsBy) {
+    struct OrderCase {
+        const char *sql;
+        int columnCount;
+        QList<int> columns;
+    };
+    const OrderCase cases[] = {
+        {"SELECT a, b, c FROM t ORDER BY c DESC, 1", 3, {2, 0}},
+        {"SELECT a AS k, b AS v FROM t WHERE x = :an_cod ORDER BY v", 2, {1}},
+        {"SELECT a, b FROM t", 2, {}},
+        {"SELECT a, b FROM t ORDER BY a", 3, {}},
+        {"SELECT a, b FROM t UNION SELECT c, d FROM u ORDER BY 1", 2, {}},
+    };
+    for (const OrderCase &c : cases) {
+        SCOPED_TRACE(c.sql);
+        const auto st =
+            SqlStatement::compile(QStringLiteral("d_v"), QString::fromUtf8(c.sql), kArgs, nullptr);
+        ASSERT_TRUE(st);
+        EXPECT_EQ(st->orderColumns(c.columnCount), c.columns);
+    }
+}
+
 }  // namespace

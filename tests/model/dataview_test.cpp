@@ -49,11 +49,11 @@ class DataViewTest : public testing::Test {
     DataView dw{registry};
 };
 
-TEST_F(DataViewTest, RetrieveSortsStablyWithNullFirstAscendingAndLastDescending) {
+TEST_F(DataViewTest, RetrieveSortsWithNullFirstAscendingAndLastDescending) {
     dw.setDataObject(QStringLiteral("t_list"));
     ASSERT_EQ(dw.retrieve(), 7) << dw.lastError().toStdString();
     // cod_org ascending (GIL has none), then dat descending (ANA has none); CARLOS and EDU tie
-    // on both keys and keep the database's order.
+    // on both keys and go by matr, the first column that tells them apart.
     EXPECT_EQ(column(dw, "nome"),
               (QStringList{"GIL", "BRUNO", "CARLOS", "EDU", "DORA", "ANA", "FABIO"}));
     EXPECT_EQ(dw.getRow(), 1);

@@ -40,7 +40,7 @@ class RowBufferTest : public testing::Test {
     RowBuffer buffer;
 };
 
-TEST_F(RowBufferTest, SortsStablyBySeveralKeysNullBeingTheSmallestValue) {
+TEST_F(RowBufferTest, SortsBySeveralKeysNullBeingTheSmallestValue) {
     QString error;
     ASSERT_TRUE(buffer.append({{s("a"), s("02"), d(2015, 1, 1), n(1)},
                                {s("b"), s("01"), Value(), n(2)},
@@ -57,18 +57,80 @@ TEST_F(RowBufferTest, SortsStablyBySeveralKeysNullBeingTheSmallestValue) {
         std::vector<QString> order;
     };
     const Case cases[] = {
-        // unit ascending (NULL first), then date descending (NULL last); ties keep their order
+        // unit ascending (NULL first), then date descending (NULL last); ties go by the tag
         {{{1, false}, {2, true}}, {"c", "d", "f", "b", "a", "e", "g"}},
         // unit descending (NULL last), then date ascending (NULL first)
         {{{1, true}, {2, false}}, {"g", "a", "e", "b", "d", "f", "c"}},
-        // one key only: equal dates keep the order of the previous sort
-        {{{2, false}}, {"g", "b", "c", "a", "e", "d", "f"}},
-        // no key: the order stays
-        {{}, {"g", "b", "c", "a", "e", "d", "f"}},
+        // one key only: equal dates go by the tag, not by the order of the previous sort
+        {{{2, false}}, {"b", "g", "c", "a", "e", "d", "f"}},
+        // no key: by every column
+        {{}, {"a", "b", "c", "d", "e", "f", "g"}},
     };
     for (const Case &c : cases) {
-        buffer.sortStable(c.keys);
+        buffer.sort(c.keys);
         EXPECT_EQ(tags(), c.order);
+    }
+}
+
+// Rows tied on the keys go by the other columns in column order, ascending, in the keys' NULL
+// and text order; the rows come out in one order whatever order they were appended in.
+TEST_F(RowBufferTest, RowsTiedOnTheKeysGoByTheOtherColumnsWhateverOrderTheyCameIn) {
+    const std::vector<std::vector<Value>> rows = {
+        {s("ana"), s("01"), d(2015, 1, 1), n(2)},    {s("Ana"), s("01"), d(2015, 1, 1), n(1)},
+        {s("ÂNA"), s("01"), d(2015, 1, 1), n(1)},    {Value(), s("01"), d(2015, 1, 1), n(3)},
+        {s("ana"), s("01"), d(2015, 1, 1), Value()}, {s("ana"), s("01"), d(2015, 1, 1), n(2)},
+        {s("bia"), s("01"), d(2014, 1, 1), n(0)},    {s("bia"), s("02"), Value(), n(0)},
+    };
+    struct Case {
+        QList<CompiledSortKey> keys;
+        std::vector<int> order;  // indexes into rows
+    };
+    const Case cases[] = {
+        // the tag decides among the units' 01 rows; a descending key leaves the others ascending
+        {{{1, true}}, {7, 3, 1, 4, 0, 5, 2, 6}},
+        // equal numbers: by tag, then by unit
+        {{{3, false}}, {4, 6, 7, 1, 2, 0, 5, 3}},
+        // no key: every column, the tag first
+        {{}, {3, 1, 4, 0, 5, 2, 6, 7}},
+    };
+    const std::vector<int> arrivals[] = {
+        {0, 1, 2, 3, 4, 5, 6, 7}, {7, 6, 5, 4, 3, 2, 1, 0}, {5, 2, 7, 0, 3, 6, 1, 4}};
+    for (const Case &c : cases) {
+        for (const std::vector<int> &arrival : arrivals) {
+            buffer.clear();
+            std::vector<std::vector<Value>> appended;
+            for (const int i : arrival)
+                appended.push_back(rows[i]);
+            QString error;
+            ASSERT_TRUE(buffer.append(appended, &error)) << error.toStdString();
+            buffer.sort(c.keys);
+            ASSERT_EQ(buffer.rowCount(), rows.size());
+            for (std::size_t r = 0; r < rows.size(); ++r)
+                EXPECT_EQ(buffer.rowValues(r), rows[c.order[r]]) << "row " << r;
+        }
+    }
+}
+
+// Without a sort, the order the database sorted the rows in stays, the units' 02 before 01
+// here, and the rows tied in it go by the other columns whatever order the database gave them.
+TEST_F(RowBufferTest, RowsTiedInTheDatabasesOrderGoByTheOtherColumns) {
+    const std::vector<std::vector<Value>> rows = {
+        {s("a"), s("02"), Value(), n(2)}, {s("b"), s("02"), Value(), n(0)},
+        {s("b"), s("02"), Value(), n(1)}, {s("a"), s("01"), Value(), n(5)},
+        {s("c"), s("01"), Value(), n(3)},
+    };
+    const std::vector<int> arrivals[] = {{2, 0, 1, 4, 3}, {1, 2, 0, 3, 4}};
+    for (const std::vector<int> &arrival : arrivals) {
+        buffer.clear();
+        std::vector<std::vector<Value>> appended;
+        for (const int i : arrival)
+            appended.push_back(rows[i]);
+        QString error;
+        ASSERT_TRUE(buffer.append(appended, &error)) << error.toStdString();
+        buffer.sortTiedRuns({1});
+        ASSERT_EQ(buffer.rowCount(), rows.size());
+        for (std::size_t r = 0; r < rows.size(); ++r)
+            EXPECT_EQ(buffer.rowValues(r), rows[r]) << "row " << r;
     }
 }
 
@@ -86,7 +148,7 @@ TEST_F(RowBufferTest, SortsTextsByLetterIgnoringAccentsAndCase) {
                                {s("n"), Value(), Value(), Value()}},
                               &error))
         << error.toStdString();
-    buffer.sortStable({{1, false}});
+    buffer.sort({{1, false}});
     EXPECT_EQ(tags(), (std::vector<QString>{"n", "a1", "a2", "c2", "c", "e", "o", "z"}));
     // Group breaks still tell the two CESARs apart.
     EXPECT_NE(buffer.compare(3, 4, 1), 0);
@@ -107,7 +169,7 @@ TEST_F(RowBufferTest, TextsBeyondLatin1ReadSortAndCompareWithTheOthers) {
     EXPECT_EQ(buffer.value(0, 1), s("Ωmega"));
     EXPECT_EQ(buffer.value(1, 1), s("Z–A"));
     EXPECT_EQ(buffer.value(2, 1), s("ÓSCAR"));
-    buffer.sortStable({{1, false}});
+    buffer.sort({{1, false}});
     EXPECT_EQ(tags(), (std::vector<QString>{"e", "o1", "o2", "d1", "d2", "w"}));
     for (std::size_t a = 0; a < buffer.rowCount(); ++a) {
         for (std::size_t b = 0; b < buffer.rowCount(); ++b)

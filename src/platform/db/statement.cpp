@@ -182,4 +182,14 @@ std::optional<SqlStatement> SqlStatement::restrictedTo(int column, int columnCou
     return st;
 }
 
+QList<int> SqlStatement::orderColumns(int columnCount) const {
+    const std::optional<SelectShape> shape = SelectShape::of(m_sql);
+    QList<int> columns;
+    if (!shape || shape->items.size() != columnCount)
+        return columns;
+    for (const SelectShape::OrderTerm &term : shape->order)
+        columns.append(term.item);
+    return columns;
+}
+
 }  // namespace fv

@@ -41,6 +41,10 @@ class SqlStatement {
     std::optional<SqlStatement> restrictedTo(int column, int columnCount, int keyCount,
                                              ArgumentType keyType) const;
 
+    // The columns (from 0, in select order) the ORDER BY sorts by, in its order, when the
+    // SELECT is one SelectShape reads with columnCount items; empty otherwise.
+    QList<int> orderColumns(int columnCount) const;
+
   private:
     QString m_view;
     QString m_sql;

@@ -48,6 +48,8 @@ class ViewCompiler {
         if (!statement)
             throw DefinitionError{QStringLiteral("sql"), error};
         m_view.statement = std::move(*statement);
+        m_view.databaseOrder =
+            m_view.statement.orderColumns(static_cast<int>(m_def.columns.size()));
     }
 
     void compileSort() {

@@ -54,6 +54,7 @@ class CompiledView {
     SqlStatement statement;
     QList<ColumnType> columnTypes;  // per result column, in select order
     QList<CompiledSortKey> sort;
+    QList<int> databaseOrder;  // the columns the SELECT's ORDER BY sorts by (orderColumns)
     QList<CompiledGroup> groups;
     CompiledBand header, detail, footer, summary;
 

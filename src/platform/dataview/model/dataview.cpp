@@ -112,7 +112,10 @@ bool DataView::selectInto(const SqlStatement &statement, const QList<Value> &val
 
 void DataView::finishRetrieval() {
     m_rows.shrinkToFit();
-    m_rows.sortStable(m_view->sort);
+    if (m_view->sort.isEmpty())
+        m_rows.sortTiedRuns(m_view->databaseOrder);
+    else
+        m_rows.sort(m_view->sort);
     m_selected.assign(m_rows.rowCount(), false);
     m_currentRow = m_rows.rowCount() > 0 ? 1 : 0;
     rowsChanged();

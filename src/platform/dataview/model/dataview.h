@@ -23,10 +23,13 @@ namespace fv {
 //
 // A wrong row or column in a typed read throws RuntimeError (the running event ends).
 //
-// Order of rows: after a retrieval the rows are sorted by the view's sort keys, stably (rows
-// with equal keys keep the order the database returned them in), on the stored values. NULL is
-// the smallest value: it sorts first in an ascending key and last in a descending one. Texts
-// sort by letter ignoring case and accents, then by character code.
+// Order of rows: after a retrieval the rows are sorted by the view's sort keys, then the rows
+// tied on them by the remaining columns in column order, ascending, on the stored values: the
+// same rows give the same order whatever order the database returned them in. A view without
+// a sort keeps the order of its SELECT's ORDER BY and sorts the rows tied in it the same way;
+// without either, the rows are sorted by all the columns. NULL is the smallest value: it
+// sorts first in an ascending key and last in a descending one. Texts sort by letter ignoring
+// case and accents, then by character code.
 class DataView : public QObject {
     Q_OBJECT
   public:

@@ -240,25 +240,54 @@ int RowBuffer::compare(std::size_t rowA, std::size_t rowB, int column) const {
     return compareCells(m_columns[column], m_order[rowA], m_order[rowB]);
 }
 
-void RowBuffer::sortStable(const QList<CompiledSortKey> &keys) {
-    if (keys.isEmpty())
-        return;
-    struct Key {
-        const Column *column;
-        bool descending;
+std::vector<RowBuffer::OrderKey> RowBuffer::orderKeys(const QList<CompiledSortKey> &keys) const {
+    std::vector<OrderKey> order;
+    order.reserve(m_columns.size() + keys.size());
+    std::vector<bool> isKey(m_columns.size(), false);
+    for (const CompiledSortKey &k : keys) {
+        order.push_back({&m_columns[k.column], k.descending});
+        isKey[k.column] = true;
+    }
+    // A key's order is total: rows tied on it hold the same value, so its column needs no
+    // second look.
+    for (std::size_t c = 0; c < m_columns.size(); ++c) {
+        if (!isKey[c])
+            order.push_back({&m_columns[c], false});
+    }
+    return order;
+}
+
+bool RowBuffer::before(const std::vector<OrderKey> &order, std::uint32_t a, std::uint32_t b) const {
+    for (const OrderKey &k : order) {
+        const int c = sortOrder(*k.column, a, b);
+        if (c != 0)
+            return k.descending ? c > 0 : c < 0;
+    }
+    return false;
+}
+
+void RowBuffer::sort(const QList<CompiledSortKey> &keys) {
+    const std::vector<OrderKey> order = orderKeys(keys);
+    std::stable_sort(m_order.begin(), m_order.end(),
+                     [&](std::uint32_t a, std::uint32_t b) { return before(order, a, b); });
+}
+
+void RowBuffer::sortTiedRuns(const QList<int> &columns) {
+    QList<CompiledSortKey> keys;
+    for (const int c : columns)
+        keys.append({c, false});
+    const std::vector<OrderKey> order = orderKeys(keys);
+    const auto tied = [&](std::uint32_t a, std::uint32_t b) {
+        return std::all_of(order.begin(), order.begin() + keys.size(),
+                           [&](const OrderKey &k) { return sortOrder(*k.column, a, b) == 0; });
     };
-    std::vector<Key> resolved;
-    resolved.reserve(keys.size());
-    for (const CompiledSortKey &k : keys)
-        resolved.push_back({&m_columns[k.column], k.descending});
-    std::stable_sort(m_order.begin(), m_order.end(), [&](std::uint32_t a, std::uint32_t b) {
-        for (const Key &k : resolved) {
-            const int c = sortOrder(*k.column, a, b);
-            if (c != 0)
-                return k.descending ? c > 0 : c < 0;
-        }
-        return false;
-    });
+    for (auto first = m_order.begin(); first != m_order.end();) {
+        const auto last = std::find_if(first + 1, m_order.end(),
+                                       [&](std::uint32_t row) { return !tied(*first, row); });
+        std::stable_sort(first, last,
+                         [&](std::uint32_t a, std::uint32_t b) { return before(order, a, b); });
+        first = last;
+    }
 }
 
 void RowBuffer::rowValues(std::size_t row, std::vector<Value> &out) const {

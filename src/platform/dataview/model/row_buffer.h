@@ -46,8 +46,13 @@ class RowBuffer {
     bool set(std::size_t row, int column, const Value &value);
     // Three-way order of two cells of one column, as fv::compare orders their values.
     int compare(std::size_t rowA, std::size_t rowB, int column) const;
-    // Stable sort by the keys, in order; NULL is the smallest value.
-    void sortStable(const QList<CompiledSortKey> &keys);
+    // Sorts by the keys, in order, then the rows tied on them by the other columns in column
+    // order, ascending: one order for the same rows however they were appended. NULL is the
+    // smallest value; texts in the sort order of text_order.h. Rows left tied are alike.
+    void sort(const QList<CompiledSortKey> &keys);
+    // Keeps the rows in their order by the columns (as the database sorted them) and sorts
+    // each run of rows equal on them by the other columns, as sort does; no columns: sort({}).
+    void sortTiedRuns(const QList<int> &columns);
 
     std::vector<Value> rowValues(std::size_t row) const;
     void rowValues(std::size_t row, std::vector<Value> &out) const;
@@ -71,6 +76,13 @@ class RowBuffer {
     void endRow();
     // Drops the cells of a row that was not ended.
     void dropUnendedRow();
+    struct OrderKey {
+        const Column *column;
+        bool descending;
+    };
+    // The keys, then every other column in column order, ascending.
+    std::vector<OrderKey> orderKeys(const QList<CompiledSortKey> &keys) const;
+    bool before(const std::vector<OrderKey> &order, std::uint32_t a, std::uint32_t b) const;
     int compareCells(const Column &column, std::uint32_t a, std::uint32_t b) const;
     int sortOrder(const Column &column, std::uint32_t a, std::uint32_t b) const;
     Value cell(const Column &column, std::uint32_t physical) const;
