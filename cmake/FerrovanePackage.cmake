@@ -7,15 +7,20 @@
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ferrovane)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "The Ferrovane developers <ferrovane@localhost>")
+# The maintainer named in the package and its changelog: an office building its own package sets
+# its own (cmake --preset package -DFERROVANE_PACKAGE_MAINTAINER="Name <address>").
+set(FERROVANE_PACKAGE_MAINTAINER "The Ferrovane developers <ferrovane@example.org>"
+    CACHE STRING "The Debian package's maintainer, as Name <address>")
+set(CPACK_PACKAGE_CONTACT "${FERROVANE_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "audit office's queries of responsibility holders, lists and forms")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "Ferrovane is the read-only query side of a state university's audit-office system:
-eight query screens that list who holds which responsibility in which unit, print those
-lists as A4 landscape reports and print a registration form per servant with the IRPF
-statement marked. It reads SQLite, PostgreSQL or SQL Server (ODBC) databases; the
-package holds the desktop application, the headless ferrovane-cli and the SQL scripts.")
+    "Ferrovane is the read-only query side of a state university's audit-office
+system: eight query screens that list who holds which responsibility in which
+unit, print those lists as A4 landscape reports and print a registration form
+per servant with the IRPF statement marked. It reads SQLite, PostgreSQL or SQL
+Server (ODBC) databases; the package holds the desktop application, the
+headless ferrovane-cli and the SQL scripts.")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

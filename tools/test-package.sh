@@ -1,7 +1,8 @@
 #!/bin/sh
-# Builds the Debian package from the package preset (no tests, no benchmarks), installs it with
-# apt (as root, or through sudo) and runs the installed programs from their installed paths: the
-# demo database and the inactive-holders report to PDF, read back with pdftotext.
+# Builds the Debian package from the package preset (no tests, no benchmarks), checks it with
+# lintian (any tag, down to the pedantic ones, fails unless the package overrides it), installs it
+# with apt (as root, or through sudo) and runs the installed programs from their installed paths:
+# the demo database and the inactive-holders report to PDF, read back with pdftotext.
 set -eu
 cd "$(dirname "$0")/.."
 sudo=""
@@ -13,12 +14,14 @@ rm -f build/package/ferrovane_*.deb
 (cd build/package && cpack -G DEB)
 set -- build/package/ferrovane_*.deb
 [ "$#" -eq 1 ] && [ -f "$1" ] || { echo "test-package: no single package in build/package" >&2; exit 1; }
+lintian --pedantic --fail-on error,warning,info,pedantic "$1" ||
+    { echo "test-package: lintian tags $1" >&2; exit 1; }
 # --reinstall: this build's package, even when one of the same version is installed.
 DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --reinstall "./$1"
 
 cli=$(command -v ferrovane-cli)
 [ "$cli" = /usr/bin/ferrovane-cli ] || { echo "test-package: ferrovane-cli is $cli" >&2; exit 1; }
-[ -f /usr/share/applications/ferrovane.desktop ] && [ -f /usr/share/man/man1/ferrovane-cli.1 ] &&
+[ -f /usr/share/applications/ferrovane.desktop ] && [ -f /usr/share/man/man1/ferrovane-cli.1.gz ] &&
     [ -f /usr/share/ferrovane/sql/postgresql/tables.sql ] ||
     { echo "test-package: the package lacks its files" >&2; exit 1; }
 /usr/bin/ferrovane --version

@@ -1,6 +1,7 @@
 # Installs the build into PREFIX and checks what an installation holds: the programs, the
 # desktop entry (valid, pointing at the program and the icon), the icon in SVG and PNG sizes,
-# the manual pages made from --help with the version, the SQL scripts and the documentation.
+# the manual pages (gzipped) with the version, the SQL scripts and the documentation with the
+# changelog.
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
   RESULT_VARIABLE status OUTPUT_QUIET)
@@ -17,13 +18,14 @@ foreach(file
     share/icons/hicolor/16x16/apps/ferrovane.png
     share/icons/hicolor/48x48/apps/ferrovane.png
     share/icons/hicolor/256x256/apps/ferrovane.png
-    share/man/man1/ferrovane.1
-    share/man/man1/ferrovane-cli.1
+    share/man/man1/ferrovane.1.gz
+    share/man/man1/ferrovane-cli.1.gz
     share/ferrovane/sql/sqlite/tables.sql
     share/ferrovane/sql/postgresql/tables.sql
     share/ferrovane/sql/sqlserver/reference.sql
     share/doc/ferrovane/README.md
-    share/doc/ferrovane/copyright)
+    share/doc/ferrovane/copyright
+    share/doc/ferrovane/changelog.gz)
   if(NOT EXISTS ${PREFIX}/${file})
     list(APPEND missing ${file})
   endif()
@@ -54,8 +56,10 @@ if(NOT header STREQUAL "89504e470d0a1a0a0000000d494844520000003000000030")
   message(FATAL_ERROR "the 48x48 icon is not a 48x48 PNG: ${header}")
 endif()
 
+find_program(GZIP gzip REQUIRED)
 foreach(program ferrovane ferrovane-cli)
-  file(READ ${PREFIX}/share/man/man1/${program}.1 page)
+  execute_process(COMMAND ${GZIP} -dc ${PREFIX}/share/man/man1/${program}.1.gz
+    OUTPUT_VARIABLE page COMMAND_ERROR_IS_FATAL ANY)
   string(TOUPPER "${program}" heading)
   foreach(text ".TH ${heading} \"1\"" "${program} ${VERSION}" "\\-\\-version")
     string(FIND "${page}" "${text}" at)
@@ -64,3 +68,9 @@ foreach(program ferrovane ferrovane-cli)
     endif()
   endforeach()
 endforeach()
+
+execute_process(COMMAND ${GZIP} -dc ${PREFIX}/share/doc/ferrovane/changelog.gz
+  OUTPUT_VARIABLE changelog COMMAND_ERROR_IS_FATAL ANY)
+if(NOT changelog MATCHES "^ferrovane \\(${VERSION}\\) ")
+  message(FATAL_ERROR "the changelog does not start with version ${VERSION}: ${changelog}")
+endif()
