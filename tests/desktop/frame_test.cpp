@@ -4,8 +4,10 @@
 #include "platform/dataview/render/print_preview.h"
 #include "platform/host/desktop/login_dialog.h"
 #include "platform/host/desktop/menu_binder.h"
+#include "platform/host/desktop/prompt_dialog.h"
 #include "platform/host/desktop/sheet_window.h"
 #include "platform/host/u_dwi.h"
+#include "platform/host/u_serv_univ.h"
 #include "platform/host/w_sheet_man_universal.h"
 
 #include <QAction>
@@ -19,6 +21,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -271,6 +274,61 @@ TEST_F(FrameTest, AFailedRetrievalShowsTheDatabaseErrorThenTheScreensMessage) {
         << shown[0].toStdString();
     EXPECT_TRUE(shown[0].contains(QStringLiteral("no such table"))) << shown[0].toStdString();
     EXPECT_EQ(shown[1], QStringLiteral("Nenhum registro foi encontrado"));
+}
+
+// A lookup or an IRPF status that the database cannot give shows the database-error box, as a
+// failed list does; the list keeps its rows, so no box says that nothing was found.
+TEST_F(FrameTest, AFailedLookupOrStatusShowsTheDatabaseError) {
+    const struct {
+        const char *screen;
+        const char *sql;
+        const char *prompt;  // the registration number asked, or none
+        const char *where;
+    } cases[] = {
+        {"w_con_inativos", "DROP TABLE ORGAO", nullptr, "w_con_inativos.dw_1: dddw_sig_ord: "},
+        {"w_con_individual", "DROP TABLE VW_HISTORICO_IRPF", "1234",
+         "u_irpf.uf_verifica_cargo_e_irpf_n: u_irpf: "},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.screen);
+        const QString broken = dir.filePath(QLatin1String(c.screen) + QStringLiteral(".sqlite"));
+        ASSERT_TRUE(QFile::copy(demoDb(), broken));
+        {
+            QSqlDatabase db =
+                QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("frame-break"));
+            db.setDatabaseName(broken);
+            ASSERT_TRUE(db.open() && QSqlQuery(db).exec(QLatin1String(c.sql)));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("frame-break"));
+        ConnectionSettings connection;
+        connection.file = broken;
+        store.setConnection(connection);
+        const std::unique_ptr<MainFrame> frame = makeFrame();
+        ASSERT_TRUE(frame->connectDatabase());
+
+        QStringList shown;
+        QList<ModalAnswers::Step> steps;
+        if (c.prompt) {
+            steps.append([&c](QWidget *w) {
+                auto *prompt = qobject_cast<PromptDialog *>(w);
+                ASSERT_NE(prompt, nullptr);
+                prompt->edit()->setText(QLatin1String(c.prompt));
+                prompt->accept();
+            });
+        }
+        steps.append(answerBox(1, &shown));
+        ModalAnswers answers(steps);
+        w_sheet_man_universal *sheet = openFromMenu(*frame, QLatin1String(c.screen));
+        flush();
+        EXPECT_EQ(answers.pending(), 0);
+        ASSERT_EQ(shown.size(), 1) << shown.join(u'\n').toStdString();
+        EXPECT_TRUE(
+            shown[0].startsWith(QStringLiteral("A leitura dos dados no banco de dados falhou. | ") +
+                                QLatin1String(c.where)))
+            << shown[0].toStdString();
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_GT(sheet->iu_serv_univ->mainControl()->RowCount(), 0);
+    }
 }
 
 TEST_F(FrameTest, TheLoginPasswordIsNeverStored) {
