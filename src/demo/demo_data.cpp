@@ -5,16 +5,14 @@
 #include "demo/demo_sqlite.h"
 #include "demo/demo_vocabulary.h"
 #include "platform/db/schema.h"
+#include "platform/files/temporary_file.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QUuid>
 
 #include <algorithm>
-#include <filesystem>
+#include <cerrno>
 #include <future>
 #include <string>
 #include <string_view>
@@ -414,18 +412,16 @@ bool validScale(int scale, QString *error) {
 
 // The SQLite file through SQLite's own interface. The rows are made on this thread; two threads
 // insert them, each into a file of its own: the history of IRPF and the process movements go to
-// a second file at path + "-rows", which builds their indexes while the first builds the rest,
+// a second file at rowsPath, which builds their indexes while the first builds the rest,
 // and are then copied into the first file whole (SQLite copies the rows and index entries of a
 // table into an empty one of the same shape as they are, without rebuilding them). The tables
 // and indexes are made in the order writeDemoData takes, so the content is the same and the
 // file's bytes depend on the scale alone.
 constexpr Table kRowsTables[] = {Table::Irpf, Table::Movement};
 
-bool writeSqliteFile(const QString &path, int scale, QString *error) {
-    const QString rowsPath = path + QStringLiteral("-rows");
+bool writeSqliteFile(const QString &path, const QString &rowsPath, int scale, QString *error) {
     const auto file = demo_sqlite::DemoFile::create(path, error);
     const auto rowsFile = file ? demo_sqlite::DemoFile::create(rowsPath, error) : nullptr;
-    const auto removeRows = qScopeGuard([&] { QFile::remove(rowsPath); });
     if (!rowsFile)
         return false;
     const auto run = [](demo_sqlite::DemoFile &f, SchemaScript script, QString *failure) {
@@ -479,28 +475,12 @@ bool writeSqliteFile(const QString &path, int scale, QString *error) {
            file->close(error);
 }
 
-QString alreadyExists(const QString &path) {
-    return QStringLiteral("%1 already exists (use --force to replace it)").arg(path);
+QString systemReason(int error) {
+    return QString::fromStdString(std::generic_category().message(error));
 }
 
-bool replaceFile(const QString &from, const QString &to, bool overwrite, QString *error) {
-    if (!overwrite) {
-        // Refuses, unlike a plain rename, a file that appeared at to meanwhile.
-        if (QFile::rename(from, to))
-            return true;
-        if (error)
-            *error = alreadyExists(to);
-        return false;
-    }
-    std::error_code failure;
-    std::filesystem::rename(QFile::encodeName(from).toStdString(),
-                            QFile::encodeName(to).toStdString(), failure);
-    if (!failure)
-        return true;
-    if (error)
-        *error = QStringLiteral("cannot replace %1: %2")
-                     .arg(to, QString::fromLocal8Bit(failure.message()));
-    return false;
+QString alreadyExists(const QString &path) {
+    return QStringLiteral("%1 already exists (use --force to replace it)").arg(path);
 }
 
 }  // namespace
@@ -548,20 +528,28 @@ bool generateDemoDatabase(const QString &path, int scale, bool overwrite, QStrin
             *error = alreadyExists(path);
         return false;
     }
-    // Built under a name of its own beside path and renamed to path once whole: a failed or
-    // interrupted run leaves no partial file under path, and a file being replaced stays until
-    // then.
-    const QString part =
-        QStringLiteral("%1.%2.part").arg(path, QUuid::createUuid().toString(QUuid::Id128));
-    QString problem;
-    if (!writeSqliteFile(part, scale, &problem)) {
-        QFile::remove(part);
+    // Built under temporary names beside path (one for the rows file) and renamed to path once
+    // whole: a failed or interrupted run leaves no partial file under path, and a file being
+    // replaced stays until then.
+    TemporaryFile part(path), rows(path);
+    const int made = part.error() != 0 ? part.error() : rows.error();
+    QString problem = made != 0 ? systemReason(made) : QString();
+    if (made != 0 || !writeSqliteFile(part.fileName(), rows.fileName(), scale, &problem)) {
         if (error)
             *error = QStringLiteral("cannot create the demo database %1: %2").arg(path, problem);
         return false;
     }
-    if (!replaceFile(part, path, overwrite, error)) {
-        QFile::remove(part);
+    int failed = part.finish();
+    if (failed == 0)
+        failed = overwrite ? part.replace(path) : part.placeAsNew(path);
+    if (failed == EEXIST && !overwrite) {
+        if (error)
+            *error = alreadyExists(path);
+        return false;
+    }
+    if (failed != 0) {
+        if (error)
+            *error = QStringLiteral("cannot replace %1: %2").arg(path, systemReason(failed));
         return false;
     }
     return true;

@@ -19,10 +19,11 @@ bool writeDemoData(QSqlDatabase &db, int scale, QString *error);
 
 // Creates the SQLite demo file, with the same content as writeDemoData, through SQLite's own
 // interface on threads of its own. An existing file is refused unless overwrite is set. The file
-// is built beside path under a name of its own (path + ".<id>.part", and "...part-rows" while
-// it is being built) and renamed to path once whole, so path never holds a partial file and a
-// file being replaced stays until then. Turns off SQLite's count of the memory it uses for the
-// process if SQLite has not started yet (see demo_sqlite.cpp).
+// and its rows file are built beside path as TemporaryFiles (".<name>-XXXXXX.part": removed on
+// failure, on SIGINT or SIGTERM, and when stale by the next run) and the file is renamed to path
+// once whole, so path never holds a partial file and a file being replaced stays until then. Turns
+// off SQLite's count of the memory it uses for the process if SQLite has not started yet (see
+// demo_sqlite.cpp).
 bool generateDemoDatabase(const QString &path, int scale, bool overwrite, QString *error);
 
 inline constexpr int kDemoMaxScale = 1000;

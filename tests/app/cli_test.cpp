@@ -837,5 +837,38 @@ TEST_F(CliTest, TheRecordFollowsALinkRefusesALinkToNothingAndWritesIntoAFifo) {
     EXPECT_EQ(type(fifo), S_IFIFO);
 }
 
+// demo-db removes a stale temporary of its file left by a killed run, and its own on SIGTERM.
+TEST_F(CliTest, DemoDbLeavesNoTemporaryWhenStoppedAndRemovesAStaleOne) {
+    const QString stale = path(QStringLiteral(".grande.sqlite-abc123.part"));
+    QFile(stale).open(QIODevice::WriteOnly);
+    const QDir folder(m_dir.path());
+    const auto temporaries = [&] {
+        return folder.entryList({QStringLiteral(".grande.sqlite-*.part")},
+                                QDir::Files | QDir::Hidden);
+    };
+    QProcess process;
+    process.start(QStringLiteral(FERROVANE_CLI),
+                  {QStringLiteral("demo-db"), path(QStringLiteral("grande.sqlite")),
+                   QStringLiteral("--scale"), QStringLiteral("200")});
+    ASSERT_TRUE(process.waitForStarted());
+    // Until it has replaced the stale temporary with its own two and writes into them.
+    const auto writing = [&] {
+        qint64 bytes = 0;
+        for (const QString &name : temporaries())
+            bytes += QFileInfo(folder.filePath(name)).size();
+        return temporaries().size() == 2 && !QFileInfo::exists(stale) && bytes > (1 << 20);
+    };
+    for (int i = 0; i < 6000 && !writing(); ++i)
+        process.waitForFinished(10);
+    ASSERT_EQ(process.state(), QProcess::Running);
+    EXPECT_FALSE(QFileInfo::exists(stale));
+    process.terminate();
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitStatus(), QProcess::CrashExit);
+    EXPECT_EQ(
+        folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+        QStringList());
+}
+
 }  // namespace
 }  // namespace fv
