@@ -351,6 +351,21 @@ TEST_F(ListExportTest, RemovesOnlyItsOwnStaleTemporaries) {
     EXPECT_EQ(left, kept);
 }
 
+// The file takes the mode of a new file under the umask, not a temporary's nor a fixed one.
+TEST_F(ListExportTest, TheFileTakesTheModeOfANewFile) {
+    test::fillList(view);
+    for (const mode_t mask : {mode_t{022}, mode_t{077}}) {
+        const QString file = path(QStringLiteral("lista-%1.csv").arg(mask, 3, 8, QLatin1Char('0')));
+        const mode_t saved = ::umask(mask);
+        const QString error = exportList(view, file, ExportFormat::Csv);
+        ::umask(saved);
+        ASSERT_EQ(error, QString());
+        struct stat status {};
+        ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &status), 0);
+        EXPECT_EQ(status.st_mode & 0777, 0666 & ~mask) << file.toStdString();
+    }
+}
+
 struct FailureCase {
     ExportFormat format;
     const char *file;  // in the test's folder

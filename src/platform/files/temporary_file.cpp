@@ -116,6 +116,21 @@ void removeStale(const QString &folder, const QString &name) {
     ::closedir(dir);
 }
 
+// The mode of a new file: read and write for all, less the process's umask, read where the
+// kernel tells it (umask() cannot read it without changing it for every thread).
+mode_t newFileMode() {
+    unsigned mask = 022;
+    if (FILE *status = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, status)) {
+            if (std::sscanf(line, "Umask: %o", &mask) == 1)
+                break;
+        }
+        std::fclose(status);
+    }
+    return 0666 & ~static_cast<mode_t>(mask);
+}
+
 }  // namespace
 
 TemporaryFile::TemporaryFile(const QString &target) {
@@ -159,7 +174,7 @@ void TemporaryFile::close() {
 int TemporaryFile::finish() {
     if (::fsync(m_fd) != 0)
         return errno;
-    return ::fchmod(m_fd, S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH) == 0 ? 0 : errno;
+    return ::fchmod(m_fd, newFileMode()) == 0 ? 0 : errno;
 }
 
 int TemporaryFile::replace(const QString &target) {

@@ -25,7 +25,8 @@ class TemporaryFile {
     int handle() const { return m_fd; }
     const QString &fileName() const { return m_fileName; }
 
-    // Makes sure its contents reached the disk and makes it an ordinary file (rw-r--r--).
+    // Makes sure its contents reached the disk and gives it the mode of a new file (read and
+    // write for all, less the umask) instead of a temporary's (its owner's alone).
     // Returns 0 or the errno of what failed.
     int finish();
     // Renames it to target, replacing what target names. Returns 0 or the errno.
