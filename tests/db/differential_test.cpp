@@ -1,10 +1,18 @@
 #include "backend_fixture.h"
 
+#include "platform/dataview/model/dataview.h"
+#include "views/shipped_views.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QUuid>
 
 #include <algorithm>
 #include <map>
@@ -170,6 +178,107 @@ TEST_P(DifferentialTest, ProcessMovementsAreFoundByTheNumbersParts) {
         ASSERT_TRUE(rs) << error.toString().toStdString();
         EXPECT_EQ(rs->rows.size(), c.movements);
     }
+}
+
+// A copy of the demo file whose tables hold their rows in the reverse of their physical order,
+// made once per test process.
+const QString &reversedDemoFile() {
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString p = dir.filePath(QStringLiteral("reversed.sqlite"));
+        EXPECT_TRUE(QFile::copy(demoFile(), p));
+        const QString connection = QUuid::createUuid().toString();
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+            db.setDatabaseName(p);
+            EXPECT_TRUE(db.open()) << db.lastError().text().toStdString();
+            QSqlQuery query(db);
+            QStringList tables;
+            EXPECT_TRUE(query.exec(QStringLiteral(
+                "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")));
+            while (query.next())
+                tables.append(query.value(0).toString());
+            for (const QString &table : tables) {
+                for (const QString &sql :
+                     {QStringLiteral("CREATE TEMP TABLE fv_rows AS SELECT * FROM %1 ORDER BY "
+                                     "rowid DESC"),
+                      QStringLiteral("DELETE FROM %1"),
+                      QStringLiteral("INSERT INTO %1 SELECT * FROM fv_rows")}) {
+                    EXPECT_TRUE(query.exec(sql.arg(table)))
+                        << table.toStdString() << ": " << query.lastError().text().toStdString();
+                }
+                EXPECT_TRUE(query.exec(QStringLiteral("DROP TABLE fv_rows")));
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(connection);
+        return p;
+    }();
+    return path;
+}
+
+// The rows of a retrieved list in its order, a line each: the stored values as texts.
+std::vector<std::string> listedRows(const DataView &dw) {
+    std::vector<std::string> rows;
+    for (long r = 1; r <= dw.rowCount(); ++r) {
+        QStringList cells;
+        for (const Value &v : dw.rowValues(r))
+            cells.append(v.isNull() ? QStringLiteral("<NULL>") : v.toText());
+        rows.push_back(cells.join(QLatin1Char('\t')).toStdString());
+    }
+    return rows;
+}
+
+// Pairs of neighbouring rows equal on every key of the view's sort (every pair without one).
+int tiesOnTheSort(const DataView &dw) {
+    int ties = 0;
+    for (long r = 1; r < dw.rowCount(); ++r) {
+        const auto tied = [&](const CompiledSortKey &key) {
+            return dw.getItem(r, key.column) == dw.getItem(r + 1, key.column);
+        };
+        ties += std::all_of(dw.view()->sort.begin(), dw.view()->sort.end(), tied) ? 1 : 0;
+    }
+    return ties;
+}
+
+// Every shipped list, through the engine, in the same order on every backend as on a demo file
+// whose tables hold their rows in another physical order: rows tied on a view's sort, and the
+// rows of a view without one, come out in one order whatever order the database returned.
+TEST_P(DifferentialTest, EveryShippedListHasOneOrderWhateverTheDatabaseReturned) {
+    ViewRegistry registry;
+    QString error;
+    ASSERT_TRUE(loadShippedViews(registry, &error)) << error.toStdString();
+    Transaction reversed;
+    ConnectionSettings settings = demoSettings(Backend::SQLite, nullptr);
+    settings.file = reversedDemoFile();
+    DbError dbError;
+    ASSERT_TRUE(reversed.connect(settings, QString(), &dbError))
+        << dbError.toString().toStdString();
+    std::map<QString, int> ties;
+    for (const QString &name : registry.names()) {
+        SCOPED_TRACE(name.toStdString());
+        const auto it = argumentsByView().find(name);
+        const QList<Value> values = it == argumentsByView().end() ? QList<Value>() : it->second;
+        DataView dw(registry), reference(registry);
+        dw.setTransObject(&sqlca);
+        reference.setTransObject(&reversed);
+        dw.setDataObject(name);
+        reference.setDataObject(name);
+        ASSERT_GE(dw.retrieve(values), 0) << dw.lastError().toStdString();
+        ASSERT_GE(reference.retrieve(values), 0) << reference.lastError().toStdString();
+        const std::vector<std::string> rows = listedRows(dw);
+        const std::vector<std::string> expected = listedRows(reference);
+        ASSERT_EQ(rows.size(), expected.size());
+        const auto differs = std::mismatch(rows.begin(), rows.end(), expected.begin());
+        EXPECT_TRUE(differs.first == rows.end())
+            << "row " << differs.first - rows.begin() + 1 << ": " << *differs.first
+            << "\n instead of " << *differs.second;
+        ties[name] = tiesOnTheSort(dw);
+    }
+    // Among the lists, the holders of every responsibility has rows tied on its three keys, and
+    // the inactive holders', without a sort, many rows.
+    EXPECT_GE(ties[QStringLiteral("d_con_responsavel_responsab")], 5);
+    EXPECT_GE(ties[QStringLiteral("d_con_inativos")], 100);
 }
 
 struct Shape {
