@@ -5,7 +5,7 @@ set -eu
 packages="cmake g++ make qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-odbc
   libsqlite3-dev unixodbc unixodbc-dev odbc-postgresql tdsodbc libgtest-dev googletest libbenchmark-dev
   poppler-utils fonts-liberation2 fonts-dejavu-core postgresql-15 libgl-dev clang-format
-  libqpdf-dev qpdf libcups2-dev cups printer-driver-cups-pdf help2man librsvg2-bin
+  libqpdf-dev qpdf libcups2-dev cups printer-driver-cups-pdf librsvg2-bin
   desktop-file-utils dpkg-dev file lintian libxlsxwriter-dev pkg-config unzip"
 missing=""
 for p in $packages; do

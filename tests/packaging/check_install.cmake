@@ -20,6 +20,7 @@ foreach(file
     share/icons/hicolor/256x256/apps/ferrovane.png
     share/man/man1/ferrovane.1.gz
     share/man/man1/ferrovane-cli.1.gz
+    share/man/man5/ferrovane.conf.5.gz
     share/ferrovane/sql/sqlite/tables.sql
     share/ferrovane/sql/postgresql/tables.sql
     share/ferrovane/sql/sqlserver/reference.sql
@@ -57,16 +58,33 @@ if(NOT header STREQUAL "89504e470d0a1a0a0000000d494844520000003000000030")
 endif()
 
 find_program(GZIP gzip REQUIRED)
-foreach(program ferrovane ferrovane-cli)
-  execute_process(COMMAND ${GZIP} -dc ${PREFIX}/share/man/man1/${program}.1.gz
-    OUTPUT_VARIABLE page COMMAND_ERROR_IS_FATAL ANY)
-  string(TOUPPER "${program}" heading)
-  foreach(text ".TH ${heading} \"1\"" "${program} ${VERSION}" "\\-\\-version")
-    string(FIND "${page}" "${text}" at)
+foreach(page ferrovane.1 ferrovane-cli.1 ferrovane.conf.5)
+  string(REGEX REPLACE ".*\\." "" section ${page})
+  string(REGEX REPLACE "\\.[0-9]$" "" name ${page})
+  execute_process(COMMAND ${GZIP} -dc ${PREFIX}/share/man/man${section}/${page}.gz
+    OUTPUT_VARIABLE text COMMAND_ERROR_IS_FATAL ANY)
+  string(TOUPPER "${name}" heading)
+  foreach(part ".TH ${heading} ${section} " " ${VERSION}\"" ".SH FILES" ".SH SEE ALSO")
+    string(FIND "${text}" "${part}" at)
     if(at EQUAL -1)
-      message(FATAL_ERROR "${program}.1 lacks ${text}")
+      message(FATAL_ERROR "${page} lacks ${part}")
     endif()
   endforeach()
+  set(page_${name} "${text}")
+endforeach()
+
+# The pages are written by hand: every option the installed ferrovane-cli tells of is in its page.
+execute_process(COMMAND ${PREFIX}/bin/ferrovane-cli --help
+  OUTPUT_VARIABLE help COMMAND_ERROR_IS_FATAL ANY)
+string(REGEX MATCHALL "--[a-z][a-z-]*" options "${help}")
+list(REMOVE_DUPLICATES options)
+list(REMOVE_ITEM options --help-all)
+foreach(option ${options})
+  string(REPLACE "-" "\\-" roff "${option}")
+  string(FIND "${page_ferrovane-cli}" "${roff}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "ferrovane-cli.1 lacks ${option}, which --help tells of")
+  endif()
 endforeach()
 
 execute_process(COMMAND ${GZIP} -dc ${PREFIX}/share/doc/ferrovane/changelog.gz
