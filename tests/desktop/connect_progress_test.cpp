@@ -78,8 +78,8 @@ class ConnectProgressTest : public ::testing::Test {
 // connection still waits off the user-interface thread, so the interface was alive.
 TEST_F(ConnectProgressTest, ASilentServerCanBeGivenUpWhileItIsAwaited) {
     const CancelWhenShown user(&window);
-    EXPECT_EQ(connectWithProgress(sqlca, silentServer(silent), QStringLiteral("s3gredo"), &window),
-              std::nullopt);
+    EXPECT_FALSE(
+        connectWithProgress(sqlca, silentServer(silent), QStringLiteral("s3gredo"), &window));
     EXPECT_TRUE(user.pressed());
     EXPECT_EQ(user.label(), QStringLiteral("Conectando ao banco de dados..."));
     EXPECT_EQ(user.modality(), Qt::WindowModal);
@@ -90,12 +90,15 @@ TEST_F(ConnectProgressTest, AFailureIsToldWithoutThePassword) {
     ConnectionSettings refused = silentServer(silent);
     refused.port = 1;  // nothing listens there
     const QString password = QStringLiteral("Senha-Secreta-9731");
-    const std::optional<QString> failure = connectWithProgress(sqlca, refused, password, &window);
-    ASSERT_TRUE(failure);
-    EXPECT_TRUE(failure->startsWith(QStringLiteral("Não foi possível conectar")))
-        << failure->toStdString();
-    EXPECT_TRUE(failure->contains(QStringLiteral("127.0.0.1:1")));
-    EXPECT_FALSE(failure->contains(password));
+    const std::optional<Result<void>> connected =
+        connectWithProgress(sqlca, refused, password, &window);
+    ASSERT_TRUE(connected);
+    ASSERT_FALSE(*connected);
+    const QString failure = connected->error().toString();
+    EXPECT_TRUE(failure.startsWith(QStringLiteral("Não foi possível conectar")))
+        << failure.toStdString();
+    EXPECT_TRUE(failure.contains(QStringLiteral("127.0.0.1:1")));
+    EXPECT_FALSE(failure.contains(password));
     EXPECT_FALSE(sqlca.isConnected());
 }
 
@@ -103,7 +106,10 @@ TEST_F(ConnectProgressTest, AFailureIsToldWithoutThePassword) {
 TEST_F(ConnectProgressTest, ConnectsSqlcaOnTheUserInterfaceThread) {
     FV_REQUIRE_PG(server);
     const ConnectionSettings settings = test::demoSettings(test::Backend::PostgreSQL, &server);
-    EXPECT_EQ(connectWithProgress(sqlca, settings, server.password, &window), QString());
+    const std::optional<Result<void>> connected =
+        connectWithProgress(sqlca, settings, server.password, &window);
+    ASSERT_TRUE(connected);
+    EXPECT_TRUE(*connected) << (*connected).error().toString().toStdString();
     ASSERT_TRUE(sqlca.isConnected());
     DbError error;
     EXPECT_TRUE(sqlca.execRaw(QStringLiteral("SELECT 1"), &error))

@@ -14,7 +14,9 @@ TEST(DatabaseConnection, AMissingFileIsNamedInTheMessage) {
     ConnectionSettings settings;
     settings.backend = ConnectionSettings::Backend::SQLite;
     settings.file = QStringLiteral("/nao/existe/ferrovane.db");
-    const QString message = connectSqlca(sqlca, settings, QString());
+    const Result<void> connected = connectSqlca(sqlca, settings, QString());
+    ASSERT_FALSE(connected);
+    const QString message = connected.error().toString();
     EXPECT_TRUE(message.startsWith(QStringLiteral("Não foi possível conectar")));
     EXPECT_TRUE(message.contains(settings.file));
     EXPECT_FALSE(sqlca.isConnected());
@@ -31,8 +33,9 @@ TEST(DatabaseConnection, AServerThatCannotBeReachedNeverShowsThePassword) {
     settings.database = QStringLiteral("ferrovane");
     settings.user = QStringLiteral("auditoria");
     const QString password = QStringLiteral("s3gredo-da-auditoria");
-    const QString message = connectSqlca(sqlca, settings, password);
-    EXPECT_FALSE(message.isEmpty());
+    const Result<void> connected = connectSqlca(sqlca, settings, password);
+    ASSERT_FALSE(connected);
+    const QString message = connected.error().toString();
     EXPECT_TRUE(message.contains(QStringLiteral("127.0.0.1")));
     EXPECT_FALSE(message.contains(password));
 }

@@ -59,19 +59,17 @@ TEST(ParmsJson, RoundTripKeepsEveryFieldAndNulls) {
     p.string_arg[3] = QStringLiteral("S");
     p.datetime_arg[2] = QDateTime(QDate(2020, 1, 1), QTime(10, 30), Qt::UTC);
 
-    QString error;
-    const auto back = parmsFromJson(toJson(p), &error);
-    ASSERT_TRUE(back) << error.toStdString();
+    const Result<s_parms> back = parmsFromJson(toJson(p));
+    ASSERT_TRUE(back) << back.error().toString().toStdString();
     EXPECT_EQ(*back, p);
     EXPECT_TRUE(back->string_arg.get(2).isNull());
     EXPECT_FALSE(back->datetime_arg.get(1).isValid());
 }
 
 TEST(ParmsJson, ADateAloneIsMidnight) {
-    QString error;
-    const auto p = parmsFromJson(
-        QJsonDocument::fromJson(R"({"datetime_arg": ["2024-01-31"]})").object(), &error);
-    ASSERT_TRUE(p) << error.toStdString();
+    const Result<s_parms> p =
+        parmsFromJson(QJsonDocument::fromJson(R"({"datetime_arg": ["2024-01-31"]})").object());
+    ASSERT_TRUE(p) << p.error().toString().toStdString();
     EXPECT_EQ(p->datetime_arg.get(1), QDateTime(QDate(2024, 1, 31), QTime(0, 0), Qt::UTC));
 }
 
@@ -93,8 +91,9 @@ TEST(ParmsJson, WrongFieldsAreRefusedNamingTheField) {
         {R"({"string_arg": "a"})", "string_arg"},
     };
     for (const Case &c : cases) {
-        QString error;
-        EXPECT_FALSE(parmsFromJson(QJsonDocument::fromJson(c.json).object(), &error)) << c.json;
+        const Result<s_parms> read = parmsFromJson(QJsonDocument::fromJson(c.json).object());
+        ASSERT_FALSE(read) << c.json;
+        const QString error = read.error().toString();
         EXPECT_TRUE(error.startsWith(QLatin1String(c.field))) << error.toStdString();
     }
 }

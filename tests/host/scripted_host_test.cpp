@@ -17,10 +17,9 @@ namespace fv {
 namespace {
 
 HostScript scriptFrom(const char *json) {
-    QString error;
-    const auto script = HostScript::fromJson(QJsonDocument::fromJson(json).object(), &error);
-    EXPECT_TRUE(script) << error.toStdString();
-    return script.value_or(HostScript{});
+    const Result<HostScript> script = HostScript::fromJson(QJsonDocument::fromJson(json).object());
+    EXPECT_TRUE(script) << script.error().toString().toStdString();
+    return script ? *script : HostScript{};
 }
 
 ResponseWindow selection() {
@@ -143,9 +142,10 @@ TEST(ScriptedHost, ScriptErrorsNameTheField) {
         {R"({"dialogs": {"w": [{"long_arg": "1"}]}})", "dialogs.w[1].long_arg"},
     };
     for (const Case &c : cases) {
-        QString error;
-        EXPECT_FALSE(HostScript::fromJson(QJsonDocument::fromJson(c.json).object(), &error))
-            << c.json;
+        const Result<HostScript> read =
+            HostScript::fromJson(QJsonDocument::fromJson(c.json).object());
+        ASSERT_FALSE(read) << c.json;
+        const QString error = read.error().toString();
         EXPECT_TRUE(error.startsWith(QLatin1String(c.field))) << error.toStdString();
     }
 }

@@ -32,6 +32,12 @@ s_parms record(std::optional<qint32> type, QStringList strings, QList<QDateTime>
 }
 
 // The selection dialog a screen opens.
+// What the dialog tells the user when it refuses the choices; empty when it takes them.
+QString refusal(const SelectionDialogModel &model) {
+    const Result<void> valid = model.validate();
+    return valid ? QString() : valid.error().what;
+}
+
 const SelectionDialogSpec &dialog(const char *screen) {
     const ScreenDescriptor *descriptor = findScreen(QString::fromLatin1(screen));
     if (!descriptor || descriptor->dialogs.isEmpty())
@@ -134,7 +140,7 @@ TEST(SelectionModel, StartsFromTheLastSelectionAndDefaultsRequiredDatesToToday) 
     EXPECT_FALSE(first.field<TypeField>(0).value);
     EXPECT_TRUE(first.field<UnitField>(1).value.isEmpty());
     EXPECT_EQ(first.field<DateField>(3).value, kToday);
-    EXPECT_EQ(first.validate(), QStringLiteral("Escolha o tipo de responsabilidade."));
+    EXPECT_EQ(refusal(first), QStringLiteral("Escolha o tipo de responsabilidade."));
 
     // The end date of the period is optional: a first opening leaves it empty.
     SelectionDialogModel period(dialog(kTipo), s_parms{}, kToday);
@@ -149,15 +155,15 @@ TEST(SelectionModel, StartsFromTheLastSelectionAndDefaultsRequiredDatesToToday) 
 TEST(SelectionModel, ValidatesItsChoicesInTheOrderOfTheFields) {
     SelectionDialogModel model(dialog(kResponsab), s_parms{}, kToday);
     model.field<DateField>(3).value = QDate();
-    QStringList said{model.validate()};
+    QStringList said{refusal(model)};
     model.field<TypeField>(0).value = 1;
-    said.append(model.validate());
+    said.append(refusal(model));
     model.field<UnitField>(1).value = kUnit;
-    said.append(model.validate());
+    said.append(refusal(model));
     model.field<ProfileField>(2).value = T;
-    said.append(model.validate());
+    said.append(refusal(model));
     model.field<DateField>(3).value = kToday;
-    said.append(model.validate());
+    said.append(refusal(model));
     EXPECT_EQ(said, (QStringList{QStringLiteral("Escolha o tipo de responsabilidade."),
                                  QStringLiteral("Escolha a unidade."),
                                  QStringLiteral("Escolha o perfil: titular ou substituto."),
@@ -173,7 +179,7 @@ TEST(SelectionModel, ReturnsTheChoicesInTheirPlacesKeepingTheRestOfTheRecord) {
     model.field<UnitField>(1).value = kUnit;
     model.field<ProfileField>(2).value = T;
     model.field<DateField>(3).value = QDate(2018, 11, 4);  // a midnight Brazil's clocks skipped
-    ASSERT_TRUE(model.validate().isEmpty());
+    ASSERT_TRUE(refusal(model).isEmpty());
 
     const s_parms confirmed = model.confirmed();
     EXPECT_FALSE(confirmed.cancelado);
@@ -195,7 +201,7 @@ TEST(SelectionModel, ThePeriodRecordHasTheLengthsItsScreenReads) {
     model.field<TypeField>(0).value = 3;
     model.field<DateField>(1).value = QDate(2010, 1, 1);
     model.field<ProfileField>(3).value = S;
-    ASSERT_TRUE(model.validate().isEmpty());
+    ASSERT_TRUE(refusal(model).isEmpty());
     const s_parms inForce = model.confirmed();
     EXPECT_EQ(inForce.long_arg.values(), QList<qint32>{3});
     EXPECT_EQ(inForce.string_arg.values(), (QList<QString>{E, E, E, S}));
@@ -213,7 +219,7 @@ TEST(SelectionModel, ThePeriodRecordHasTheLengthsItsScreenReads) {
 
 TEST(SelectionModel, TheUnitsDialogReturnsTheCodeAlone) {
     SelectionDialogModel model(dialog(kUnidades), s_parms{}, kToday);
-    EXPECT_EQ(model.validate(), QStringLiteral("Escolha a unidade."));
+    EXPECT_EQ(refusal(model), QStringLiteral("Escolha a unidade."));
     model.field<UnitField>(0).value = kUnit;
     const s_parms confirmed = model.confirmed();
     EXPECT_EQ(confirmed.string_arg.values(), QList<QString>{kUnit});
@@ -236,8 +242,8 @@ class SelectionChoices : public ::testing::Test {
 
 TEST_F(SelectionChoices, TypesByDescriptionAndUnitsWithAcronymAndName) {
     SelectionDialogModel model(dialog(kResponsab), s_parms{}, kToday);
-    QString error;
-    ASSERT_TRUE(model.retrieveChoices(views, db->sqlca(), &error)) << error.toStdString();
+    const Result<void> read = model.retrieveChoices(views, db->sqlca());
+    ASSERT_TRUE(read) << read.error().toString().toStdString();
     QStringList types;
     for (const auto &type : model.field<TypeField>(0).choices)
         types.append(QString::number(type.code) + QLatin1Char(' ') + type.description);
@@ -253,8 +259,8 @@ TEST_F(SelectionChoices, TypesByDescriptionAndUnitsWithAcronymAndName) {
 
 TEST_F(SelectionChoices, FindsUnitsByAcronymOrNameIgnoringCaseAndAccents) {
     SelectionDialogModel model(dialog(kUnidades), s_parms{}, kToday);
-    QString error;
-    ASSERT_TRUE(model.retrieveChoices(views, db->sqlca(), &error)) << error.toStdString();
+    const Result<void> read = model.retrieveChoices(views, db->sqlca());
+    ASSERT_TRUE(read) << read.error().toString().toStdString();
     const UnitField &unit = model.field<UnitField>(0);
     auto codes = [&](const QString &text) {
         QStringList out;
@@ -273,8 +279,9 @@ TEST_F(SelectionChoices, FindsUnitsByAcronymOrNameIgnoringCaseAndAccents) {
 TEST_F(SelectionChoices, ALookupThatCannotBeReadIsSaid) {
     db->sqlca().disconnect();
     SelectionDialogModel model(dialog(kHistorico), s_parms{}, kToday);
-    QString error;
-    EXPECT_FALSE(model.retrieveChoices(views, db->sqlca(), &error));
+    const Result<void> read = model.retrieveChoices(views, db->sqlca());
+    ASSERT_FALSE(read);
+    const QString error = read.error().toString();
     EXPECT_TRUE(error.startsWith(QStringLiteral("dddw_desc_tip_responsab: ")))
         << error.toStdString();
 }
@@ -317,7 +324,7 @@ TEST_P(SelectionScriptedAsDesktop, TheScreenGetsTheRecordTheDesktopsDialogReturn
     passed.integer_arg[1] = 5;  // kept by the dialog, as everything it does not ask for
     SelectionDialogModel desktop(dialog(c.dialog), passed, kToday);
     c.choose(desktop);
-    ASSERT_TRUE(desktop.validate().isEmpty()) << desktop.validate().toStdString();
+    ASSERT_TRUE(refusal(desktop).isEmpty()) << refusal(desktop).toStdString();
 
     ScriptedHost host(HostScript{}, HostSettings{}, selectionWindows(screenDialogs()));
     const QString name = dialog(c.dialog).name;

@@ -228,18 +228,20 @@ TEST_F(SheetTest, ALostDatabaseIsToldOnlyWhenAListFailedAndTheDatabaseNoLongerAn
     auto *sheet = static_cast<w_teste *>(test.open(QStringLiteral("w_teste")));
     ASSERT_TRUE(sheet);
     EXPECT_GT(sheet->dw_1->Retrieve(), 0);
-    EXPECT_EQ(lostDatabase(db.sqlca(), test.sheets()), QString());
+    EXPECT_TRUE(lostDatabase(db.sqlca(), test.sheets()));
 
     sheet->dw_1->DataObject(QStringLiteral("d_host_ausente"));
     sheet->dw_1->SetTransObject(db.sqlca());
     EXPECT_EQ(sheet->dw_1->Retrieve(), -1);
-    EXPECT_EQ(lostDatabase(db.sqlca(), test.sheets()), QString());  // refused, not lost
+    EXPECT_TRUE(lostDatabase(db.sqlca(), test.sheets()));  // refused, not lost
 
     sheet->dw_1->DataObject(QStringLiteral("d_host_plain"));
     sheet->dw_1->SetTransObject(db.sqlca());
     db.sqlca().disconnect();
     EXPECT_EQ(sheet->dw_1->Retrieve(), -1);
-    const QString lost = lostDatabase(db.sqlca(), test.sheets());
+    const Result<void> answers = lostDatabase(db.sqlca(), test.sheets());
+    ASSERT_FALSE(answers);
+    const QString lost = answers.error().toString();
     EXPECT_TRUE(lost.startsWith(QStringLiteral("O banco de dados não responde.")))
         << lost.toStdString();
     EXPECT_TRUE(lost.contains(QStringLiteral("Não há conexão"))) << lost.toStdString();

@@ -168,10 +168,9 @@ class ScriptedConCargaAtualProcTest : public ConCargaAtualProcTest {
   protected:
     // Opens the window once with the answers of script (JSON) and gives its dialog entry.
     DialogEntry open(const char *script, MessageObject &message) {
-        QString error;
-        std::optional<HostScript> parsed =
-            HostScript::fromJson(QJsonDocument::fromJson(QByteArray(script)).object(), &error);
-        EXPECT_TRUE(parsed) << error.toStdString();
+        Result<HostScript> parsed =
+            HostScript::fromJson(QJsonDocument::fromJson(QByteArray(script)).object());
+        EXPECT_TRUE(parsed) << parsed.error().toString().toStdString();
         parsed->today = kToday;
         ScriptedHost host(*parsed, HostSettings{}, {conCargaAtualProcWindow()});
         host.attachDatabase(s_views, db->sqlca());

@@ -312,10 +312,10 @@ int run(RunOptions &options) {
     if (!loadShippedViews(views, &error))
         throw Failure{1, error};
     Transaction sqlca;
-    if (const QString refused =
+    if (const Result<void> connected =
             connectSqlca(sqlca, *connection, passwordFromEnvironment(*connection));
-        !refused.isEmpty())
-        throw Failure{1, refused};
+        !connected)
+        throw Failure{1, connected.error().toString()};
 
     ScriptedHost host(script->host, settings, shippedResponseDialogs(screenDialogs()).windows());
     host.attachDatabase(views, sqlca);
@@ -335,8 +335,8 @@ int run(RunOptions &options) {
         }
         done.append(command.toString());
     }
-    if (const QString lost = lostDatabase(sqlca, sheets); !lost.isEmpty() && !stopped)
-        stopped = Failure{1, lost};
+    if (const Result<void> answers = lostDatabase(sqlca, sheets); !answers && !stopped)
+        stopped = Failure{1, answers.error().toString()};
     if (const QString failed = failedWork(host); !failed.isEmpty() && !stopped)
         stopped = Failure{1, failed};
     record.insert(QStringLiteral("commands"), QJsonArray::fromStringList(done));

@@ -160,8 +160,8 @@ std::optional<RunScript> buildRunScript(const QJsonObject &file, const RunAnswer
     commandTexts += answers.commands;
     // The file's answers are checked as they stand, before the options' are merged into them,
     // so that a bad value of the file is not replaced unseen.
-    if (QString fileError; !HostScript::fromJson(json, &fileError)) {
-        *error = QStringLiteral("answers: %1").arg(fileError);
+    if (const Result<HostScript> fromFile = HostScript::fromJson(json); !fromFile) {
+        *error = QStringLiteral("answers: %1").arg(fromFile.error().toString());
         return std::nullopt;
     }
 
@@ -199,10 +199,9 @@ std::optional<RunScript> buildRunScript(const QJsonObject &file, const RunAnswer
     }
 
     RunScript script;
-    QString scriptError;
-    std::optional<HostScript> host = HostScript::fromJson(json, &scriptError);
+    Result<HostScript> host = HostScript::fromJson(json);
     if (!host) {
-        *error = QStringLiteral("answers: %1").arg(scriptError);
+        *error = QStringLiteral("answers: %1").arg(host.error().toString());
         return std::nullopt;
     }
     script.host = std::move(*host);

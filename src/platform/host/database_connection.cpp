@@ -6,16 +6,17 @@
 
 namespace fv {
 
-QString connectSqlca(Transaction &sqlca, const ConnectionSettings &settings,
-                     const QString &password) {
+Result<void> connectSqlca(Transaction &sqlca, const ConnectionSettings &settings,
+                          const QString &password) {
     DbError error;
     if (sqlca.connect(settings, password, &error))
         return {};
-    return QStringLiteral("Não foi possível conectar ao banco de dados (%1).\n%2")
-        .arg(settings.describe(), error.toString());
+    return Error{{},
+                 QStringLiteral("Não foi possível conectar ao banco de dados (%1).\n%2")
+                     .arg(settings.describe(), error.toString())};
 }
 
-QString lostDatabase(Transaction &sqlca, const SheetManager &sheets) {
+Result<void> lostDatabase(Transaction &sqlca, const SheetManager &sheets) {
     bool failed = false;
     for (const w_sheet_man_universal *sheet : sheets.sheets()) {
         for (const std::shared_ptr<u_dwi> &control : sheet->Control())
@@ -27,7 +28,7 @@ QString lostDatabase(Transaction &sqlca, const SheetManager &sheets) {
     const QString what = sqlca.isConnected()
                              ? error.toString()
                              : QStringLiteral("Não há conexão com o banco de dados.");
-    return QStringLiteral("O banco de dados não responde.\n%1").arg(what);
+    return Error{{}, QStringLiteral("O banco de dados não responde.\n%1").arg(what)};
 }
 
 }  // namespace fv

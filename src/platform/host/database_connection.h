@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include "platform/result.h"
 
 namespace fv {
 
@@ -8,14 +8,14 @@ struct ConnectionSettings;
 class SheetManager;
 class Transaction;
 
-// Connects sqlca. Empty on success; otherwise the message for the user: what could not be
-// reached and why, never the password.
-QString connectSqlca(Transaction &sqlca, const ConnectionSettings &settings,
-                     const QString &password);
+// Connects sqlca. Fails with the message for the user, a sentence saying what could not be
+// reached and the driver's words as its detail, never the password.
+Result<void> connectSqlca(Transaction &sqlca, const ConnectionSettings &settings,
+                          const QString &password);
 
-// After a list of an open sheet reported a database error: the message for the user when sqlca
-// no longer answers (what failed), empty when no list failed or the database still answers (a
-// statement the database refused is the list's own "nothing found").
-QString lostDatabase(Transaction &sqlca, const SheetManager &sheets);
+// After a list of an open sheet reported a database error: fails with the message for the user
+// when sqlca no longer answers (what failed); passes when no list failed or the database still
+// answers (a statement the database refused is the list's own "nothing found").
+Result<void> lostDatabase(Transaction &sqlca, const SheetManager &sheets);
 
 }  // namespace fv

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/host/records.h"
+#include "platform/result.h"
 
 #include <QDate>
 #include <QHash>
@@ -46,8 +47,8 @@ struct HostScript {
     QList<bool> printDialogs;                     // true prints, false cancels
     QList<int> cancelProgress;                    // steps done when the user cancels
 
-    // nullopt with *error saying which field is wrong.
-    static std::optional<HostScript> fromJson(const QJsonObject &json, QString *error);
+    // The script, or an Error whose where names the wrong field.
+    static Result<HostScript> fromJson(const QJsonObject &json);
 };
 
 }  // namespace fv

@@ -19,25 +19,22 @@ QJsonArray arrayToJson(const ScriptArray<T> &array, ToJson toJsonValue) {
 
 // Reads field as an array, each element through read (which returns nullopt when wrong).
 template <typename T, typename Read>
-bool readArray(const QJsonObject &json, const QString &field, ScriptArray<T> &out, Read read,
-               QString *error) {
+Result<void> readArray(const QJsonObject &json, const QString &field, ScriptArray<T> &out,
+                       Read read) {
     const QJsonValue value = json.value(field);
     if (value.isUndefined())
-        return true;
-    if (!value.isArray()) {
-        *error = QStringLiteral("%1: não é uma lista").arg(field);
-        return false;
-    }
+        return {};
+    if (!value.isArray())
+        return Error{field, QStringLiteral("não é uma lista")};
     const QJsonArray items = value.toArray();
     for (qsizetype i = 0; i < items.size(); ++i) {
         const std::optional<T> element = read(items.at(i));
-        if (!element) {
-            *error = QStringLiteral("%1[%2]: valor inválido").arg(field).arg(i + 1);
-            return false;
-        }
+        if (!element)
+            return Error{QStringLiteral("%1[%2]").arg(field).arg(i + 1),
+                         QStringLiteral("valor inválido")};
         out[static_cast<long>(i + 1)] = *element;
     }
-    return true;
+    return {};
 }
 
 template <typename T>
@@ -102,31 +99,28 @@ QJsonObject toJson(const s_parms &record) {
     };
 }
 
-std::optional<s_parms> parmsFromJson(const QJsonObject &json, QString *error) {
+Result<s_parms> parmsFromJson(const QJsonObject &json) {
     static const QStringList known{QStringLiteral("cancelado"), QStringLiteral("long_arg"),
                                    QStringLiteral("integer_arg"), QStringLiteral("string_arg"),
                                    QStringLiteral("datetime_arg")};
     for (const QString &key : json.keys()) {
-        if (!known.contains(key)) {
-            *error = QStringLiteral("%1: campo desconhecido").arg(key);
-            return std::nullopt;
-        }
+        if (!known.contains(key))
+            return Error{key, QStringLiteral("campo desconhecido")};
     }
     s_parms record;
     const QJsonValue cancelado = json.value(QStringLiteral("cancelado"));
-    if (!cancelado.isUndefined() && !cancelado.isBool()) {
-        *error = QStringLiteral("cancelado: não é verdadeiro nem falso");
-        return std::nullopt;
-    }
+    if (!cancelado.isUndefined() && !cancelado.isBool())
+        return Error{QStringLiteral("cancelado"), QStringLiteral("não é verdadeiro nem falso")};
     record.cancelado = cancelado.toBool(false);
-    if (!readArray(json, QStringLiteral("long_arg"), record.long_arg, integerFromJson<qint32>,
-                   error) ||
-        !readArray(json, QStringLiteral("integer_arg"), record.integer_arg, integerFromJson<qint16>,
-                   error) ||
-        !readArray(json, QStringLiteral("string_arg"), record.string_arg, stringFromJson, error) ||
-        !readArray(json, QStringLiteral("datetime_arg"), record.datetime_arg, dateTimeFromJson,
-                   error))
-        return std::nullopt;
+    for (Result<void> read :
+         {readArray(json, QStringLiteral("long_arg"), record.long_arg, integerFromJson<qint32>),
+          readArray(json, QStringLiteral("integer_arg"), record.integer_arg,
+                    integerFromJson<qint16>),
+          readArray(json, QStringLiteral("string_arg"), record.string_arg, stringFromJson),
+          readArray(json, QStringLiteral("datetime_arg"), record.datetime_arg, dateTimeFromJson)}) {
+        if (!read)
+            return read.error();
+    }
     return record;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/db/value.h"
 #include "platform/host/records.h"
+#include "platform/result.h"
 
 #include <QJsonObject>
 #include <QJsonValue>
@@ -16,8 +17,8 @@ namespace fv {
 // may be null; a date-time may also be a date alone ("2024-01-31", midnight). Missing fields
 // are empty.
 QJsonObject toJson(const s_parms &record);
-// nullopt with *error saying which field is wrong.
-std::optional<s_parms> parmsFromJson(const QJsonObject &json, QString *error);
+// The record, or an Error whose where names the wrong field.
+Result<s_parms> parmsFromJson(const QJsonObject &json);
 
 // A wall-clock date-time as "yyyy-MM-ddTHH:mm:ss"; null for an invalid one.
 QJsonValue dateTimeToJson(const QDateTime &dt);

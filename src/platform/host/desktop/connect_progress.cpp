@@ -12,13 +12,14 @@
 
 namespace fv {
 
-std::optional<QString> connectWithProgress(Transaction &sqlca, const ConnectionSettings &settings,
-                                           const QString &password, QWidget *parent) {
+std::optional<Result<void>> connectWithProgress(Transaction &sqlca,
+                                                const ConnectionSettings &settings,
+                                                const QString &password, QWidget *parent) {
     if (!settings.needsPassword())
         return connectSqlca(sqlca, settings, password);  // a file answers at once
 
-    auto trial = std::make_shared<QPromise<QString>>();
-    QFutureWatcher<QString> watcher;
+    auto trial = std::make_shared<QPromise<Result<void>>>();
+    QFutureWatcher<Result<void>> watcher;
     watcher.setFuture(trial->future());
     trial->start();
     QThreadPool::globalInstance()->start([trial, settings, password] {
@@ -30,9 +31,8 @@ std::optional<QString> connectWithProgress(Transaction &sqlca, const ConnectionS
                         QStringLiteral("Conectando ao banco de dados..."), parent);
     if (!dialog.waitFor(watcher))
         return std::nullopt;
-    const QString failure = watcher.result();
-    if (!failure.isEmpty())
-        return failure;
+    if (Result<void> tried = watcher.result(); !tried)
+        return tried;
     return connectSqlca(sqlca, settings, password);
 }
 

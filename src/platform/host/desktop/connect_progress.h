@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/result.h"
+
 #include <QString>
 
 #include <optional>
@@ -16,8 +18,9 @@ class Transaction;
 // first connection is tried off the user-interface thread, where a server that does not answer
 // keeps only it waiting (until the connect timeout, after which it goes away by itself); once
 // the server has answered, sqlca connects on this thread, where its connection must live.
-// nullopt when the user cancelled; otherwise connectSqlca's result (empty when connected).
-std::optional<QString> connectWithProgress(Transaction &sqlca, const ConnectionSettings &settings,
-                                           const QString &password, QWidget *parent);
+// nullopt when the user cancelled; otherwise connectSqlca's result.
+std::optional<Result<void>> connectWithProgress(Transaction &sqlca,
+                                                const ConnectionSettings &settings,
+                                                const QString &password, QWidget *parent);
 
 }  // namespace fv

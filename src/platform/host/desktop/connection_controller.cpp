@@ -47,16 +47,16 @@ bool ConnectionController::connectDatabase() {
             }
             password = login.password();
         }
-        const std::optional<QString> failure =
+        const std::optional<Result<void>> connected =
             connectWithProgress(m_session.sqlca(), connection, password, m_window);
-        if (!failure)
+        if (!connected)
             return false;  // the user stopped waiting for the server
-        if (failure->isEmpty()) {
+        if (*connected) {
             m_status.setConnection(connection.describe());
             return true;
         }
         m_status.setConnection(QString());
-        if (!offerSettings(*failure))
+        if (!offerSettings(connected->error().toString()))
             return false;
     }
 }
@@ -105,10 +105,10 @@ void ConnectionController::editSettings() {
 }
 
 void ConnectionController::checkDatabase() {
-    const QString lost = lostDatabase(m_session.sqlca(), m_session.sheets());
-    if (lost.isEmpty())
+    const Result<void> answers = lostDatabase(m_session.sqlca(), m_session.sheets());
+    if (answers)
         return;
-    if (askAfterFailure(lost, QStringLiteral("Deseja conectar novamente?")))
+    if (askAfterFailure(answers.error().toString(), QStringLiteral("Deseja conectar novamente?")))
         connectDatabase();
 }
 

@@ -15,11 +15,10 @@ SelectionDialogWidget::SelectionDialogWidget(const SelectionDialogSpec &spec, co
                                              const DialogEnvironment &environment, QWidget *parent)
     : ResponseDialog(parent), m_model(spec, parm, environment.today) {
     setWindowTitle(spec.title);
-    QString error;
-    const bool read = m_model.retrieveChoices(environment.views, environment.sqlca, &error);
+    const Result<void> read = m_model.retrieveChoices(environment.views, environment.sqlca);
 
     auto *layout = new QVBoxLayout(this);
-    m_error = new QLabel(read ? QString() : error, this);
+    m_error = new QLabel(read ? QString() : read.error().toString(), this);
     m_error->setWordWrap(true);
     m_error->setVisible(!read);
     layout->addWidget(m_error);
@@ -45,8 +44,9 @@ void SelectionDialogWidget::takeChoices() {
 
 void SelectionDialogWidget::accept() {
     takeChoices();
-    if (const QString refusal = m_model.validate(); !refusal.isEmpty()) {
-        makeMessageBox(QStringLiteral("Atenção"), refusal, Icon::Exclamation, Buttons::OK, 1, this)
+    if (const Result<void> refusal = m_model.validate(); !refusal) {
+        makeMessageBox(QStringLiteral("Atenção"), refusal.error().what, Icon::Exclamation,
+                       Buttons::OK, 1, this)
             ->exec();
         return;
     }

@@ -12,16 +12,16 @@ const DateField *dateField(const QList<SelectionField> &fields, long slot) {
     return nullptr;
 }
 
-QString checkPeriod(const QList<SelectionField> &fields,
-                    const SelectionDialogSpec::Period &period) {
+Result<void> checkPeriod(const QList<SelectionField> &fields,
+                         const SelectionDialogSpec::Period &period) {
     const DateField *start = dateField(fields, period.start);
     const DateField *end = dateField(fields, period.end);
     if (!start || !end || !start->value.isValid() || !end->value.isValid() ||
         end->value >= start->value)
         return {};
     const QString format = QStringLiteral("dd/MM/yyyy");
-    return QStringLiteral("A data final (%1) é anterior à data inicial (%2).")
-        .arg(end->value.toString(format), start->value.toString(format));
+    return Error{end->name, QStringLiteral("A data final (%1) é anterior à data inicial (%2).")
+                                .arg(end->value.toString(format), start->value.toString(format))};
 }
 
 }  // namespace
@@ -41,30 +41,29 @@ SelectionDialogModel::SelectionDialogModel(SelectionDialogSpec spec, s_parms pas
     }
 }
 
-bool SelectionDialogModel::retrieveChoices(const ViewRegistry &views, Transaction &sqlca,
-                                           QString *error) {
+Result<void> SelectionDialogModel::retrieveChoices(const ViewRegistry &views, Transaction &sqlca) {
     for (SelectionField &field : m_spec.fields) {
-        const bool read = std::visit(
-            [&](auto &f) {
-                if constexpr (requires { f.retrieveChoices(views, sqlca, error); })
-                    return f.retrieveChoices(views, sqlca, error);
+        Result<void> read = std::visit(
+            [&](auto &f) -> Result<void> {
+                if constexpr (requires { f.retrieveChoices(views, sqlca); })
+                    return f.retrieveChoices(views, sqlca);
                 else
-                    return true;
+                    return {};
             },
             field);
         if (!read)
-            return false;
+            return read;
     }
-    return true;
+    return {};
 }
 
-QString SelectionDialogModel::validate() const {
+Result<void> SelectionDialogModel::validate() const {
     for (const SelectionField &field : m_spec.fields) {
-        if (QString refusal = std::visit([](const auto &f) { return f.check(); }, field);
-            !refusal.isEmpty())
+        if (Result<void> refusal = std::visit([](const auto &f) { return f.check(); }, field);
+            !refusal)
             return refusal;
     }
-    return m_spec.period ? checkPeriod(m_spec.fields, *m_spec.period) : QString();
+    return m_spec.period ? checkPeriod(m_spec.fields, *m_spec.period) : Result<void>();
 }
 
 s_parms SelectionDialogModel::confirmed() const {
@@ -90,8 +89,8 @@ Result<s_parms> confirmSelection(const SelectionDialogSpec &spec, const s_parms 
     SelectionDialogModel model(spec, passed);
     for (SelectionField &field : model.m_spec.fields)
         std::visit([&chosen](auto &f) { f.read(chosen); }, field);
-    if (QString refusal = model.validate(); !refusal.isEmpty())
-        return Error{spec.name, std::move(refusal)};
+    if (const Result<void> refusal = model.validate(); !refusal)
+        return Error{spec.name, refusal.error().what};
     return model.confirmed();
 }
 

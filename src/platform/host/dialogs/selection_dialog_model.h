@@ -45,14 +45,14 @@ class SelectionDialogModel {
         return std::get<Field>(m_spec.fields[index]);
     }
 
-    // The choices of every field that has them. False with *error when a lookup could not be
-    // read; the fields read so far keep their choices.
-    bool retrieveChoices(const ViewRegistry &views, Transaction &sqlca, QString *error);
+    // The choices of every field that has them. An Error under the lookup's name when one could
+    // not be read; the fields read so far keep their choices.
+    Result<void> retrieveChoices(const ViewRegistry &views, Transaction &sqlca);
 
-    // Empty when the choices can be confirmed; otherwise the first thing missing or wrong, as
-    // the dialog tells the user.
-    QString validate() const;
-    // The record returned: confirmed (validate() empty) or cancelled (the record passed, with
+    // Fails when the choices cannot be confirmed: the first thing missing or wrong, under the
+    // field's name, its what as the dialog tells the user.
+    Result<void> validate() const;
+    // The record returned: confirmed (validate() passed) or cancelled (the record passed, with
     // cancelado true). Either keeps what the record passed held in other places.
     s_parms confirmed() const;
     s_parms cancelled() const;

@@ -23,13 +23,12 @@ QString folded(const QString &text) {
     return out.toCaseFolded();
 }
 
-bool readLookup(DataView &lookup, const QString &viewName, Transaction &sqlca, QString *error) {
+Result<void> readLookup(DataView &lookup, const QString &viewName, Transaction &sqlca) {
     lookup.setDataObject(viewName);
     lookup.setTransObject(&sqlca);
     if (lookup.retrieve() >= 0)
-        return true;
-    *error = QStringLiteral("%1: %2").arg(viewName, lookup.lastError());
-    return false;
+        return {};
+    return Error{viewName, lookup.lastError()};
 }
 
 constexpr int kUnitCodeLength = 12;
@@ -45,27 +44,27 @@ void TypeField::write(s_parms &record) const {
     record.long_arg[slot] = static_cast<qint32>(value.value_or(0));
 }
 
-QString TypeField::check() const {
+Result<void> TypeField::check() const {
     if (!value)
-        return QStringLiteral("Escolha o tipo de responsabilidade.");
+        return Error{name, QStringLiteral("Escolha o tipo de responsabilidade.")};
     if (*value < std::numeric_limits<qint16>::min() || *value > std::numeric_limits<qint16>::max())
-        return QStringLiteral(
-                   "O código de responsabilidade %1 está fora do intervalo aceito (de -32768 a "
-                   "32767).")
-            .arg(*value);
+        return Error{name, QStringLiteral("O código de responsabilidade %1 está fora do intervalo "
+                                          "aceito (de -32768 a 32767).")
+                               .arg(*value)};
     return {};
 }
 
-bool TypeField::retrieveChoices(const ViewRegistry &views, Transaction &sqlca, QString *error) {
+Result<void> TypeField::retrieveChoices(const ViewRegistry &views, Transaction &sqlca) {
     DataView lookup(views);
-    if (!readLookup(lookup, QStringLiteral("dddw_desc_tip_responsab"), sqlca, error))
-        return false;
+    if (Result<void> read = readLookup(lookup, QStringLiteral("dddw_desc_tip_responsab"), sqlca);
+        !read)
+        return read;
     choices.clear();
     for (long row = 1; row <= lookup.rowCount(); ++row) {
         choices.append({lookup.getItemNumber(row, QStringLiteral("cod_respons")),
                         lookup.getItemString(row, QStringLiteral("dsc_respons"))});
     }
-    return true;
+    return {};
 }
 
 void UnitField::read(const s_parms &record) {
@@ -76,26 +75,27 @@ void UnitField::write(s_parms &record) const {
     record.string_arg[slot] = value;
 }
 
-QString UnitField::check() const {
+Result<void> UnitField::check() const {
     if (value.trimmed().isEmpty())
-        return QStringLiteral("Escolha a unidade.");
+        return Error{name, QStringLiteral("Escolha a unidade.")};
     if (value.size() != kUnitCodeLength)
-        return QStringLiteral("O código da unidade \"%1\" é inválido: deve ter 12 caracteres.")
-            .arg(value);
+        return Error{
+            name, QStringLiteral("O código da unidade \"%1\" é inválido: deve ter 12 caracteres.")
+                      .arg(value)};
     return {};
 }
 
-bool UnitField::retrieveChoices(const ViewRegistry &views, Transaction &sqlca, QString *error) {
+Result<void> UnitField::retrieveChoices(const ViewRegistry &views, Transaction &sqlca) {
     DataView lookup(views);
-    if (!readLookup(lookup, QStringLiteral("dddw_sig_ord"), sqlca, error))
-        return false;
+    if (Result<void> read = readLookup(lookup, QStringLiteral("dddw_sig_ord"), sqlca); !read)
+        return read;
     choices.clear();
     for (long row = 1; row <= lookup.rowCount(); ++row) {
         choices.append({lookup.getItemString(row, QStringLiteral("cod_org")),
                         lookup.getItemString(row, QStringLiteral("sig_org")),
                         lookup.getItemString(row, QStringLiteral("c_sig_nom_org"))});
     }
-    return true;
+    return {};
 }
 
 QList<qsizetype> UnitField::find(const QString &text) const {
@@ -117,12 +117,13 @@ void ProfileField::write(s_parms &record) const {
     record.string_arg[slot] = value;
 }
 
-QString ProfileField::check() const {
+Result<void> ProfileField::check() const {
     if (value.trimmed().isEmpty())
-        return QStringLiteral("Escolha o perfil: titular ou substituto.");
+        return Error{name, QStringLiteral("Escolha o perfil: titular ou substituto.")};
     if (value != QLatin1String("T") && value != QLatin1String("S"))
-        return QStringLiteral("Perfil \"%1\" inválido: use T (titular) ou S (substituto).")
-            .arg(value);
+        return Error{name,
+                     QStringLiteral("Perfil \"%1\" inválido: use T (titular) ou S (substituto).")
+                         .arg(value)};
     return {};
 }
 
@@ -135,8 +136,10 @@ void DateField::write(s_parms &record) const {
         value.isValid() ? QDateTime(value, QTime(0, 0), Qt::UTC) : QDateTime();
 }
 
-QString DateField::check() const {
-    return !value.isValid() && !optional() ? missing : QString();
+Result<void> DateField::check() const {
+    if (!value.isValid() && !optional())
+        return Error{name, missing};
+    return {};
 }
 
 }  // namespace fv

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/host/records.h"
+#include "platform/result.h"
 
 #include <QDate>
 #include <QList>
@@ -16,8 +17,8 @@ class ViewRegistry;
 
 // The fields the selection dialogs are made of. Each field knows its place in the dialog's
 // record (the element of one s_parms array), reads its value from a record, writes it back, and
-// says what is missing or wrong in the words the dialog shows. A field with choices reads them
-// from its host lookup view.
+// says what is missing or wrong in the words the dialog shows (an Error under the field's name). A
+// field with choices reads them from its host lookup view.
 
 // The responsibility type, by description (dddw_desc_tip_responsab), in long_arg[slot]. The
 // screens hold the code in a 16-bit integer, so the dialog takes -32768 to 32767 only.
@@ -34,8 +35,8 @@ struct TypeField {
 
     void read(const s_parms &record);
     void write(s_parms &record) const;
-    QString check() const;
-    bool retrieveChoices(const ViewRegistry &views, Transaction &sqlca, QString *error);
+    Result<void> check() const;
+    Result<void> retrieveChoices(const ViewRegistry &views, Transaction &sqlca);
 };
 
 // The unit, found by acronym or name in dddw_sig_ord, its 12-character code in
@@ -54,8 +55,8 @@ struct UnitField {
 
     void read(const s_parms &record);
     void write(s_parms &record) const;
-    QString check() const;
-    bool retrieveChoices(const ViewRegistry &views, Transaction &sqlca, QString *error);
+    Result<void> check() const;
+    Result<void> retrieveChoices(const ViewRegistry &views, Transaction &sqlca);
     // The choices whose acronym or name contains text, ignoring case and accents, as indexes
     // into choices; every choice for a blank text.
     QList<qsizetype> find(const QString &text) const;
@@ -69,7 +70,7 @@ struct ProfileField {
 
     void read(const s_parms &record);
     void write(s_parms &record) const;
-    QString check() const;
+    Result<void> check() const;
 };
 
 // A date, at midnight in datetime_arg[slot]. A required date says `missing` when absent and
@@ -86,7 +87,7 @@ struct DateField {
     bool optional() const { return missing.isEmpty(); }
     void read(const s_parms &record);
     void write(s_parms &record) const;
-    QString check() const;
+    Result<void> check() const;
 };
 
 using SelectionField = std::variant<TypeField, UnitField, ProfileField, DateField>;
