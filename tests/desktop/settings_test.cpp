@@ -248,7 +248,8 @@ ConnectionSettings settings(ConnectionSettings::Backend backend, const char *fil
 class CheckConnectionTest : public ::testing::TestWithParam<ConnectionCase> {};
 
 TEST_P(CheckConnectionTest, SaysWhatIsMissing) {
-    const QString problem = checkConnection(GetParam().connection);
+    const Result<void> complete = checkConnection(GetParam().connection);
+    const QString problem = complete ? QString() : complete.error().toString();
     const QString expected = QString::fromUtf8(GetParam().problem);
     if (expected.isEmpty())
         EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
@@ -379,14 +380,13 @@ TEST(DemoConnectionTest, CreatesTheDemoDatabaseOnceInTheDataFolder) {
     QTemporaryDir dir;
     const QByteArray saved = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", dir.path().toUtf8());
-    QString error;
-    const std::optional<ConnectionSettings> first = demoConnection(&error);
-    ASSERT_TRUE(first) << error.toStdString();
+    const Result<ConnectionSettings> first = demoConnection();
+    ASSERT_TRUE(first) << first.error().toString().toStdString();
     EXPECT_EQ(first->backend, B::SQLite);
     EXPECT_TRUE(first->file.startsWith(dir.path()));
     ASSERT_TRUE(QFileInfo::exists(first->file));
     const QDateTime written = QFileInfo(first->file).lastModified();
-    const std::optional<ConnectionSettings> again = demoConnection(&error);
+    const Result<ConnectionSettings> again = demoConnection();
     ASSERT_TRUE(again);
     EXPECT_EQ(again->file, first->file);
     EXPECT_EQ(QFileInfo(again->file).lastModified(), written);
@@ -397,7 +397,8 @@ TEST(DemoConnectionTest, CreatesTheDemoDatabaseOnceInTheDataFolder) {
 
     // Removed since: made anew.
     ASSERT_TRUE(QFile::remove(first->file));
-    ASSERT_TRUE(demoConnection(&error)) << error.toStdString();
+    const Result<ConnectionSettings> anew = demoConnection();
+    ASSERT_TRUE(anew) << anew.error().toString().toStdString();
     EXPECT_TRUE(QFileInfo::exists(first->file));
     qputenv("XDG_DATA_HOME", saved);
 }
@@ -419,8 +420,8 @@ TEST_F(FirstStartTest, AConnectionNotUnderstoodIsLeftAsKept) {
     const QString file = writeIni(config, bytes);
     {
         SettingsStore store(file);
-        QString error;
-        EXPECT_TRUE(useDemoOnFirstStart(store, &error)) << error.toStdString();
+        const Result<void> started = useDemoOnFirstStart(store);
+        EXPECT_TRUE(started) << started.error().toString().toStdString();
     }
     EXPECT_EQ(fileBytes(file), bytes);
     EXPECT_FALSE(QFileInfo::exists(demoDatabaseFile()));
@@ -432,8 +433,8 @@ TEST_F(FirstStartTest, AnUnreadableFileIsLeftAsKept) {
         const QString file = writeIni(config, c.bytes);
         {
             SettingsStore store(file);
-            QString error;
-            EXPECT_TRUE(useDemoOnFirstStart(store, &error)) << error.toStdString();
+            const Result<void> started = useDemoOnFirstStart(store);
+            EXPECT_TRUE(started) << started.error().toString().toStdString();
         }
         EXPECT_EQ(fileBytes(file), c.bytes);
     }
@@ -442,10 +443,10 @@ TEST_F(FirstStartTest, AnUnreadableFileIsLeftAsKept) {
 
 TEST_F(FirstStartTest, TheFirstStartStoresTheDemoDatabase) {
     const QString file = config.filePath(QStringLiteral("ferrovane.ini"));
-    QString error;
     {
         SettingsStore store(file);
-        ASSERT_TRUE(useDemoOnFirstStart(store, &error)) << error.toStdString();
+        const Result<void> started = useDemoOnFirstStart(store);
+        ASSERT_TRUE(started) << started.error().toString().toStdString();
     }
     const std::optional<ConnectionSettings> stored = SettingsStore(file).connection();
     ASSERT_TRUE(stored);
@@ -457,7 +458,8 @@ TEST_F(FirstStartTest, TheFirstStartStoresTheDemoDatabase) {
     ASSERT_TRUE(QFile::remove(stored->file));
     {
         SettingsStore store(file);
-        ASSERT_TRUE(useDemoOnFirstStart(store, &error)) << error.toStdString();
+        const Result<void> started = useDemoOnFirstStart(store);
+        ASSERT_TRUE(started) << started.error().toString().toStdString();
     }
     EXPECT_TRUE(QFileInfo::exists(stored->file));
     EXPECT_EQ(fileBytes(file), bytes);

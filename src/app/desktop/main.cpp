@@ -36,8 +36,8 @@ int main(int argc, char *argv[]) {
     }
 
     fv::SettingsStore store;
-    if (!fv::useDemoOnFirstStart(store, &error))
-        QMessageBox::warning(nullptr, QStringLiteral("Ferrovane"), error);
+    if (const fv::Result<void> demo = fv::useDemoOnFirstStart(store); !demo)
+        QMessageBox::warning(nullptr, QStringLiteral("Ferrovane"), demo.error().toString());
 
     fv::MainFrame frame(
         views, store, fv::shippedResponseDialogs(fv::screenDialogs()),

@@ -20,39 +20,37 @@ bool isDemoConnection(const ConnectionSettings &connection) {
                QFileInfo(demoDatabaseFile()).absoluteFilePath();
 }
 
-std::optional<ConnectionSettings> demoConnection(QString *error) {
+Result<ConnectionSettings> demoConnection() {
     ConnectionSettings c;
     c.backend = ConnectionSettings::Backend::SQLite;
     c.file = demoDatabaseFile();
     const QString folder = QFileInfo(c.file).absolutePath();
-    if (!QDir().mkpath(folder)) {
-        *error = QStringLiteral("Não foi possível criar a pasta de dados \"%1\".").arg(folder);
-        return std::nullopt;
-    }
+    if (!QDir().mkpath(folder))
+        return Error{{},
+                     QStringLiteral("Não foi possível criar a pasta de dados \"%1\".").arg(folder)};
     QString failure;
-    if (!QFileInfo::exists(c.file) && !generateDemoDatabase(c.file, 1, false, &failure)) {
-        *error = QStringLiteral("Não foi possível criar o banco de demonstração \"%1\": %2")
-                     .arg(c.file, failure);
-        return std::nullopt;
-    }
+    if (!QFileInfo::exists(c.file) && !generateDemoDatabase(c.file, 1, false, &failure))
+        return Error{{},
+                     QStringLiteral("Não foi possível criar o banco de demonstração \"%1\": %2")
+                         .arg(c.file, failure)};
     return c;
 }
 
-bool useDemoOnFirstStart(SettingsStore &store, QString *error) {
+Result<void> useDemoOnFirstStart(SettingsStore &store) {
     const std::optional<StoredConnection> stored = store.storedConnection();
     if (stored && !(stored->problems.isEmpty() && isDemoConnection(stored->settings)))
-        return true;
-    const std::optional<ConnectionSettings> demo = demoConnection(error);
+        return {};
+    const Result<ConnectionSettings> demo = demoConnection();
     if (!demo)
-        return false;
+        return demo.error();
     if (stored)
-        return true;  // the demo database, kept already
+        return {};  // the demo database, kept already
     store.setConnection(*demo);
     if (store.sync())
-        return true;
-    *error =
-        QStringLiteral("Não foi possível gravar as configurações em \"%1\".").arg(store.fileName());
-    return false;
+        return {};
+    return Error{{},
+                 QStringLiteral("Não foi possível gravar as configurações em \"%1\".")
+                     .arg(store.fileName())};
 }
 
 }  // namespace fv

@@ -1,10 +1,9 @@
 #pragma once
 
 #include "platform/db/transaction.h"
+#include "platform/result.h"
 
 #include <QString>
-
-#include <optional>
 
 namespace fv {
 
@@ -16,12 +15,12 @@ QString demoDatabaseFile();
 bool isDemoConnection(const ConnectionSettings &connection);
 
 // The connection to the demo database, its file created with the demo content when missing;
-// nullopt with *error saying what failed.
-std::optional<ConnectionSettings> demoConnection(QString *error);
+// fails saying what could not be made.
+Result<ConnectionSettings> demoConnection();
 
 // At start: with no connection kept (a first start), the demo database becomes the stored
 // connection; the stored demo database, since removed, is made anew. Any other connection, even
-// one not understood, is left as kept. False with *error saying what failed.
-bool useDemoOnFirstStart(SettingsStore &store, QString *error);
+// one not understood, is left as kept. Fails saying what could not be made or stored.
+Result<void> useDemoOnFirstStart(SettingsStore &store);
 
 }  // namespace fv

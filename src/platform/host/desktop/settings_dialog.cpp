@@ -78,27 +78,27 @@ ConnectionSettings::Backend keptBackend(const ConnectionSettings &c) {
 
 }  // namespace
 
-QString checkConnection(const ConnectionSettings &c) {
+Result<void> checkConnection(const ConnectionSettings &c) {
     switch (c.backend) {
         case ConnectionSettings::Backend::SQLite:
             if (c.file.trimmed().isEmpty())
-                return QStringLiteral("Informe o arquivo do banco SQLite.");
+                return Error{{}, QStringLiteral("Informe o arquivo do banco SQLite.")};
             return {};
         case ConnectionSettings::Backend::PostgreSQL:
             if (c.host.trimmed().isEmpty())
-                return QStringLiteral("Informe o servidor PostgreSQL.");
+                return Error{{}, QStringLiteral("Informe o servidor PostgreSQL.")};
             if (c.database.trimmed().isEmpty())
-                return QStringLiteral("Informe o nome do banco de dados.");
+                return Error{{}, QStringLiteral("Informe o nome do banco de dados.")};
             break;
         case ConnectionSettings::Backend::ODBC: {
             QString problem;
             if (!OdbcConnectionString::parse(c.odbc, &problem))
-                return QStringLiteral("Texto de conexão ODBC inválido: %1").arg(problem);
+                return Error{{}, QStringLiteral("Texto de conexão ODBC inválido: %1").arg(problem)};
             break;
         }
     }
     if (c.user.trimmed().isEmpty())
-        return QStringLiteral("Informe o usuário.");
+        return Error{{}, QStringLiteral("Informe o usuário.")};
     return {};
 }
 
@@ -278,9 +278,11 @@ HostSettings SettingsDialog::host() const {
 }
 
 void SettingsDialog::accept() {
-    QString problem = m_backend->currentIndex() < 0
-                          ? QStringLiteral("Escolha o tipo de banco de dados.")
-                          : checkConnection(connection());
+    QString problem;
+    if (m_backend->currentIndex() < 0)
+        problem = QStringLiteral("Escolha o tipo de banco de dados.");
+    else if (const Result<void> complete = checkConnection(connection()); !complete)
+        problem = complete.error().toString();
     const QString cep = m_cep->text().trimmed();
     if (problem.isEmpty() && !cep.isEmpty() && !kCep.match(cep).hasMatch())
         problem = QStringLiteral("Informe o CEP com oito dígitos (00000-000).");

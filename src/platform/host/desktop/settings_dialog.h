@@ -3,6 +3,7 @@
 #include "platform/db/transaction.h"
 #include "platform/host/desktop/settings_store.h"
 #include "platform/host/host_context.h"
+#include "platform/result.h"
 
 #include <QDialog>
 
@@ -14,9 +15,9 @@ class QStackedWidget;
 
 namespace fv {
 
-// What is missing or wrong in connection settings, in the words the dialog shows; empty when
-// they are complete. An ODBC string must parse and carry no UID or PWD.
-QString checkConnection(const ConnectionSettings &connection);
+// Fails with what is missing or wrong in connection settings, in the words the dialog shows;
+// passes when they are complete. An ODBC string must parse and carry no UID or PWD.
+Result<void> checkConnection(const ConnectionSettings &connection);
 
 // The installation settings: the database connection (backend, file, server, port, database,
 // user, ODBC string, the seconds allowed to connect and to answer a query; never a password), the
