@@ -23,9 +23,9 @@ namespace fv {
 
 namespace {
 
-// The temporaries the signal handler removes: a fixed table, so that the handler reads it
-// without allocating or locking. A file past its size is still removed when dropped, and as
-// stale by the next run.
+// The temporaries the signal handler removes, process-wide as signal dispositions are: a fixed
+// table, so that the handler reads it without allocating or locking. A temporary made while the
+// table is full is still removed when dropped, and as stale by the next run.
 struct Slot {
     std::atomic<bool> used{false};
     std::atomic<bool> armed{false};
@@ -103,8 +103,8 @@ void removeStale(const QString &folder, const QString &name) {
             ::openat(::dirfd(dir), entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
             continue;
-        struct stat opened {
-        }, named{};
+        struct stat opened {};
+        struct stat named {};
         // Checked on the file locked, then that the name still holds that very file.
         if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == ::geteuid() &&
             ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
