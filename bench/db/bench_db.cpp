@@ -107,12 +107,14 @@ int main(int argc, char *argv[]) {
     ConnectionSettings settings;
     settings.file = file;
     Transaction sqlca;
-    DbError dbError;
-    const auto st =
-        SqlStatement::compile(QStringLiteral("bench"), QString::fromLatin1(kSelect),
-                              {{QStringLiteral("an_min"), ArgumentType::Number}}, &error);
-    if (!st || !sqlca.connect(settings, QString(), &dbError)) {
-        std::fprintf(stderr, "bench_db: %s%s\n", qPrintable(error), qPrintable(dbError.toString()));
+    const auto st = SqlStatement::compile(QStringLiteral("bench"), QString::fromLatin1(kSelect),
+                                          {{QStringLiteral("an_min"), ArgumentType::Number}});
+    if (!st) {
+        std::fprintf(stderr, "bench_db: %s\n", qPrintable(st.error().toString()));
+        return 1;
+    }
+    if (const Result<void> connected = sqlca.connect(settings, QString()); !connected) {
+        std::fprintf(stderr, "bench_db: %s\n", qPrintable(connected.error().toString()));
         return 1;
     }
     const ColumnType chr{ColumnType::Kind::Char, 30}, lng{ColumnType::Kind::Long, 0},
@@ -123,16 +125,16 @@ int main(int argc, char *argv[]) {
     long selected = 0, stepped = 0;
     for (int round = 0; round < (checking ? 0 : kRounds); ++round) {
         start = std::chrono::steady_clock::now();
-        const auto rs = sqlca.select(*st, {Value::integer(0)}, types, &dbError);
+        const auto rs = sqlca.select(*st, {Value::integer(0)}, types);
         selectBest = std::min(selectBest, secondsSince(start));
         if (!rs) {
-            std::fprintf(stderr, "bench_db: %s\n", qPrintable(dbError.toString()));
+            std::fprintf(stderr, "bench_db: %s\n", qPrintable(rs.error().toString()));
             return 1;
         }
         selected = static_cast<long>(rs->rows.size());
         rawBest = std::min(rawBest, rawSeconds(file, &stepped));
     }
-    const auto rs = sqlca.select(*st, {Value::integer(0)}, types, &dbError);
+    const auto rs = sqlca.select(*st, {Value::integer(0)}, types);
     bench::Digest raw;
     rawSeconds(file, &stepped, &raw);
     if (!rs || static_cast<long>(rs->rows.size()) != stepped || digestOf(*rs) != raw.value()) {

@@ -15,9 +15,8 @@ QString loadViewFile(ViewRegistry &registry, const QString &file) {
 QString ConnectedList::open(const QString &viewName, const QString &path) {
     ConnectionSettings settings;
     settings.file = path;
-    DbError error;
-    if (!transaction.connect(settings, QString(), &error))
-        return error.toString();
+    if (const Result<void> connected = transaction.connect(settings, QString()); !connected)
+        return connected.error().toString();
     view.setDataObject(viewName);
     view.setTransObject(&transaction);
     return QString();

@@ -504,9 +504,9 @@ TEST_F(CliTest, QuerySaysWhereAnUnreadableValueIs) {
                             QStringLiteral("d_carga_atual_proc"), QStringLiteral("PROT"),
                             QStringLiteral("2020"), QStringLiteral("7")});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, QStringLiteral("query: d_carga_atual_proc: row 2, column "
-                                      "\"dat_movimentacao\": \"2019-02-30\" is not a valid "
-                                      "datetime\n"));
+    EXPECT_EQ(run.err, QStringLiteral("query: d_carga_atual_proc: linha 2, coluna "
+                                      "\"dat_movimentacao\": \"2019-02-30\" não é uma data e "
+                                      "hora válida\n"));
     EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
 }
 

@@ -14,25 +14,30 @@ void BackendTest::SetUp() {
         ASSERT_TRUE(ensurePgDemo(*server, &error)) << error.toStdString();
     }
     const PgServer *s = server ? &*server : nullptr;
-    DbError error;
-    ASSERT_TRUE(sqlca.connect(demoSettings(GetParam(), s), demoPassword(GetParam(), s), &error))
-        << error.toString().toStdString();
+    const Result<void> connected =
+        sqlca.connect(demoSettings(GetParam(), s), demoPassword(GetParam(), s));
+    ASSERT_TRUE(connected) << connected.error().toString().toStdString();
+}
+
+Result<ResultSet> BackendTest::select(const QString &sql, const QList<ArgumentDecl> &args,
+                                      const QList<ColumnType> &types, const QList<Value> &values) {
+    const Result<SqlStatement> st = SqlStatement::compile(QStringLiteral("t_test"), sql, args);
+    if (!st) {
+        ADD_FAILURE() << st.error().toString().toStdString();
+        return st.error();
+    }
+    return sqlca.select(*st, values, types);
 }
 
 std::optional<ResultSet> BackendTest::run(const QString &sql, const QList<ArgumentDecl> &args,
                                           const QList<ColumnType> &types,
-                                          const QList<Value> &values, DbError *error) {
-    QString problem;
-    const auto st = SqlStatement::compile(QStringLiteral("t_test"), sql, args, &problem);
-    if (!st) {
-        ADD_FAILURE() << problem.toStdString();
+                                          const QList<Value> &values) {
+    Result<ResultSet> rs = select(sql, args, types, values);
+    if (!rs) {
+        ADD_FAILURE() << rs.error().toString().toStdString();
         return std::nullopt;
     }
-    DbError local;
-    auto rs = sqlca.select(*st, values, types, error ? error : &local);
-    if (!rs && !error)
-        ADD_FAILURE() << local.toString().toStdString();
-    return rs;
+    return std::move(*rs);
 }
 
 QStringList BackendTest::texts(const ResultSet &rs, int c) {

@@ -12,10 +12,12 @@ class BackendTest : public ::testing::TestWithParam<Backend> {
   protected:
     void SetUp() override;
 
-    // Compiles and runs sql; nullopt (with *error) when the database refuses it.
+    // Compiles and runs sql; the database's refusal as the error.
+    Result<ResultSet> select(const QString &sql, const QList<ArgumentDecl> &args,
+                             const QList<ColumnType> &types, const QList<Value> &values);
+    // The same for a statement the database must take: nullopt (a failure) when it refuses.
     std::optional<ResultSet> run(const QString &sql, const QList<ArgumentDecl> &args,
-                                 const QList<ColumnType> &types, const QList<Value> &values,
-                                 DbError *error = nullptr);
+                                 const QList<ColumnType> &types, const QList<Value> &values);
     // The values of column c, char values right-trimmed (as the engine reads them).
     static QStringList texts(const ResultSet &rs, int c);
 

@@ -133,33 +133,37 @@ TEST_P(BindingTest, ValuesConvertToTheDeclaredTypes) {
     EXPECT_TRUE(row[5].isNull());
     EXPECT_EQ(rs->columnNames.size(), 6);
 
-    DbError error;
-    EXPECT_FALSE(
-        run(sql, args,
-            {longType(), charType(8), dateTimeType(), dateTimeType(), charType(10), dateTimeType()},
-            {Value::string(QStringLiteral("1")), Value::string(QStringLiteral("seven"))}, &error));
-    EXPECT_TRUE(error.message.contains(QLatin1String("an_type"))) << error.message.toStdString();
+    const auto refused = select(
+        sql, args,
+        {longType(), charType(8), dateTimeType(), dateTimeType(), charType(10), dateTimeType()},
+        {Value::string(QStringLiteral("1")), Value::string(QStringLiteral("seven"))});
+    ASSERT_FALSE(refused);
+    EXPECT_TRUE(refused.error().what.contains(QLatin1String("an_type")))
+        << refused.error().what.toStdString();
 }
 
 TEST_P(BindingTest, DatabaseErrorsNameTheViewAndDoNotBreakTheSession) {
-    DbError error;
-    EXPECT_FALSE(run(QStringLiteral("SELECT NO_SUCH_COLUMN FROM dbo.RESPONSABILIDADE"), {},
-                     {charType(8)}, {}, &error));
-    EXPECT_EQ(error.view, QStringLiteral("t_test"));
-    EXPECT_FALSE(error.message.isEmpty());
-    EXPECT_TRUE(error.toString().startsWith(QLatin1String("t_test: ")));
+    auto refused = select(QStringLiteral("SELECT NO_SUCH_COLUMN FROM dbo.RESPONSABILIDADE"), {},
+                          {charType(8)}, {});
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().where, QStringLiteral("t_test"));
+    EXPECT_FALSE(refused.error().what.isEmpty());
+    EXPECT_TRUE(refused.error().toString().startsWith(QLatin1String("t_test: ")));
 
-    EXPECT_FALSE(run(QStringLiteral("SELECT dbo.TIPO_RESPONSABILIDADE.COD_RESPONS, "
+    refused = select(QStringLiteral("SELECT dbo.TIPO_RESPONSABILIDADE.COD_RESPONS, "
                                     "dbo.TIPO_RESPONSABILIDADE.DSC_RESPONS FROM "
                                     "dbo.TIPO_RESPONSABILIDADE"),
-                     {}, {longType()}, {}, &error));
-    EXPECT_TRUE(error.message.contains(QLatin1String("2 columns"))) << error.message.toStdString();
+                     {}, {longType()}, {});
+    ASSERT_FALSE(refused);
+    EXPECT_TRUE(refused.error().what.contains(QLatin1String("2 colunas")))
+        << refused.error().what.toStdString();
 
-    EXPECT_FALSE(run(QStringLiteral("SELECT dbo.TIPO_RESPONSABILIDADE.DSC_RESPONS FROM "
+    refused = select(QStringLiteral("SELECT dbo.TIPO_RESPONSABILIDADE.DSC_RESPONS FROM "
                                     "dbo.TIPO_RESPONSABILIDADE"),
-                     {}, {longType()}, {}, &error));
-    EXPECT_TRUE(error.message.contains(QLatin1String("is not a valid whole number")))
-        << error.message.toStdString();
+                     {}, {longType()}, {});
+    ASSERT_FALSE(refused);
+    EXPECT_TRUE(refused.error().what.contains(QStringLiteral("não é um número inteiro válido")))
+        << refused.error().what.toStdString();
 
     const auto after = run(QStringLiteral("SELECT dbo.TIPO_RESPONSABILIDADE.COD_RESPONS FROM "
                                           "dbo.TIPO_RESPONSABILIDADE"),

@@ -117,13 +117,14 @@ std::vector<std::string> canonical(const ResultSet &rs, bool keepOrder) {
 class DifferentialTest : public BackendTest {
   protected:
     // The same statement on the demo file, the reference for the server backends.
-    std::optional<ResultSet> onSqlite(const SqlStatement &st, const QList<Value> &values,
-                                      const QList<ColumnType> &types) {
+    Result<ResultSet> onSqlite(const SqlStatement &st, const QList<Value> &values,
+                               const QList<ColumnType> &types) {
         Transaction reference;
-        DbError error;
-        EXPECT_TRUE(reference.connect(demoSettings(Backend::SQLite, nullptr), QString(), &error));
-        auto rs = reference.select(st, values, types, &error);
-        EXPECT_TRUE(rs) << error.toString().toStdString();
+        const Result<void> connected =
+            reference.connect(demoSettings(Backend::SQLite, nullptr), QString());
+        EXPECT_TRUE(connected) << connected.error().toString().toStdString();
+        auto rs = reference.select(st, values, types);
+        EXPECT_TRUE(rs) << rs.error().toString().toStdString();
         return rs;
     }
 };
@@ -133,14 +134,12 @@ TEST_P(DifferentialTest, EveryShippedViewReturnsTheSameRowsAsOnSqlite) {
     ASSERT_GE(queries.size(), 27);
     for (const ViewQuery &q : queries) {
         SCOPED_TRACE(q.name.toStdString());
-        QString problem;
-        const auto st = SqlStatement::compile(q.name, q.sql, q.arguments, &problem);
-        ASSERT_TRUE(st) << problem.toStdString();
+        const auto st = SqlStatement::compile(q.name, q.sql, q.arguments);
+        ASSERT_TRUE(st) << st.error().toString().toStdString();
         const auto it = argumentsByView().find(q.name);
         const QList<Value> values = it == argumentsByView().end() ? QList<Value>() : it->second;
-        DbError error;
-        const auto rs = sqlca.select(*st, values, q.columns, &error);
-        ASSERT_TRUE(rs) << error.toString().toStdString();
+        const auto rs = sqlca.select(*st, values, q.columns);
+        ASSERT_TRUE(rs) << rs.error().toString().toStdString();
         if (it != argumentsByView().end() || q.arguments.isEmpty()) {
             EXPECT_FALSE(rs->rows.empty()) << "the demo data should give rows";
         }
@@ -160,9 +159,8 @@ TEST_P(DifferentialTest, ProcessMovementsAreFoundByTheNumbersParts) {
         return v.name == QLatin1String("d_carga_atual_proc");
     });
     ASSERT_NE(q, queries.end());
-    QString problem;
-    const auto st = SqlStatement::compile(q->name, q->sql, q->arguments, &problem);
-    ASSERT_TRUE(st) << problem.toStdString();
+    const auto st = SqlStatement::compile(q->name, q->sql, q->arguments);
+    ASSERT_TRUE(st) << st.error().toString().toStdString();
     struct Case {
         const char *organisation;
         qint64 year, number;
@@ -171,11 +169,9 @@ TEST_P(DifferentialTest, ProcessMovementsAreFoundByTheNumbersParts) {
     for (const Case &c : {Case{"", 2013, 2345, 2}, Case{"QAVI", 2015, 123, 5},
                           Case{"ABCD", 2016, 456, 5}, Case{"QAVI", 2012, 3456, 0}}) {
         SCOPED_TRACE(c.organisation);
-        DbError error;
-        const auto rs =
-            sqlca.select(*st, {s(c.organisation), Value::integer(c.year), Value::integer(c.number)},
-                         q->columns, &error);
-        ASSERT_TRUE(rs) << error.toString().toStdString();
+        const auto rs = sqlca.select(
+            *st, {s(c.organisation), Value::integer(c.year), Value::integer(c.number)}, q->columns);
+        ASSERT_TRUE(rs) << rs.error().toString().toStdString();
         EXPECT_EQ(rs->rows.size(), c.movements);
     }
 }
@@ -251,9 +247,8 @@ TEST_P(DifferentialTest, EveryShippedListHasOneOrderWhateverTheDatabaseReturned)
     Transaction reversed;
     ConnectionSettings settings = demoSettings(Backend::SQLite, nullptr);
     settings.file = reversedDemoFile();
-    DbError dbError;
-    ASSERT_TRUE(reversed.connect(settings, QString(), &dbError))
-        << dbError.toString().toStdString();
+    const Result<void> connected = reversed.connect(settings, QString());
+    ASSERT_TRUE(connected) << connected.error().toString().toStdString();
     std::map<QString, int> ties;
     for (const QString &name : registry.names()) {
         SCOPED_TRACE(name.toStdString());
@@ -327,11 +322,10 @@ TEST_P(OrderedShapeTest, ReturnsTheSameSequenceAsOnSqlite) {
     for (const Shape &shape : shapes) {
         SCOPED_TRACE(shape.name);
         const auto st = SqlStatement::compile(QString::fromLatin1(shape.name),
-                                              QString::fromLatin1(shape.sql), {}, nullptr);
+                                              QString::fromLatin1(shape.sql), {});
         ASSERT_TRUE(st);
-        DbError error;
-        const auto rs = sqlca.select(*st, {}, shape.types, &error);
-        ASSERT_TRUE(rs) << error.toString().toStdString();
+        const auto rs = sqlca.select(*st, {}, shape.types);
+        ASSERT_TRUE(rs) << rs.error().toString().toStdString();
         EXPECT_GT(rs->rows.size(), 3u);
         const auto reference = onSqlite(*st, {}, shape.types);
         ASSERT_TRUE(reference);

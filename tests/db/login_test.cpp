@@ -83,19 +83,18 @@ TEST_P(LoginTest, EveryValidNameAndPasswordLogsIn) {
     FV_REQUIRE_PG(server);
     const Roles roles(server);
     ASSERT_TRUE(roles.error().isEmpty()) << roles.error().toStdString();
-    const auto who = SqlStatement::compile(QStringLiteral("t_who"),
-                                           QStringLiteral("SELECT current_user"), {}, nullptr);
+    const auto who =
+        SqlStatement::compile(QStringLiteral("t_who"), QStringLiteral("SELECT current_user"), {});
     ASSERT_TRUE(who);
     for (const Login &login : kLogins) {
         SCOPED_TRACE(login.name);
         ConnectionSettings settings = demoSettings(GetParam(), &server);
         settings.user = Roles::name(login);
         Transaction sqlca;
-        DbError error;
-        ASSERT_TRUE(sqlca.connect(settings, QString::fromUtf8(login.password), &error))
-            << error.toString().toStdString();
-        const auto rs = sqlca.select(*who, {}, {ColumnType{ColumnType::Kind::Char, 64}}, &error);
-        ASSERT_TRUE(rs) << error.toString().toStdString();
+        const Result<void> connected = sqlca.connect(settings, QString::fromUtf8(login.password));
+        ASSERT_TRUE(connected) << connected.error().toString().toStdString();
+        const auto rs = sqlca.select(*who, {}, {ColumnType{ColumnType::Kind::Char, 64}});
+        ASSERT_TRUE(rs) << rs.error().toString().toStdString();
         EXPECT_EQ(rs->rows.at(0).at(0).toText(), settings.user);
     }
 }
@@ -157,7 +156,7 @@ TEST(FreeTdsLoginTest, TheDriverReceivesTheNameAndThePasswordAsTyped) {
         settings.user = name;
         settings.connectTimeout = 5;
         Transaction sqlca;
-        EXPECT_FALSE(sqlca.connect(settings, password, nullptr));
+        EXPECT_FALSE(sqlca.connect(settings, password));
         const auto [user, received] = catcher.login();
         EXPECT_EQ(user.toStdString(), login.name);
         EXPECT_EQ(received.toStdString(), login.password);

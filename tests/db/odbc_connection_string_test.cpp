@@ -24,12 +24,11 @@ class OdbcBuildTest : public ::testing::TestWithParam<Built> {};
 
 TEST_P(OdbcBuildTest, WritesEachValueAsTheDriverReadsIt) {
     const Built &b = GetParam();
-    QString error;
-    const auto conn = OdbcConnectionString::parse(QString::fromUtf8(b.spec), &error);
-    ASSERT_TRUE(conn) << error.toStdString();
-    const auto args = conn->openArguments(b.family, QString::fromUtf8(b.user),
-                                          QString::fromUtf8(b.password), &error);
-    ASSERT_TRUE(args) << error.toStdString();
+    const auto conn = OdbcConnectionString::parse(QString::fromUtf8(b.spec));
+    ASSERT_TRUE(conn) << conn.error().toString().toStdString();
+    const auto args =
+        conn->openArguments(b.family, QString::fromUtf8(b.user), QString::fromUtf8(b.password));
+    ASSERT_TRUE(args) << args.error().toString().toStdString();
     EXPECT_EQ(args->databaseName, QString::fromUtf8(b.databaseName));
     EXPECT_EQ(args->user, QString::fromUtf8(b.uid));
     EXPECT_EQ(args->password, QString::fromUtf8(b.pwd));
@@ -84,11 +83,12 @@ class OdbcUnsendableTest : public ::testing::TestWithParam<Unsendable> {};
 
 TEST_P(OdbcUnsendableTest, SaysWhichValueTheDriverCannotTake) {
     const Unsendable &u = GetParam();
-    QString error;
-    const auto conn = OdbcConnectionString::parse(QString::fromUtf8(u.spec), &error);
-    ASSERT_TRUE(conn) << error.toStdString();
-    EXPECT_FALSE(conn->openArguments(u.family, QStringLiteral("leitor"),
-                                     QString::fromUtf8(u.password), &error));
+    const auto conn = OdbcConnectionString::parse(QString::fromUtf8(u.spec));
+    ASSERT_TRUE(conn) << conn.error().toString().toStdString();
+    const auto args =
+        conn->openArguments(u.family, QStringLiteral("leitor"), QString::fromUtf8(u.password));
+    ASSERT_FALSE(args);
+    const QString error = args.error().toString();
     EXPECT_TRUE(error.contains(QString::fromUtf8(u.messagePart))) << error.toStdString();
     EXPECT_FALSE(error.contains(QString::fromUtf8(u.password))) << error.toStdString();
 }
@@ -97,13 +97,14 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, OdbcUnsendableTest,
     ::testing::Values(Unsendable{"DRIVER={FreeTDS};SERVER=h;TDS_Version=7.4",
                                  OdbcDriverFamily::FreeTds, "ab};cd",
-                                 "PWD given: FreeTDS ends a braced value"},
+                                 "PWD informado: o FreeTDS termina um valor entre chaves"},
                       Unsendable{"DRIVER={FreeTDS};SERVER=h;TDS_Version=auto",
-                                 OdbcDriverFamily::FreeTds, "secret", "FreeTDS needs TDS_Version"},
+                                 OdbcDriverFamily::FreeTds, "secret",
+                                 "o FreeTDS precisa de TDS_Version"},
                       Unsendable{"DRIVER={FreeTDS};SERVER=h", OdbcDriverFamily::FreeTds, "secret",
-                                 "FreeTDS needs TDS_Version"},
+                                 "o FreeTDS precisa de TDS_Version"},
                       Unsendable{"DRIVER={PG};SERVER=h;DATABASE={a;b}", OdbcDriverFamily::PsqlOdbc,
-                                 "secret", "DATABASE given: psqlODBC reads braces"}));
+                                 "secret", "DATABASE informado: o psqlODBC lê as chaves"}));
 
 struct Refused {
     const char *spec;
@@ -117,30 +118,31 @@ void PrintTo(const Refused &c, std::ostream *os) {
 class OdbcRefusalTest : public ::testing::TestWithParam<Refused> {};
 
 TEST_P(OdbcRefusalTest, Refuses) {
-    QString error;
-    EXPECT_FALSE(OdbcConnectionString::parse(QString::fromUtf8(GetParam().spec), &error));
+    const auto parsed = OdbcConnectionString::parse(QString::fromUtf8(GetParam().spec));
+    ASSERT_FALSE(parsed);
+    const QString error = parsed.error().toString();
     EXPECT_TRUE(error.contains(QString::fromUtf8(GetParam().messagePart))) << error.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OdbcRefusalTest,
-    ::testing::Values(Refused{"DRIVER={FreeTDS};PWD=x", "PWD does not belong"},
-                      Refused{"DRIVER={FreeTDS};uid=x", "UID does not belong"},
-                      Refused{"DRIVER={FreeTDS};FILEDSN=/etc/x.dsn", "'FILEDSN' is not accepted"},
-                      Refused{"DRIVER={FreeTDS};SERVER", "without '='"},
-                      Refused{"DRIVER={FreeTDS;SERVER=x", "unclosed '{'"},
-                      Refused{"DRIVER={FreeTDS}x;SERVER=x", "text after the braced value"},
-                      Refused{"DRIVER=Free}TDS", "stray brace"},
-                      Refused{"SERVER=h;PORT=1", "DRIVER is missing"},
-                      Refused{"DRIVER={FreeTDS};SERVER=a;server=b", "SERVER given twice"},
-                      Refused{"DRIVER={FreeTDS};ReadOnly=0", "ReadOnly must be 1"},
+    ::testing::Values(Refused{"DRIVER={FreeTDS};PWD=x", "PWD não pertence"},
+                      Refused{"DRIVER={FreeTDS};uid=x", "UID não pertence"},
+                      Refused{"DRIVER={FreeTDS};FILEDSN=/etc/x.dsn", "'FILEDSN' não é aceita"},
+                      Refused{"DRIVER={FreeTDS};SERVER", "sem '='"},
+                      Refused{"DRIVER={FreeTDS;SERVER=x", "'{' sem fechamento"},
+                      Refused{"DRIVER={FreeTDS}x;SERVER=x", "texto depois do valor entre chaves"},
+                      Refused{"DRIVER=Free}TDS", "chave avulsa"},
+                      Refused{"SERVER=h;PORT=1", "falta DRIVER"},
+                      Refused{"DRIVER={FreeTDS};SERVER=a;server=b", "SERVER informada duas vezes"},
+                      Refused{"DRIVER={FreeTDS};ReadOnly=0", "ReadOnly deve ser 1"},
                       Refused{"DRIVER={FreeTDS};SERVER=db.dsn.example",
-                              "the value of SERVER holds \".dsn\""},
-                      Refused{"DRIVER={FreeTDS};SERVER=h;PORT=14x3", "PORT must be a number"},
-                      Refused{"DRIVER={FreeTDS};SERVER=h;PORT=70000", "not '70000'"},
-                      Refused{"DRIVER={FreeTDS};SERVER=h;PORT=+1433", "PORT must be a number"},
+                              "o valor de SERVER contém \".dsn\""},
+                      Refused{"DRIVER={FreeTDS};SERVER=h;PORT=14x3", "PORT deve ser um número"},
+                      Refused{"DRIVER={FreeTDS};SERVER=h;PORT=70000", "não '70000'"},
+                      Refused{"DRIVER={FreeTDS};SERVER=h;PORT=+1433", "PORT deve ser um número"},
                       Refused{"DRIVER={FreeTDS};SERVER=h;TDS_Version=7.5",
-                              "TDS_Version must be one of 4.2, 5.0, 7.0, 7.1, 7.2, 7.3, 7.4, "
-                              "8.0, auto, not '7.5'"}));
+                              "TDS_Version deve ser um de 4.2, 5.0, 7.0, 7.1, 7.2, 7.3, 7.4, "
+                              "8.0, auto, não '7.5'"}));
 
 }  // namespace

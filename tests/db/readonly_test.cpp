@@ -34,13 +34,12 @@ const char *const kWrites[] = {
 
 void expectWritesRefused(Transaction &sqlca) {
     for (const char *sql : kWrites) {
-        DbError error;
-        EXPECT_FALSE(sqlca.execRaw(QString::fromLatin1(sql), &error)) << sql;
-        EXPECT_FALSE(error.message.isEmpty()) << sql;
+        const Result<void> written = sqlca.execRaw(QString::fromLatin1(sql));
+        ASSERT_FALSE(written) << sql;
+        EXPECT_FALSE(written.error().what.isEmpty()) << sql;
     }
-    DbError error;
-    EXPECT_TRUE(sqlca.execRaw(QStringLiteral("SELECT 1"), &error))
-        << error.toString().toStdString();
+    const Result<void> read = sqlca.execRaw(QStringLiteral("SELECT 1"));
+    EXPECT_TRUE(read) << read.error().toString().toStdString();
 }
 
 class ReadOnlyTest : public BackendTest {};
@@ -53,10 +52,9 @@ class ServerReadOnlyTest : public BackendTest {};
 
 TEST_P(ServerReadOnlyTest, EvenARoleThatMayWriteCannotWriteThroughTheSession) {
     Transaction admin;
-    DbError error;
-    ASSERT_TRUE(admin.connect(demoSettings(GetParam(), &*server, true),
-                              demoPassword(GetParam(), &*server, true), &error))
-        << error.toString().toStdString();
+    const Result<void> connected = admin.connect(demoSettings(GetParam(), &*server, true),
+                                                 demoPassword(GetParam(), &*server, true));
+    ASSERT_TRUE(connected) << connected.error().toString().toStdString();
     expectWritesRefused(admin);
 }
 
@@ -72,13 +70,12 @@ TEST(SqliteSessionTest, LeavesTheFileUnchanged) {
         ConnectionSettings s;
         s.file = copy;
         Transaction sqlca;
-        DbError error;
-        ASSERT_TRUE(sqlca.connect(s, QString(), &error)) << error.toString().toStdString();
+        const Result<void> connected = sqlca.connect(s, QString());
+        ASSERT_TRUE(connected) << connected.error().toString().toStdString();
         expectWritesRefused(sqlca);
         const auto st = SqlStatement::compile(
-            QStringLiteral("t"), QStringLiteral("SELECT COUNT(*) FROM dbo.RESPONSABILIDADE"), {},
-            nullptr);
-        const auto rs = sqlca.select(*st, {}, {longType()}, &error);
+            QStringLiteral("t"), QStringLiteral("SELECT COUNT(*) FROM dbo.RESPONSABILIDADE"), {});
+        const auto rs = sqlca.select(*st, {}, {longType()});
         ASSERT_TRUE(rs);
         EXPECT_GT(rs->rows[0][0].asInteger(), 7000);
     }
@@ -91,11 +88,11 @@ TEST(SqliteSessionTest, MissingOrForeignFilesFailClearlyAndCreateNothing) {
     ConnectionSettings s;
     s.file = dir.filePath(QStringLiteral("typo.sqlite"));
     Transaction sqlca;
-    DbError error;
-    EXPECT_FALSE(sqlca.connect(s, QString(), &error));
-    EXPECT_TRUE(error.message.contains(QLatin1String("does not exist")))
-        << error.message.toStdString();
-    EXPECT_TRUE(error.message.contains(s.file));
+    Result<void> connected = sqlca.connect(s, QString());
+    ASSERT_FALSE(connected);
+    EXPECT_TRUE(connected.error().what.contains(QStringLiteral("não existe")))
+        << connected.error().what.toStdString();
+    EXPECT_TRUE(connected.error().what.contains(s.file));
     EXPECT_FALSE(QFile::exists(s.file));
     EXPECT_FALSE(sqlca.isConnected());
 
@@ -105,9 +102,10 @@ TEST(SqliteSessionTest, MissingOrForeignFilesFailClearlyAndCreateNothing) {
     f.write(QByteArray(4096, 'x'));
     f.close();
     s.file = text;
-    EXPECT_FALSE(sqlca.connect(s, QString(), &error));
-    EXPECT_TRUE(error.message.contains(QLatin1String("cannot read")))
-        << error.message.toStdString();
+    connected = sqlca.connect(s, QString());
+    ASSERT_FALSE(connected);
+    EXPECT_TRUE(connected.error().what.contains(QStringLiteral("não foi possível ler")))
+        << connected.error().what.toStdString();
 }
 
 TEST(TransactionTest, ConnectionsAreIndependentAndRemovedOnDestruction) {
@@ -116,17 +114,16 @@ TEST(TransactionTest, ConnectionsAreIndependentAndRemovedOnDestruction) {
         ConnectionSettings s;
         s.file = demoFile();
         Transaction a, b;
-        ASSERT_TRUE(a.connect(s, QString(), nullptr));
-        ASSERT_TRUE(b.connect(s, QString(), nullptr));
+        ASSERT_TRUE(a.connect(s, QString()));
+        ASSERT_TRUE(b.connect(s, QString()));
         EXPECT_EQ(QSqlDatabase::connectionNames().size(), before.size() + 2);
         b.disconnect();
         EXPECT_FALSE(b.isConnected());
         EXPECT_TRUE(a.isConnected());
-        DbError error;
-        const auto st =
-            SqlStatement::compile(QStringLiteral("t"), QStringLiteral("SELECT 1"), {}, nullptr);
-        EXPECT_FALSE(b.select(*st, {}, {longType()}, &error));
-        EXPECT_TRUE(error.message.contains(QLatin1String("not connected")));
+        const auto st = SqlStatement::compile(QStringLiteral("t"), QStringLiteral("SELECT 1"), {});
+        const auto selected = b.select(*st, {}, {longType()});
+        ASSERT_FALSE(selected);
+        EXPECT_TRUE(selected.error().what.contains(QStringLiteral("não há conexão")));
     }
     EXPECT_EQ(QSqlDatabase::connectionNames(), before);
 }
@@ -136,10 +133,11 @@ TEST(PostgresSessionTest, APasswordNeverAppearsInMessages) {
     const QString wrong = QStringLiteral("Wr0ng-pass;word}");
     for (const Backend b : {Backend::PostgreSQL, Backend::ODBC}) {
         Transaction sqlca;
-        DbError error;
-        EXPECT_FALSE(sqlca.connect(demoSettings(b, &server), wrong, &error));
-        EXPECT_FALSE(error.message.isEmpty());
-        EXPECT_FALSE(error.message.contains(wrong)) << error.message.toStdString();
+        const Result<void> connected = sqlca.connect(demoSettings(b, &server), wrong);
+        ASSERT_FALSE(connected);
+        EXPECT_FALSE(connected.error().what.isEmpty());
+        EXPECT_FALSE(connected.error().toString().contains(wrong))
+            << connected.error().toString().toStdString();
         EXPECT_FALSE(sqlca.settings().describe().contains(wrong));
     }
 }
@@ -148,31 +146,31 @@ TEST(PostgresSessionTest, ALostConnectionIsAnErrorNotACrash) {
     FV_REQUIRE_PG(server);
     for (const Backend b : {Backend::PostgreSQL, Backend::ODBC}) {
         Transaction sqlca;
-        DbError error;
-        ASSERT_TRUE(sqlca.connect(demoSettings(b, &server), server.password, &error))
-            << error.toString().toStdString();
-        const auto pidQuery = SqlStatement::compile(
-            QStringLiteral("t_pid"), QStringLiteral("SELECT pg_backend_pid()"), {}, nullptr);
-        const auto pid = sqlca.select(*pidQuery, {}, {longType()}, &error);
-        ASSERT_TRUE(pid) << error.toString().toStdString();
+        const Result<void> connected = sqlca.connect(demoSettings(b, &server), server.password);
+        ASSERT_TRUE(connected) << connected.error().toString().toStdString();
+        const auto pidQuery = SqlStatement::compile(QStringLiteral("t_pid"),
+                                                    QStringLiteral("SELECT pg_backend_pid()"), {});
+        const auto pid = sqlca.select(*pidQuery, {}, {longType()});
+        ASSERT_TRUE(pid) << pid.error().toString().toStdString();
 
         Transaction admin;
-        ASSERT_TRUE(admin.connect(demoSettings(Backend::PostgreSQL, &server, true),
-                                  server.adminPassword, &error));
+        ASSERT_TRUE(
+            admin.connect(demoSettings(Backend::PostgreSQL, &server, true), server.adminPassword));
         const auto kill =
             SqlStatement::compile(QStringLiteral("t_kill"),
                                   QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE "
                                                  "pg_terminate_backend(:an_pid)"),
-                                  {{QStringLiteral("an_pid"), ArgumentType::Number}}, nullptr);
-        ASSERT_TRUE(admin.select(*kill, {pid->rows[0][0]}, {longType()}, &error))
-            << error.toString().toStdString();
+                                  {{QStringLiteral("an_pid"), ArgumentType::Number}});
+        const auto killed = admin.select(*kill, {pid->rows[0][0]}, {longType()});
+        ASSERT_TRUE(killed) << killed.error().toString().toStdString();
 
-        const auto st = SqlStatement::compile(
-            QStringLiteral("d_after"), QStringLiteral("SELECT COUNT(*) FROM dbo.RESPONSABILIDADE"),
-            {}, nullptr);
-        EXPECT_FALSE(sqlca.select(*st, {}, {longType()}, &error)) << backendName(b).toStdString();
-        EXPECT_EQ(error.view, QStringLiteral("d_after"));
-        EXPECT_FALSE(error.message.isEmpty());
+        const auto st =
+            SqlStatement::compile(QStringLiteral("d_after"),
+                                  QStringLiteral("SELECT COUNT(*) FROM dbo.RESPONSABILIDADE"), {});
+        const auto after = sqlca.select(*st, {}, {longType()});
+        ASSERT_FALSE(after) << backendName(b).toStdString();
+        EXPECT_EQ(after.error().where, QStringLiteral("d_after"));
+        EXPECT_FALSE(after.error().what.isEmpty());
     }
 }
 
@@ -224,13 +222,13 @@ struct Session {
     bool driverByLibrary;  // ODBC: DRIVER names psqlODBC's library, not its registration
 };
 
-bool connectSession(Transaction &sqlca, const Session &s, const PgServer &server, DbError *error) {
+Result<void> connectSession(Transaction &sqlca, const Session &s, const PgServer &server) {
     ConnectionSettings settings = demoSettings(s.backend, &server, s.asAdmin);
     if (s.driverByLibrary)
         settings.odbc.replace(
             QLatin1Char('{') + server.odbcDriver + QLatin1Char('}'),
             QLatin1Char('{') + odbcDriverLibrary(server.odbcDriver) + QLatin1Char('}'));
-    return sqlca.connect(settings, demoPassword(s.backend, &server, s.asAdmin), error);
+    return sqlca.connect(settings, demoPassword(s.backend, &server, s.asAdmin));
 }
 
 const Session kSessions[] = {
@@ -246,17 +244,17 @@ TEST(CanaryTest, AViewThatWritesWhenReadWritesNothingThroughAnySession) {
     FV_REQUIRE_PG(server);
     Canary canary(server);
     ASSERT_TRUE(canary.error().isEmpty()) << canary.error().toStdString();
-    const auto read =
-        SqlStatement::compile(QStringLiteral("t_canary"), canary.readSql(), {}, nullptr);
+    const auto read = SqlStatement::compile(QStringLiteral("t_canary"), canary.readSql(), {});
     ASSERT_TRUE(read);
     for (const Session &s : kSessions) {
         SCOPED_TRACE(s.name);
         Transaction sqlca;
-        DbError error;
-        ASSERT_TRUE(connectSession(sqlca, s, server, &error)) << error.toString().toStdString();
-        EXPECT_FALSE(sqlca.select(*read, {}, {longType()}, &error));
-        EXPECT_TRUE(error.message.contains(QLatin1String("read-only transaction")))
-            << error.toString().toStdString();
+        const Result<void> connected = connectSession(sqlca, s, server);
+        ASSERT_TRUE(connected) << connected.error().toString().toStdString();
+        const auto selected = sqlca.select(*read, {}, {longType()});
+        ASSERT_FALSE(selected);
+        EXPECT_TRUE(selected.error().what.contains(QLatin1String("read-only transaction")))
+            << selected.error().toString().toStdString();
         EXPECT_EQ(canary.hits(), QStringLiteral("0"));
     }
 }
@@ -271,11 +269,12 @@ TEST(CanaryTest, PsqlOdbcFiltersWritesWhateverItsDriverName) {
             continue;
         SCOPED_TRACE(s.name);
         Transaction sqlca;
-        DbError error;
-        ASSERT_TRUE(connectSession(sqlca, s, server, &error)) << error.toString().toStdString();
-        EXPECT_FALSE(sqlca.execRaw(canary.writeSql(), &error));
-        EXPECT_TRUE(error.message.contains(QLatin1String("only select statements")))
-            << error.toString().toStdString();
+        const Result<void> connected = connectSession(sqlca, s, server);
+        ASSERT_TRUE(connected) << connected.error().toString().toStdString();
+        const Result<void> written = sqlca.execRaw(canary.writeSql());
+        ASSERT_FALSE(written);
+        EXPECT_TRUE(written.error().what.contains(QLatin1String("only select statements")))
+            << written.error().toString().toStdString();
     }
     EXPECT_EQ(canary.hits(), QStringLiteral("0"));
 }
@@ -288,7 +287,8 @@ TEST(OdbcSessionTest, LeavesNoLogFileBehind) {
     const QStringList before = tmp.entryList(pattern, QDir::Files);
     for (const QString &password : {server.password, QStringLiteral("wrong")}) {
         Transaction sqlca;
-        sqlca.connect(demoSettings(Backend::ODBC, &server), password, nullptr);
+        EXPECT_EQ(sqlca.connect(demoSettings(Backend::ODBC, &server), password).ok(),
+                  password == server.password);
         sqlca.disconnect();
     }
     EXPECT_EQ(tmp.entryList(pattern, QDir::Files), before);

@@ -66,9 +66,8 @@ TEST_P(RevokedSelectTest, TheIrpfStatusAndAListsLookupAreToldAsFailedRetrievals)
     ConnectionSettings settings = demoSettings(GetParam(), &server);
     settings.user = reader.name();
     Transaction sqlca;
-    DbError error;
-    ASSERT_TRUE(sqlca.connect(settings, reader.password(), &error))
-        << error.toString().toStdString();
+    const Result<void> connected = sqlca.connect(settings, reader.password());
+    ASSERT_TRUE(connected) << connected.error().toString().toStdString();
     ViewRegistry views;
     QString loadError;
     ASSERT_TRUE(loadShippedViews(views, &loadError)) << loadError.toStdString();

@@ -87,13 +87,17 @@ TEST_P(RowReaderTest, TheDriverAndSqliteItselfGiveTheSameValues) {
         QSqlQuery query(database());
         query.setForwardOnly(true);
         ASSERT_TRUE(query.exec(sql)) << query.lastError().text().toStdString();
-        EXPECT_EQ(readRows(query, types, viaQt, &qtError), c.error.empty())
-            << qtError.toStdString();
+        const Result<void> read = readRows(query, types, viaQt);
+        EXPECT_EQ(read.ok(), c.error.empty());
+        if (!read)
+            qtError = read.error().toString();
     }
     Recorder viaSqlite;
     QString sqliteError;
-    EXPECT_EQ(stepSqlite(handle(), sql, {}, types, viaSqlite, &sqliteError), c.error.empty())
-        << sqliteError.toStdString();
+    const Result<void> stepped = stepSqlite(handle(), sql, {}, types, viaSqlite);
+    EXPECT_EQ(stepped.ok(), c.error.empty());
+    if (!stepped)
+        sqliteError = stepped.error().toString();
 
     EXPECT_EQ(viaQt.calls, expected);
     EXPECT_EQ(viaSqlite.calls, expected);
@@ -115,17 +119,17 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"long",
              "(1), ('x'), (3)",
              {"number 1", "end"},
-             R"(row 2, column "v": "x" is not a valid whole number)"},
+             R"(linha 2, coluna "v": "x" não é um número inteiro válido)"},
         Case{"long",
              "(1e3), (2.5)",
              {"number 1000", "end"},
-             R"(row 2, column "v": "2.5" is not a valid whole number)"},
-        Case{"long", "('2.0')", {}, R"(row 1, column "v": "2.0" is not a valid whole number)"},
+             R"(linha 2, coluna "v": "2.5" não é um número inteiro válido)"},
+        Case{"long", "('2.0')", {}, R"(linha 1, coluna "v": "2.0" não é um número inteiro válido)"},
         Case{"long",
              "(replace(hex(zeroblob(25)), '0', 'x'))",
              {},
-             "row 1, column \"v\": \"" + std::string(40, 'x') +
-                 "\u2026\" is not a valid whole number"},
+             "linha 1, coluna \"v\": \"" + std::string(40, 'x') +
+                 "\u2026\" não é um número inteiro válido"},
         Case{"datetime",
              "('2015-03-01 10:20:30'), ('2015-03-01'), ('2015-03-01T10:20:30.5'), (NULL)",
              {dt(QDate(2015, 3, 1), QTime(10, 20, 30)), "end", dt(QDate(2015, 3, 1)), "end",
@@ -133,16 +137,19 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"datetime",
              "('2015-03-01'), (NULL), ('2019-02-30')",
              {dt(QDate(2015, 3, 1)), "end", "null", "end"},
-             R"(row 3, column "v": "2019-02-30" is not a valid datetime)"},
-        Case{"datetime", "('abc')", {}, R"(row 1, column "v": "abc" is not a valid datetime)"},
+             R"(linha 3, coluna "v": "2019-02-30" não é uma data e hora válida)"},
+        Case{"datetime",
+             "('abc')",
+             {},
+             R"(linha 1, coluna "v": "abc" não é uma data e hora válida)"},
         Case{"datetime",
              "('2015-03-01 24:00:00')",
              {},
-             R"(row 1, column "v": "2015-03-01 24:00:00" is not a valid datetime)"},
+             R"(linha 1, coluna "v": "2015-03-01 24:00:00" não é uma data e hora válida)"},
         Case{"datetime",
              "(20150301)",
              {},
-             R"(row 1, column "v": "20150301" is not a valid datetime)"}));
+             R"(linha 1, coluna "v": "20150301" não é uma data e hora válida)"}));
 
 // A message names the column as the sink knows it, here by a view's name for it.
 TEST_F(SqliteConnection, AnUnreadableValueIsNamedByTheSinksColumnName) {
@@ -152,35 +159,34 @@ TEST_F(SqliteConnection, AnUnreadableValueIsNamedByTheSinksColumnName) {
     const QList<ColumnType> types = {*ColumnType::parse(QStringLiteral("long")),
                                      *ColumnType::parse(QStringLiteral("long"))};
     const QString expected =
-        QStringLiteral(R"(row 2, column "cod_respons": "abc" is not a valid whole number)");
+        QStringLiteral(R"(linha 2, coluna "cod_respons": "abc" não é um número inteiro válido)");
     Recorder viaQt({QStringLiteral("seq"), QStringLiteral("cod_respons")});
-    QString qtError;
     {
         QSqlQuery query(database());
         query.setForwardOnly(true);
         ASSERT_TRUE(query.exec(sql)) << query.lastError().text().toStdString();
-        EXPECT_FALSE(readRows(query, types, viaQt, &qtError));
+        const Result<void> read = readRows(query, types, viaQt);
+        ASSERT_FALSE(read);
+        EXPECT_EQ(read.error().toString(), expected);
     }
     Recorder viaSqlite({QStringLiteral("seq"), QStringLiteral("cod_respons")});
-    QString sqliteError;
-    EXPECT_FALSE(stepSqlite(handle(), sql, {}, types, viaSqlite, &sqliteError));
-    EXPECT_EQ(qtError, expected);
-    EXPECT_EQ(sqliteError, expected);
+    const Result<void> stepped = stepSqlite(handle(), sql, {}, types, viaSqlite);
+    ASSERT_FALSE(stepped);
+    EXPECT_EQ(stepped.error().toString(), expected);
 }
 
 // Arguments bind in order, each as its kind; the text of a date-time is its wall-clock form.
 TEST_F(SqliteConnection, SqliteBindsEachValueByItsKind) {
     Recorder sink;
-    QString error;
-    ASSERT_TRUE(stepSqlite(handle(),
-                           QStringLiteral("SELECT typeof(?) || ':' || ?2, typeof(?3), ?4"),
-                           {Value::integer(5), Value::string(QStringLiteral("é")), Value(),
-                            Value::dateTime(QDate(2020, 1, 2), QTime(3, 4, 5))},
-                           {*ColumnType::parse(QStringLiteral("char(20)")),
-                            *ColumnType::parse(QStringLiteral("char(4)")),
-                            *ColumnType::parse(QStringLiteral("datetime"))},
-                           sink, &error))
-        << error.toStdString();
+    const Result<void> stepped =
+        stepSqlite(handle(), QStringLiteral("SELECT typeof(?) || ':' || ?2, typeof(?3), ?4"),
+                   {Value::integer(5), Value::string(QStringLiteral("é")), Value(),
+                    Value::dateTime(QDate(2020, 1, 2), QTime(3, 4, 5))},
+                   {*ColumnType::parse(QStringLiteral("char(20)")),
+                    *ColumnType::parse(QStringLiteral("char(4)")),
+                    *ColumnType::parse(QStringLiteral("datetime"))},
+                   sink);
+    ASSERT_TRUE(stepped) << stepped.error().toString().toStdString();
     EXPECT_EQ(sink.calls.mid(1), (QStringList{"text [integer:é]", "text [null]",
                                               dt(QDate(2020, 1, 2), QTime(3, 4, 5)), "end"}));
 }

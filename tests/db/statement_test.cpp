@@ -24,10 +24,8 @@ class StatementCompileTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(StatementCompileTest, ReplacesArgumentsOutsideQuotesAndComments) {
     const Case &c = GetParam();
-    QString error;
-    const auto st =
-        SqlStatement::compile(QStringLiteral("d_v"), QString::fromUtf8(c.sql), kArgs, &error);
-    ASSERT_TRUE(st) << error.toStdString();
+    const auto st = SqlStatement::compile(QStringLiteral("d_v"), QString::fromUtf8(c.sql), kArgs);
+    ASSERT_TRUE(st) << st.error().toString().toStdString();
     EXPECT_EQ(st->positionalSql(), QString::fromUtf8(c.positional));
     EXPECT_EQ(st->occurrences(), c.occurrences);
     EXPECT_EQ(st->viewName(), QStringLiteral("d_v"));
@@ -70,9 +68,10 @@ void PrintTo(const Refusal &c, std::ostream *os) {
 class StatementRefusalTest : public ::testing::TestWithParam<Refusal> {};
 
 TEST_P(StatementRefusalTest, SaysWhatAndWhere) {
-    QString error;
-    EXPECT_FALSE(SqlStatement::compile(QStringLiteral("d_v"), QString::fromUtf8(GetParam().sql),
-                                       kArgs, &error));
+    const auto st =
+        SqlStatement::compile(QStringLiteral("d_v"), QString::fromUtf8(GetParam().sql), kArgs);
+    ASSERT_FALSE(st);
+    const QString error = st.error().toString();
     EXPECT_TRUE(error.startsWith(QLatin1String("d_v: "))) << error.toStdString();
     EXPECT_TRUE(error.contains(QString::fromUtf8(GetParam().messagePart))) << error.toStdString();
 }
@@ -80,12 +79,12 @@ TEST_P(StatementRefusalTest, SaysWhatAndWhere) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, StatementRefusalTest,
     ::testing::Values(Refusal{"WHERE a = :an_cod AND b = :as_unknown",
-                              "':as_unknown' at offset 26 is not a declared argument"},
-                      Refusal{"WHERE a = 'open", "unterminated text starting at offset 10"},
-                      Refusal{"WHERE \"open", "unterminated quoted name starting at offset 6"},
-                      Refusal{"WHERE [open", "unterminated quoted name starting at offset 6"},
-                      Refusal{"WHERE a = 1 /* open", "unterminated comment starting at offset 12"},
-                      Refusal{"WHERE a = ?", "'?' at offset 10"}));
+                              "':as_unknown' na posição 26 não é um argumento declarado"},
+                      Refusal{"WHERE a = 'open", "texto sem fim a partir da posição 10"},
+                      Refusal{"WHERE \"open", "nome entre aspas sem fim a partir da posição 6"},
+                      Refusal{"WHERE [open", "nome entre aspas sem fim a partir da posição 6"},
+                      Refusal{"WHERE a = 1 /* open", "comentário sem fim a partir da posição 12"},
+                      Refusal{"WHERE a = ?", "'?' na posição 10"}));
 
 }  // namespace
 
@@ -141,8 +140,7 @@ class StatementRestrictionTest : public ::testing::TestWithParam<Restriction> {}
 // column and sorted as before by its own columns; the keys bind after the view's arguments.
 TEST_P(StatementRestrictionTest, KeepsALookupToSomeKeysOrSaysItCannot) {
     const Restriction &c = GetParam();
-    const auto st =
-        SqlStatement::compile(QStringLiteral("d_v"), QString::fromUtf8(c.sql), kArgs, nullptr);
+    const auto st = SqlStatement::compile(QStringLiteral("d_v"), QString::fromUtf8(c.sql), kArgs);
     ASSERT_TRUE(st);
     const auto restricted = st->restrictedTo(c.column, c.columnCount, 2, ArgumentType::String);
     if (*c.restricted == 0) {
@@ -154,12 +152,10 @@ TEST_P(StatementRestrictionTest, KeepsALookupToSomeKeysOrSaysItCannot) {
     EXPECT_EQ(restricted->occurrences(), c.occurrences);
     ASSERT_EQ(restricted->arguments().size(), 5);
     EXPECT_EQ(restricted->arguments()[3].type, ArgumentType::String);
-    QString error;
-    const auto bound = restricted->bindings(
-        {Value::integer(1), Value(), Value(), Value::string(QStringLiteral("a")),
-         Value::string(QStringLiteral("b"))},
-        &error);
-    ASSERT_TRUE(bound) << error.toStdString();
+    const auto bound = restricted->bindings({Value::integer(1), Value(), Value(),
+                                             Value::string(QStringLiteral("a")),
+                                             Value::string(QStringLiteral("b"))});
+    ASSERT_TRUE(bound) << bound.error().toString().toStdString();
     EXPECT_EQ(bound->mid(bound->size() - 2), (QList<Value>{Value::string(QStringLiteral("a")),
                                                            Value::string(QStringLiteral("b"))}));
 }
@@ -215,7 +211,7 @@ TEST(StatementOrder, NamesTheColumnsTheOrderBySortsBy) {
     for (const OrderCase &c : cases) {
         SCOPED_TRACE(c.sql);
         const auto st =
-            SqlStatement::compile(QStringLiteral("d_v"), QString::fromUtf8(c.sql), kArgs, nullptr);
+            SqlStatement::compile(QStringLiteral("d_v"), QString::fromUtf8(c.sql), kArgs);
         ASSERT_TRUE(st);
         EXPECT_EQ(st->orderColumns(c.columnCount), c.columns);
     }

@@ -51,10 +51,11 @@ TEST_P(ConnectTimeoutTest, GivesUpAndSaysTheServerDidNotAnswer) {
     settings.user = QStringLiteral("leitor");
     settings.connectTimeout = 2;  // libpq's least
     Transaction sqlca;
-    DbError error;
-    EXPECT_FALSE(sqlca.connect(settings, QStringLiteral("s3gredo"), &error));
-    EXPECT_TRUE(error.message.contains(QLatin1String("the server did not answer in 2 seconds")))
-        << error.toString().toStdString();
+    const Result<void> connected = sqlca.connect(settings, QStringLiteral("s3gredo"));
+    ASSERT_FALSE(connected);
+    EXPECT_TRUE(
+        connected.error().what.contains(QStringLiteral("o servidor não respondeu em 2 segundos")))
+        << connected.error().toString().toStdString();
     EXPECT_FALSE(sqlca.isConnected());
 }
 
@@ -75,13 +76,13 @@ TEST(TimeoutSettingTest, ATimeoutOutsideOneSecondToAnHourIsRefused) {
             ConnectionSettings settings = demoSettings(Backend::SQLite, nullptr);
             (onConnect ? settings.connectTimeout : settings.queryTimeout) = seconds;
             Transaction sqlca;
-            DbError error;
-            EXPECT_FALSE(sqlca.connect(settings, QString(), &error)) << seconds;
-            EXPECT_TRUE(error.message.contains(
-                QStringLiteral("the %1 timeout must be from 1 to 3600 seconds, not %2")
-                    .arg(QLatin1String(onConnect ? "connect" : "query"))
+            const Result<void> connected = sqlca.connect(settings, QString());
+            ASSERT_FALSE(connected) << seconds;
+            EXPECT_TRUE(connected.error().what.contains(
+                QStringLiteral("o tempo limite de %1 deve ser de 1 a 3600 segundos, não %2")
+                    .arg(onConnect ? QStringLiteral("conexão") : QStringLiteral("consulta"))
                     .arg(seconds)))
-                << error.toString().toStdString();
+                << connected.error().toString().toStdString();
         }
     }
 }
@@ -93,19 +94,21 @@ TEST_P(QueryTimeoutTest, AStatementLongerThanTheTimeoutFailsAndSaysSo) {
     ConnectionSettings settings = demoSettings(GetParam(), &server);
     settings.queryTimeout = 1;
     Transaction sqlca;
-    DbError error;
-    ASSERT_TRUE(sqlca.connect(settings, server.password, &error)) << error.toString().toStdString();
-    const auto slow = SqlStatement::compile(
-        QStringLiteral("t_slow"), QStringLiteral("SELECT COUNT(*) FROM (SELECT pg_sleep(3)) AS s"),
-        {}, nullptr);
+    const Result<void> connected = sqlca.connect(settings, server.password);
+    ASSERT_TRUE(connected) << connected.error().toString().toStdString();
+    const auto slow =
+        SqlStatement::compile(QStringLiteral("t_slow"),
+                              QStringLiteral("SELECT COUNT(*) FROM (SELECT pg_sleep(3)) AS s"), {});
     ASSERT_TRUE(slow);
-    EXPECT_FALSE(sqlca.select(*slow, {}, {longType()}, &error));
-    EXPECT_EQ(error.view, QStringLiteral("t_slow"));
-    EXPECT_TRUE(error.message.contains(QLatin1String("the server did not answer in 1 second (")))
-        << error.toString().toStdString();
+    const Result<ResultSet> selected = sqlca.select(*slow, {}, {longType()});
+    ASSERT_FALSE(selected);
+    EXPECT_EQ(selected.error().where, QStringLiteral("t_slow"));
+    EXPECT_TRUE(
+        selected.error().what.contains(QStringLiteral("o servidor não respondeu em 1 segundo (")))
+        << selected.error().toString().toStdString();
     // The session goes on.
-    EXPECT_TRUE(sqlca.execRaw(QStringLiteral("SELECT 1"), &error))
-        << error.toString().toStdString();
+    const Result<void> ran = sqlca.execRaw(QStringLiteral("SELECT 1"));
+    EXPECT_TRUE(ran) << ran.error().toString().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, QueryTimeoutTest, kServerBackends, paramName);

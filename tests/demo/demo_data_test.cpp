@@ -33,12 +33,12 @@ qint64 countOf(const QString &file, const QString &sql) {
     ConnectionSettings s;
     s.file = file;
     Transaction sqlca;
-    DbError error;
-    EXPECT_TRUE(sqlca.connect(s, QString(), &error)) << error.toString().toStdString();
-    const auto st = SqlStatement::compile(QStringLiteral("t_count"), sql, {}, nullptr);
+    const Result<void> connected = sqlca.connect(s, QString());
+    EXPECT_TRUE(connected) << connected.error().toString().toStdString();
+    const auto st = SqlStatement::compile(QStringLiteral("t_count"), sql, {});
     EXPECT_TRUE(st) << sql.toStdString();
-    const auto rs = sqlca.select(*st, {}, {longType()}, &error);
-    EXPECT_TRUE(rs) << error.toString().toStdString();
+    const auto rs = sqlca.select(*st, {}, {longType()});
+    EXPECT_TRUE(rs) << rs.error().toString().toStdString();
     return rs && rs->rows.size() == 1 ? rs->rows[0][0].asInteger() : -1;
 }
 

@@ -111,9 +111,8 @@ TEST_F(ConnectProgressTest, ConnectsSqlcaOnTheUserInterfaceThread) {
     ASSERT_TRUE(connected);
     EXPECT_TRUE(*connected) << (*connected).error().toString().toStdString();
     ASSERT_TRUE(sqlca.isConnected());
-    DbError error;
-    EXPECT_TRUE(sqlca.execRaw(QStringLiteral("SELECT 1"), &error))
-        << error.toString().toStdString();
+    const Result<void> ran = sqlca.execRaw(QStringLiteral("SELECT 1"));
+    EXPECT_TRUE(ran) << ran.error().toString().toStdString();
 }
 
 // At start the frame asks the login, then waits for the server with the progress dialog: the

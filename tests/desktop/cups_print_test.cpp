@@ -87,8 +87,8 @@ class CupsPrintTest : public test::FrameTest {
         FrameTest::SetUp();
         ConnectionSettings connection;
         connection.file = demoDb();
-        DbError error;
-        ASSERT_TRUE(sqlca.connect(connection, QString(), &error)) << error.message.toStdString();
+        const Result<void> connected = sqlca.connect(connection, QString());
+        ASSERT_TRUE(connected) << connected.error().toString().toStdString();
     }
 
     std::unique_ptr<DesktopHost> hostPrintingTo(const QString &queue) {

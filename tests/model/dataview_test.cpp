@@ -118,9 +118,9 @@ TEST_F(DataViewTest, ARetrievalThatFailsHalfWayLeavesNoRows) {
     dw.setDataObject(QStringLiteral("t_halfway"));
     const std::size_t empty = dw.rowBufferBytes();
     EXPECT_EQ(dw.retrieve(), -1);
-    EXPECT_EQ(
-        dw.lastError(),
-        QStringLiteral(R"(t_halfway: row 4, column "cod": "quatro" is not a valid whole number)"));
+    EXPECT_EQ(dw.lastError(),
+              QStringLiteral(
+                  R"(t_halfway: linha 4, coluna "cod": "quatro" não é um número inteiro válido)"));
     EXPECT_EQ(dw.rowCount(), 0);
     EXPECT_EQ(dw.getRow(), 0);
     EXPECT_EQ(dw.rowBufferBytes(), empty);
@@ -138,11 +138,13 @@ TEST_F(DataViewTest, AnUnreadableValueNamesItsRowAndColumn) {
         const char *error;
     };
     const Case cases[] = {
-        {1, R"(t_unreadable: row 3, column "dt_leitura": "2019-02-30" is not a valid datetime)"},
-        {2, R"(t_unreadable: row 2, column "cod_leitura": "abc" is not a valid whole number)"},
-        {3, R"(t_unreadable: row 1, column "dt_leitura": "abc" is not a valid datetime)"},
-        {4, R"(t_unreadable: row 1, column "cod_leitura": "2.5" is not a valid whole number)"},
-        {5, R"(t_unreadable: row 1, column "dt_leitura": "20150301" is not a valid datetime)"},
+        {1,
+         R"(t_unreadable: linha 3, coluna "dt_leitura": "2019-02-30" não é uma data e hora válida)"},
+        {2, R"(t_unreadable: linha 2, coluna "cod_leitura": "abc" não é um número inteiro válido)"},
+        {3, R"(t_unreadable: linha 1, coluna "dt_leitura": "abc" não é uma data e hora válida)"},
+        {4, R"(t_unreadable: linha 1, coluna "cod_leitura": "2.5" não é um número inteiro válido)"},
+        {5,
+         R"(t_unreadable: linha 1, coluna "dt_leitura": "20150301" não é uma data e hora válida)"},
     };
     dw.setDataObject(QStringLiteral("t_unreadable"));
     for (const Case &c : cases) {

@@ -51,9 +51,8 @@ FixtureDatabase::FixtureDatabase() {
     ConnectionSettings settings;
     settings.backend = ConnectionSettings::Backend::SQLite;
     settings.file = path;
-    DbError error;
-    EXPECT_TRUE(m_transaction.connect(settings, QString(), &error))
-        << error.toString().toStdString();
+    const Result<void> connected = m_transaction.connect(settings, QString());
+    EXPECT_TRUE(connected) << connected.error().toString().toStdString();
 }
 
 }  // namespace fv::test

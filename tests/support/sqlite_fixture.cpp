@@ -44,9 +44,8 @@ SqliteFixture::SqliteFixture(const QStringList &inserts) {
     ConnectionSettings settings;
     settings.backend = ConnectionSettings::Backend::SQLite;
     settings.file = file();
-    DbError dbError;
-    if (!m_sqlca.connect(settings, QString(), &dbError))
-        m_error = dbError.toString();
+    if (const Result<void> connected = m_sqlca.connect(settings, QString()); !connected)
+        m_error = connected.error().toString();
 }
 
 QString SqliteFixture::write(const QStringList &statements) const {

@@ -83,9 +83,8 @@ std::unique_ptr<Transaction> openSqlite(const QString &path, QString *error) {
     settings.backend = ConnectionSettings::Backend::SQLite;
     settings.file = path;
     auto transaction = std::make_unique<Transaction>();
-    DbError dbError;
-    if (!transaction->connect(settings, QString(), &dbError)) {
-        *error = dbError.toString();
+    if (const Result<void> connected = transaction->connect(settings, QString()); !connected) {
+        *error = connected.error().toString();
         return nullptr;
     }
     return transaction;

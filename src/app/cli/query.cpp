@@ -101,9 +101,9 @@ int runQuery(const QueryOptions &options, QueryOutput &output) {
     }
 
     Transaction sqlca;
-    DbError dbError;
-    if (!sqlca.connect(*settings, passwordFromEnvironment(*settings), &dbError)) {
-        err << "query: " << dbError.toString() << "\n";
+    if (const Result<void> connected = sqlca.connect(*settings, passwordFromEnvironment(*settings));
+        !connected) {
+        err << "query: " << connected.error().toString() << "\n";
         return 1;
     }
     DataView view(registry);

@@ -48,13 +48,11 @@ QString braced(const QString &value) {
     return QLatin1Char('{') + v + QLatin1Char('}');
 }
 
-// A value as the family's driver reads it back; nullopt (with *error) when it cannot.
-std::optional<QString> encoded(OdbcDriverFamily family, const QString &key, const QString &value,
-                               QString *error) {
-    auto fail = [&](const char *why) {
-        *error = QStringLiteral("the ODBC driver cannot receive the %1 given: %2")
-                     .arg(key, QLatin1String(why));
-        return std::nullopt;
+// A value as the family's driver reads it back; an error when it cannot.
+Result<QString> encoded(OdbcDriverFamily family, const QString &key, const QString &value) {
+    auto fail = [&](const QString &why) {
+        return Error{
+            {}, QStringLiteral("o driver ODBC não pode receber o %1 informado: %2").arg(key, why)};
     };
     const bool delimiterFree =
         !value.contains(QLatin1Char(';')) && !value.startsWith(QLatin1Char('{'));
@@ -65,14 +63,15 @@ std::optional<QString> encoded(OdbcDriverFamily family, const QString &key, cons
             if (delimiterFree)
                 return value;
             if (value.contains(QLatin1String("};")))
-                return fail("FreeTDS ends a braced value at its first \"};\"");
+                return fail(
+                    QStringLiteral("o FreeTDS termina um valor entre chaves no primeiro \"};\""));
             // FreeTDS keeps a closing brace that no ';' follows.
             return QLatin1Char('{') + value + QLatin1String("};");
         case OdbcDriverFamily::PsqlOdbc:
             if (key == QLatin1String("PWD"))
                 return isPlain(value) ? value : braced(value);
             if (!delimiterFree)
-                return fail("psqlODBC reads braces as part of the value");
+                return fail(QStringLiteral("o psqlODBC lê as chaves como parte do valor"));
             return value;
     }
     return value;
@@ -100,39 +99,37 @@ bool isTrue(const QString &v) {
 
 // Keywords whose values form a closed set: FreeTDS takes an unknown value at connect and then
 // fails on the first statement, so those values are checked here.
-QString valueProblem(const QString &key, const QString &value) {
+Result<void> checkValue(const QString &key, const QString &value) {
+    auto fail = [](const QString &what) { return Error{{}, what}; };
     if (value.contains(QLatin1String(".dsn"), Qt::CaseInsensitive))
-        return QStringLiteral(
-                   "the value of %1 holds \".dsn\", which Qt's ODBC driver takes "
-                   "for a file DSN")
-            .arg(key);
+        return fail(QStringLiteral("o valor de %1 contém \".dsn\", que o driver ODBC do Qt toma "
+                                   "por um DSN de arquivo")
+                        .arg(key));
     if (key == QLatin1String("ReadOnly") && !isTrue(value))
-        return QStringLiteral("ReadOnly must be 1: connections are read-only");
+        return fail(QStringLiteral("ReadOnly deve ser 1: as conexões são somente leitura"));
     if (key == QLatin1String("PORT")) {
         bool ok = false;
         const int port = value.toInt(&ok);
         if (!ok || port < 1 || port > 65535 || !value.front().isDigit())
-            return QStringLiteral("PORT must be a number from 1 to 65535, not '%1'").arg(value);
+            return fail(
+                QStringLiteral("PORT deve ser um número de 1 a 65535, não '%1'").arg(value));
     } else if (key == QLatin1String("TDS_Version")) {
         static const QStringList versions = {
             QStringLiteral("4.2"), QStringLiteral("5.0"), QStringLiteral("7.0"),
             QStringLiteral("7.1"), QStringLiteral("7.2"), QStringLiteral("7.3"),
             QStringLiteral("7.4"), QStringLiteral("8.0"), QStringLiteral("auto")};
         if (!versions.contains(value, Qt::CaseInsensitive))
-            return QStringLiteral("TDS_Version must be one of %1, not '%2'")
-                .arg(versions.join(QStringLiteral(", ")), value);
+            return fail(QStringLiteral("TDS_Version deve ser um de %1, não '%2'")
+                            .arg(versions.join(QStringLiteral(", ")), value));
     }
-    return QString();
+    return {};
 }
 
 }  // namespace
 
-std::optional<OdbcConnectionString> OdbcConnectionString::parse(const QString &text,
-                                                                QString *error) {
-    auto fail = [&](const QString &what) {
-        if (error)
-            *error = QStringLiteral("ODBC connection string: %1").arg(what);
-        return std::nullopt;
+Result<OdbcConnectionString> OdbcConnectionString::parse(const QString &text) {
+    auto fail = [](const QString &what) {
+        return Error{QStringLiteral("cadeia de conexão ODBC"), what};
     };
 
     OdbcConnectionString result;
@@ -145,7 +142,7 @@ std::optional<OdbcConnectionString> OdbcConnectionString::parse(const QString &t
         }
         const qsizetype eq = text.indexOf(QLatin1Char('='), i);
         if (eq < 0)
-            return fail(QStringLiteral("keyword without '=' at offset %1").arg(i));
+            return fail(QStringLiteral("palavra-chave sem '=' na posição %1").arg(i));
         const QString rawKey = text.mid(i, eq - i).trimmed();
         QString value;
         qsizetype j = eq + 1;
@@ -166,44 +163,43 @@ std::optional<OdbcConnectionString> OdbcConnectionString::parse(const QString &t
                 value.append(text[j++]);
             }
             if (!closed)
-                return fail(QStringLiteral("unclosed '{' in the value of %1").arg(rawKey));
+                return fail(QStringLiteral("'{' sem fechamento no valor de %1").arg(rawKey));
             while (j < n && text[j].isSpace())
                 ++j;
             if (j < n && text[j] != QLatin1Char(';'))
-                return fail(QStringLiteral("text after the braced value of %1").arg(rawKey));
+                return fail(QStringLiteral("texto depois do valor entre chaves de %1").arg(rawKey));
         } else {
             const qsizetype semi = text.indexOf(QLatin1Char(';'), j);
             const qsizetype stop = semi < 0 ? n : semi;
             value = text.mid(j, stop - j).trimmed();
             if (value.contains(QLatin1Char('{')) || value.contains(QLatin1Char('}')))
-                return fail(QStringLiteral("stray brace in the value of %1").arg(rawKey));
+                return fail(QStringLiteral("chave avulsa no valor de %1").arg(rawKey));
             j = stop;
         }
         i = j;
 
         for (const QChar c : value) {
             if (c.category() == QChar::Other_Control)
-                return fail(QStringLiteral("control character in the value of %1").arg(rawKey));
+                return fail(QStringLiteral("caractere de controle no valor de %1").arg(rawKey));
         }
         if (rawKey.compare(QLatin1String("UID"), Qt::CaseInsensitive) == 0 ||
             rawKey.compare(QLatin1String("PWD"), Qt::CaseInsensitive) == 0)
-            return fail(QStringLiteral("%1 does not belong in the connection string; the login "
-                                       "supplies it")
+            return fail(QStringLiteral("%1 não pertence à cadeia de conexão; o login o fornece")
                             .arg(rawKey.toUpper()));
         const QString key = canonicalKey(rawKey);
         if (key.isEmpty())
-            return fail(QStringLiteral("keyword '%1' is not accepted").arg(rawKey));
+            return fail(QStringLiteral("a palavra-chave '%1' não é aceita").arg(rawKey));
         for (const Attribute &a : result.m_attributes) {
             if (a.key == key)
-                return fail(QStringLiteral("keyword %1 given twice").arg(key));
+                return fail(QStringLiteral("palavra-chave %1 informada duas vezes").arg(key));
         }
-        if (const QString problem = valueProblem(key, value); !problem.isEmpty())
-            return fail(problem);
+        if (const Result<void> checked = checkValue(key, value); !checked)
+            return fail(checked.error().what);
         result.m_attributes.append({key, value});
     }
 
     if (result.driver().isEmpty())
-        return fail(QStringLiteral("DRIVER is missing"));
+        return fail(QStringLiteral("falta DRIVER"));
     return result;
 }
 
@@ -228,19 +224,17 @@ QString OdbcConnectionString::text() const {
     return s;
 }
 
-std::optional<OdbcOpenArguments> OdbcConnectionString::openArguments(OdbcDriverFamily family,
-                                                                     const QString &user,
-                                                                     const QString &password,
-                                                                     QString *error) const {
+Result<OdbcOpenArguments> OdbcConnectionString::openArguments(OdbcDriverFamily family,
+                                                              const QString &user,
+                                                              const QString &password) const {
     const bool psqlOdbc = family == OdbcDriverFamily::PsqlOdbc;
     if (family == OdbcDriverFamily::FreeTds) {
         const QString version = value(QStringLiteral("TDS_Version"));
         if (version.isEmpty() || version.compare(QLatin1String("auto"), Qt::CaseInsensitive) == 0) {
-            *error = QStringLiteral(
-                "FreeTDS needs TDS_Version (7.4 for SQL Server 2012 and "
-                "later): while it tries versions it waits for a server that "
-                "does not answer for ever");
-            return std::nullopt;
+            return Error{{},
+                         QStringLiteral("o FreeTDS precisa de TDS_Version (7.4 para o SQL "
+                                        "Server 2012 e posteriores): enquanto tenta versões, "
+                                        "espera para sempre por um servidor que não responde")};
         }
     }
     OdbcOpenArguments out;
@@ -252,9 +246,9 @@ std::optional<OdbcOpenArguments> OdbcConnectionString::openArguments(OdbcDriverF
         }
         if (psqlOdbc && a.key == QLatin1String("ReadOnly"))
             continue;
-        const std::optional<QString> value = encoded(family, a.key, a.value, error);
+        const Result<QString> value = encoded(family, a.key, a.value);
         if (!value)
-            return std::nullopt;
+            return value.error();
         out.databaseName += a.key + QLatin1Char('=') + *value + QLatin1Char(';');
     }
     if (psqlOdbc) {
@@ -267,15 +261,15 @@ std::optional<OdbcOpenArguments> OdbcConnectionString::openArguments(OdbcDriverF
         out.databaseName +=
             QLatin1String("ReadOnly=1;CommLog=0;Debug=0;pqopt=") + braced(libpq) + QLatin1Char(';');
     } else if (!user.isEmpty()) {
-        const std::optional<QString> uid = encoded(family, QStringLiteral("UID"), user, error);
+        const Result<QString> uid = encoded(family, QStringLiteral("UID"), user);
         if (!uid)
-            return std::nullopt;
+            return uid.error();
         out.user = *uid;
     }
     if (!password.isEmpty()) {
-        const std::optional<QString> pwd = encoded(family, QStringLiteral("PWD"), password, error);
+        const Result<QString> pwd = encoded(family, QStringLiteral("PWD"), password);
         if (!pwd)
-            return std::nullopt;
+            return pwd.error();
         out.password = *pwd;
     }
     return out;

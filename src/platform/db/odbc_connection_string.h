@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/result.h"
+
 #include <QList>
 #include <QString>
 
@@ -34,16 +36,16 @@ class OdbcConnectionString {
     // Parses "KEY=value;KEY={braced value};...". Refuses unknown keywords, UID/PWD, malformed
     // pairs, a PORT or TDS_Version outside its values, a ReadOnly other than 1, and a value
     // holding ".dsn" (Qt's ODBC driver takes such a string for a file DSN).
-    static std::optional<OdbcConnectionString> parse(const QString &text, QString *error);
+    static Result<OdbcConnectionString> parse(const QString &text);
 
     // The string as given, keywords in their usual spelling; for messages.
     QString text() const;
     // The arguments for a driver of the family: the attributes, what keeps the session
-    // read-only and the driver's logs off, and the login. nullopt with *error when the driver
+    // read-only and the driver's logs off, and the login. An error when the driver
     // cannot receive one of the values, or is FreeTDS without a TDS_Version (it then ignores
     // the login timeout).
-    std::optional<OdbcOpenArguments> openArguments(OdbcDriverFamily family, const QString &user,
-                                                   const QString &password, QString *error) const;
+    Result<OdbcOpenArguments> openArguments(OdbcDriverFamily family, const QString &user,
+                                            const QString &password) const;
 
     // The value of an accepted keyword, spelt as usual ("TDS_Version"); empty when not given.
     QString value(const QString &key) const;

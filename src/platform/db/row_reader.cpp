@@ -14,17 +14,17 @@ namespace fv {
 
 namespace {
 
-QString columnCountError(int count, qsizetype declared) {
-    return QStringLiteral("the statement returns %1 columns, the view declares %2")
-        .arg(count)
-        .arg(declared);
+Error columnCountError(int count, qsizetype declared) {
+    return {
+        {},
+        QStringLiteral("o comando retorna %1 colunas, a view declara %2").arg(count).arg(declared)};
 }
 
 // A value the reading could not take, as a message shows it: its first characters, quoted.
 QString shownValue(const QVariant &v) {
     const bool date = v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime;
     if (date && !v.toDate().isValid())
-        return QStringLiteral("the driver's date");  // the driver kept nothing of its text
+        return QStringLiteral("a data do driver");  // the driver kept nothing of its text
     constexpr qsizetype kShown = 40;
     QString text = v.toString();
     if (text.size() > kShown) {
@@ -35,12 +35,13 @@ QString shownValue(const QVariant &v) {
 }
 
 // row counts from 1, in the order read; column is the name the sink gives it.
-QString unreadable(qint64 row, const QString &column, const QVariant &v, ColumnType::Kind kind) {
-    return QStringLiteral("row %1, column \"%2\": %3 is not a valid %4")
-        .arg(row)
-        .arg(column, shownValue(v),
-             kind == ColumnType::Kind::Long ? QLatin1String("whole number")
-                                            : QLatin1String("datetime"));
+Error unreadable(qint64 row, const QString &column, const QVariant &v, ColumnType::Kind kind) {
+    return {{},
+            QStringLiteral("linha %1, coluna \"%2\": %3 não é %4")
+                .arg(row)
+                .arg(column, shownValue(v),
+                     kind == ColumnType::Kind::Long ? QStringLiteral("um número inteiro válido")
+                                                    : QStringLiteral("uma data e hora válida"))};
 }
 
 std::vector<ColumnType::Kind> kindsOf(const QList<ColumnType> &types) {
@@ -109,8 +110,8 @@ struct FinalizeStatement {
 };
 using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
 
-QString sqliteError(sqlite3 *connection) {
-    return QString::fromUtf8(sqlite3_errmsg(connection));
+Error sqliteError(sqlite3 *connection) {
+    return {{}, QString::fromUtf8(sqlite3_errmsg(connection))};
 }
 
 bool bind(sqlite3_stmt *statement, const QList<Value> &bindings) {
@@ -217,13 +218,11 @@ class SqliteRow {
 
 }  // namespace
 
-bool readRows(QSqlQuery &query, const QList<ColumnType> &types, RowSink &sink, QString *error) {
+Result<void> readRows(QSqlQuery &query, const QList<ColumnType> &types, RowSink &sink) {
     const QSqlRecord record = query.record();
     const int count = record.count();
-    if (count != types.size()) {
-        *error = columnCountError(count, types.size());
-        return false;
-    }
+    if (count != types.size())
+        return columnCountError(count, types.size());
     QStringList names;
     for (int c = 0; c < count; ++c)
         names.append(record.fieldName(c));
@@ -234,31 +233,25 @@ bool readRows(QSqlQuery &query, const QList<ColumnType> &types, RowSink &sink, Q
         ++row;
         for (int c = 0; c < count; ++c) {
             const QVariant v = query.value(c);
-            if (!putVariant(v, kinds[c], sink)) {
-                *error = unreadable(row, sink.columnName(c, names[c]), v, kinds[c]);
-                return false;
-            }
+            if (!putVariant(v, kinds[c], sink))
+                return unreadable(row, sink.columnName(c, names[c]), v, kinds[c]);
         }
         sink.endRow();
     }
-    return true;
+    return {};
 }
 
-bool stepSqlite(sqlite3 *connection, const QString &sql, const QList<Value> &bindings,
-                const QList<ColumnType> &types, RowSink &sink, QString *error) {
+Result<void> stepSqlite(sqlite3 *connection, const QString &sql, const QList<Value> &bindings,
+                        const QList<ColumnType> &types, RowSink &sink) {
     sqlite3_stmt *prepared = nullptr;
     const int prepareRc = sqlite3_prepare16_v2(
         connection, sql.utf16(), static_cast<int>(sql.size() * 2), &prepared, nullptr);
     const Statement statement(prepared);
-    if (prepareRc != SQLITE_OK || !bind(statement.get(), bindings)) {
-        *error = sqliteError(connection);
-        return false;
-    }
+    if (prepareRc != SQLITE_OK || !bind(statement.get(), bindings))
+        return sqliteError(connection);
     const int count = sqlite3_column_count(statement.get());
-    if (count != types.size()) {
-        *error = columnCountError(count, types.size());
-        return false;
-    }
+    if (count != types.size())
+        return columnCountError(count, types.size());
     QStringList names;
     for (int c = 0; c < count; ++c) {
         names.append(QString::fromUtf16(
@@ -272,19 +265,14 @@ bool stepSqlite(sqlite3 *connection, const QString &sql, const QList<Value> &bin
     while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
         ++row;
         for (int c = 0; c < count; ++c) {
-            if (!current.put(c, kinds[c], sink)) {
-                *error =
-                    unreadable(row, sink.columnName(c, names[c]), current.variant(c), kinds[c]);
-                return false;
-            }
+            if (!current.put(c, kinds[c], sink))
+                return unreadable(row, sink.columnName(c, names[c]), current.variant(c), kinds[c]);
         }
         sink.endRow();
     }
-    if (rc != SQLITE_DONE) {
-        *error = sqliteError(connection);
-        return false;
-    }
-    return true;
+    if (rc != SQLITE_DONE)
+        return sqliteError(connection);
+    return {};
 }
 
 }  // namespace fv

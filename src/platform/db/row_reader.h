@@ -3,6 +3,7 @@
 #include "platform/db/row_sink.h"
 #include "platform/db/types.h"
 #include "platform/db/value.h"
+#include "platform/result.h"
 
 #include <QList>
 #include <QString>
@@ -17,18 +18,18 @@ namespace fv {
 // text that holds a whole number; a datetime column a valid date-time, a date or a wall-clock
 // text (parseWallClock). A value that cannot be of its column's type fails the reading with its
 // row (from 1, in the order read), its column (as RowSink::columnName names it) and the value:
-//     row 3, column "dt_nomeacao": "2019-02-30" is not a valid datetime
+//     linha 3, coluna "dt_nomeacao": "2019-02-30" não é uma data e hora válida
 // A result with another number of columns than types fails before the first row.
 
 // Steps an executed forward-only query to its end.
-bool readRows(QSqlQuery &query, const QList<ColumnType> &types, RowSink &sink, QString *error);
+Result<void> readRows(QSqlQuery &query, const QList<ColumnType> &types, RowSink &sink);
 
 // Runs sql on an open SQLite connection through SQLite's own interface: binds the values in
 // order (a number as an integer, a text as text, a date-time as its wall-clock text, NULL as
 // NULL) and steps to the end. Gives the values that readRows gives through Qt's SQLite driver
 // on the same connection, without a QVariant for each value. The connection's busy timeout
 // and query-only setting apply.
-bool stepSqlite(sqlite3 *connection, const QString &sql, const QList<Value> &bindings,
-                const QList<ColumnType> &types, RowSink &sink, QString *error);
+Result<void> stepSqlite(sqlite3 *connection, const QString &sql, const QList<Value> &bindings,
+                        const QList<ColumnType> &types, RowSink &sink);
 
 }  // namespace fv

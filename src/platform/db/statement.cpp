@@ -56,14 +56,9 @@ std::optional<Value> argumentValue(const Value &value, ArgumentType type) {
     return std::nullopt;
 }
 
-std::optional<SqlStatement> SqlStatement::compile(const QString &viewName, const QString &sql,
-                                                  const QList<ArgumentDecl> &arguments,
-                                                  QString *error) {
-    auto fail = [&](const QString &what) {
-        if (error)
-            *error = QStringLiteral("%1: %2").arg(viewName, what);
-        return std::nullopt;
-    };
+Result<SqlStatement> SqlStatement::compile(const QString &viewName, const QString &sql,
+                                           const QList<ArgumentDecl> &arguments) {
+    auto fail = [&](const QString &what) { return Error{viewName, what}; };
 
     SqlStatement st;
     st.m_view = viewName;
@@ -79,9 +74,9 @@ std::optional<SqlStatement> SqlStatement::compile(const QString &viewName, const
             const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : c;
             end = skipQuoted(sql, i, close);
             if (end < 0)
-                return fail(QStringLiteral("unterminated %1 starting at offset %2")
-                                .arg(c == QLatin1Char('\'') ? QStringLiteral("text")
-                                                            : QStringLiteral("quoted name"))
+                return fail(QStringLiteral("%1 sem fim a partir da posição %2")
+                                .arg(c == QLatin1Char('\'') ? QStringLiteral("texto")
+                                                            : QStringLiteral("nome entre aspas"))
                                 .arg(i));
         } else if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
             // Comments go: some drivers look for placeholders in them.
@@ -92,12 +87,13 @@ std::optional<SqlStatement> SqlStatement::compile(const QString &viewName, const
         } else if (c == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
             end = sql.indexOf(QLatin1String("*/"), i + 2);
             if (end < 0)
-                return fail(QStringLiteral("unterminated comment starting at offset %1").arg(i));
+                return fail(QStringLiteral("comentário sem fim a partir da posição %1").arg(i));
             i = end + 2;
             st.m_sql.append(QLatin1Char(' '));
             continue;
         } else if (c == QLatin1Char('?')) {
-            return fail(QStringLiteral("'?' at offset %1: arguments are written as :name").arg(i));
+            return fail(
+                QStringLiteral("'?' na posição %1: os argumentos são escritos como :nome").arg(i));
         } else if (c == QLatin1Char(':') && i + 1 < n && sql[i + 1] == QLatin1Char(':')) {
             end = i + 2;
         } else if (c == QLatin1Char(':') && i + 1 < n && isNameStart(sql[i + 1])) {
@@ -113,7 +109,7 @@ std::optional<SqlStatement> SqlStatement::compile(const QString &viewName, const
                 }
             }
             if (index < 0)
-                return fail(QStringLiteral("':%1' at offset %2 is not a declared argument")
+                return fail(QStringLiteral("':%1' na posição %2 não é um argumento declarado")
                                 .arg(name)
                                 .arg(i));
             st.m_occurrences.append(static_cast<int>(index));
@@ -127,8 +123,7 @@ std::optional<SqlStatement> SqlStatement::compile(const QString &viewName, const
     return st;
 }
 
-std::optional<QList<Value>> SqlStatement::bindings(const QList<Value> &values,
-                                                   QString *error) const {
+Result<QList<Value>> SqlStatement::bindings(const QList<Value> &values) const {
     QList<Value> out;
     out.reserve(m_occurrences.size());
     for (const int index : m_occurrences) {
@@ -136,12 +131,13 @@ std::optional<QList<Value>> SqlStatement::bindings(const QList<Value> &values,
         const Value given = index < values.size() ? values[index] : Value();
         std::optional<Value> typed = argumentValue(given, arg.type);
         if (!typed) {
-            *error = QStringLiteral("argument %1 expects %2, got '%3'")
-                         .arg(arg.name,
-                              arg.type == ArgumentType::Number ? QLatin1String("a number")
-                                                               : QLatin1String("a date-time"),
-                              given.toText());
-            return std::nullopt;
+            return Error{
+                {},
+                QStringLiteral("o argumento %1 espera %2, recebeu '%3'")
+                    .arg(arg.name,
+                         arg.type == ArgumentType::Number ? QStringLiteral("um número")
+                                                          : QStringLiteral("uma data e hora"),
+                         given.toText())};
         }
         out.append(std::move(*typed));
     }

@@ -2,6 +2,7 @@
 
 #include "platform/db/types.h"
 #include "platform/db/value.h"
+#include "platform/result.h"
 
 #include <QList>
 #include <QString>
@@ -17,10 +18,9 @@ namespace fv {
 // are refused.
 class SqlStatement {
   public:
-    // On failure returns nullopt and sets *error to what is wrong and where (offset in the SQL).
-    static std::optional<SqlStatement> compile(const QString &viewName, const QString &sql,
-                                               const QList<ArgumentDecl> &arguments,
-                                               QString *error);
+    // On failure the error names the view and says what is wrong and where (offset in the SQL).
+    static Result<SqlStatement> compile(const QString &viewName, const QString &sql,
+                                        const QList<ArgumentDecl> &arguments);
 
     const QString &viewName() const { return m_view; }
     const QString &positionalSql() const { return m_sql; }
@@ -29,8 +29,8 @@ class SqlStatement {
     const QList<int> &occurrences() const { return m_occurrences; }
     // The value each `?` binds, in order, for the positional values of a Retrieve: each in its
     // argument's type (argumentValue), values beyond the declared arguments ignored, missing
-    // ones NULL. nullopt, with *error naming the argument, when a value cannot be of its type.
-    std::optional<QList<Value>> bindings(const QList<Value> &values, QString *error) const;
+    // ones NULL. An error naming the argument when a value cannot be of its type.
+    Result<QList<Value>> bindings(const QList<Value> &values) const;
 
     // The statement kept to the rows whose column (from 0, in select order) holds one of
     // keyCount keys, so that a lookup shows its texts without being read whole: the SELECT

@@ -28,8 +28,7 @@ QString ConnectionSettings::describe() const {
                 .arg(port)
                 .arg(user);
         case Backend::ODBC: {
-            QString ignored;
-            const auto parsed = OdbcConnectionString::parse(odbc, &ignored);
+            const auto parsed = OdbcConnectionString::parse(odbc);
             return QStringLiteral("ODBC %1 como %2")
                 .arg(parsed ? parsed->text() : QStringLiteral("(inválida)"), user);
         }
@@ -70,7 +69,7 @@ QString errorText(const QSqlError &e) {
 }
 
 QString secondsText(int seconds) {
-    return seconds == 1 ? QStringLiteral("1 second") : QStringLiteral("%1 seconds").arg(seconds);
+    return seconds == 1 ? QStringLiteral("1 segundo") : QStringLiteral("%1 segundos").arg(seconds);
 }
 
 // What a failure of the server is told as: its silence when it came once the time allowed had
@@ -78,7 +77,7 @@ QString secondsText(int seconds) {
 QString serverFailure(const QString &driverText, const QElapsedTimer &clock, int seconds) {
     if (clock.elapsed() < seconds * qint64(1000))
         return driverText;
-    return QStringLiteral("the server did not answer in %1 (%2)")
+    return QStringLiteral("o servidor não respondeu em %1 (%2)")
         .arg(secondsText(seconds), driverText);
 }
 
@@ -93,11 +92,11 @@ std::optional<ReadOnlyProbe> readOnlyProbe(QSqlDriver::DbmsType dbms) {
     switch (dbms) {
         case QSqlDriver::SQLite:
             return ReadOnlyProbe{QStringLiteral("PRAGMA query_only"), QStringLiteral("1"),
-                                 QStringLiteral("the SQLite session is not query-only")};
+                                 QStringLiteral("a sessão SQLite não é somente leitura")};
         case QSqlDriver::PostgreSQL:
             return ReadOnlyProbe{QStringLiteral("SHOW transaction_read_only"), QStringLiteral("on"),
-                                 QStringLiteral("the server would let the session write "
-                                                "(transaction_read_only is off)")};
+                                 QStringLiteral("o servidor deixaria a sessão gravar "
+                                                "(transaction_read_only está desligado)")};
         case QSqlDriver::MSSqlServer:
             // Views and functions cannot change data on SQL Server; the login must not be able
             // to either, unless the database itself is read-only (a readable replica reached
@@ -113,12 +112,16 @@ std::optional<ReadOnlyProbe> readOnlyProbe(QSqlDriver::DbmsType dbms) {
                     "OR HAS_PERMS_BY_NAME(DB_NAME(), 'DATABASE', 'DELETE') = 1 THEN 'off' "
                     "ELSE 'on' END"),
                 QStringLiteral("on"),
-                QStringLiteral("the login may write to the database: use a login that is only "
-                               "a member of db_datareader, or ApplicationIntent=ReadOnly to a "
-                               "read-only replica")};
+                QStringLiteral("o login pode gravar no banco de dados: use um login que seja "
+                               "membro apenas de db_datareader, ou ApplicationIntent=ReadOnly "
+                               "para uma réplica somente leitura")};
         default:
             return std::nullopt;
     }
+}
+
+QString notConnected() {
+    return QStringLiteral("não há conexão com um banco de dados");
 }
 
 QString wallClockText(const QDateTime &dt) {
@@ -162,25 +165,27 @@ struct Transaction::Impl {
 
     QSqlDatabase database() const { return QSqlDatabase::database(name, false); }
     bool isServer() const { return settings.backend != ConnectionSettings::Backend::SQLite; }
-    bool openSqlite(QSqlDatabase &db, DbError *error);
-    bool openPostgres(QSqlDatabase &db, const QString &password, DbError *error);
-    bool openOdbc(QSqlDatabase &db, const QString &password, DbError *error);
-    bool checkReadOnly(const QSqlDatabase &db, DbError *error) const;
+    Result<void> openSqlite(QSqlDatabase &db);
+    Result<void> openPostgres(QSqlDatabase &db, const QString &password);
+    Result<void> openOdbc(QSqlDatabase &db, const QString &password);
+    Result<void> checkReadOnly(const QSqlDatabase &db) const;
     // prepare and exec with the statement timeout (exec runs sql when given, else the prepared
     // statement); run does both for a statement without arguments. The error says what failed.
-    bool prepare(QSqlQuery &query, const QString &sql, DbError *error) const;
-    bool exec(QSqlQuery &query, DbError *error, const QString &sql = QString()) const;
-    bool run(QSqlQuery &query, const QString &sql, DbError *error) const;
+    Result<void> prepare(QSqlQuery &query, const QString &sql) const;
+    Result<void> exec(QSqlQuery &query, const QString &sql = QString()) const;
+    Result<void> run(QSqlQuery &query, const QString &sql) const;
     void removeDriverLogs();
-    bool bind(QSqlQuery &query, const SqlStatement &statement, const QList<Value> &values,
-              DbError *error) const;
+    Result<void> bind(QSqlQuery &query, const SqlStatement &statement,
+                      const QList<Value> &values) const;
+    Result<void> select(const SqlStatement &statement, const QList<Value> &values,
+                        const QList<ColumnType> &columnTypes, RowSink &sink) const;
 };
 
-bool Transaction::Impl::openSqlite(QSqlDatabase &db, DbError *error) {
+Result<void> Transaction::Impl::openSqlite(QSqlDatabase &db) {
     const QFileInfo info(settings.file);
     if (!info.isFile()) {
-        error->message = QStringLiteral("the database file %1 does not exist").arg(settings.file);
-        return false;
+        return Error{
+            {}, QStringLiteral("o arquivo de banco de dados %1 não existe").arg(settings.file)};
     }
     // A read-only main database makes every attachment read-only too, and a read-only open
     // of a missing file fails instead of creating it.
@@ -188,22 +193,21 @@ bool Transaction::Impl::openSqlite(QSqlDatabase &db, DbError *error) {
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1")
                              .arg(settings.queryTimeout * 1000));
     if (!db.open()) {
-        error->message = errorText(db.lastError());
-        return false;
+        return Error{{}, errorText(db.lastError())};
     }
     QSqlQuery q(db);
     q.prepare(QStringLiteral("ATTACH DATABASE ? AS dbo"));
     q.addBindValue(info.absoluteFilePath());
     if (!q.exec() || !q.exec(QStringLiteral("SELECT count(*) FROM dbo.sqlite_master")) ||
         !q.exec(QStringLiteral("PRAGMA query_only = ON"))) {
-        error->message =
-            QStringLiteral("cannot read %1: %2").arg(settings.file, errorText(q.lastError()));
-        return false;
+        return Error{{},
+                     QStringLiteral("não foi possível ler %1: %2")
+                         .arg(settings.file, errorText(q.lastError()))};
     }
-    return true;
+    return {};
 }
 
-bool Transaction::Impl::openPostgres(QSqlDatabase &db, const QString &password, DbError *error) {
+Result<void> Transaction::Impl::openPostgres(QSqlDatabase &db, const QString &password) {
     db.setHostName(settings.host);
     db.setPort(settings.port);
     db.setDatabaseName(settings.database);
@@ -217,25 +221,19 @@ bool Transaction::Impl::openPostgres(QSqlDatabase &db, const QString &password, 
     QElapsedTimer clock;
     clock.start();
     if (!db.open(settings.user, password)) {
-        error->message = serverFailure(errorText(db.lastError()), clock, settings.connectTimeout);
-        return false;
+        return Error{{}, serverFailure(errorText(db.lastError()), clock, settings.connectTimeout)};
     }
-    return true;
+    return {};
 }
 
-bool Transaction::Impl::openOdbc(QSqlDatabase &db, const QString &password, DbError *error) {
-    QString problem;
-    const auto conn = OdbcConnectionString::parse(settings.odbc, &problem);
-    if (!conn) {
-        error->message = problem;
-        return false;
-    }
-    const std::optional<OdbcOpenArguments> arguments =
-        conn->openArguments(odbcDriverFamily(conn->driver()), settings.user, password, &problem);
-    if (!arguments) {
-        error->message = problem;
-        return false;
-    }
+Result<void> Transaction::Impl::openOdbc(QSqlDatabase &db, const QString &password) {
+    const Result<OdbcConnectionString> conn = OdbcConnectionString::parse(settings.odbc);
+    if (!conn)
+        return conn.error();
+    const Result<OdbcOpenArguments> arguments =
+        conn->openArguments(odbcDriverFamily(conn->driver()), settings.user, password);
+    if (!arguments)
+        return arguments.error();
     db.setConnectOptions(
         QStringLiteral("SQL_ATTR_ACCESS_MODE=SQL_MODE_READ_ONLY;SQL_ATTR_LOGIN_TIMEOUT=%1")
             .arg(settings.connectTimeout));
@@ -246,63 +244,60 @@ bool Transaction::Impl::openOdbc(QSqlDatabase &db, const QString &password, DbEr
     QElapsedTimer clock;
     clock.start();
     if (!db.open(arguments->user, arguments->password)) {
-        error->message = serverFailure(errorText(db.lastError()), clock, settings.connectTimeout);
-        return false;
+        return Error{{}, serverFailure(errorText(db.lastError()), clock, settings.connectTimeout)};
     }
-    return true;
+    return {};
 }
 
-bool Transaction::Impl::checkReadOnly(const QSqlDatabase &db, DbError *error) const {
+Result<void> Transaction::Impl::checkReadOnly(const QSqlDatabase &db) const {
     const std::optional<ReadOnlyProbe> probe = readOnlyProbe(db.driver()->dbmsType());
     if (!probe) {
-        error->message = QStringLiteral(
-            "this kind of database server cannot be checked to keep "
-            "the session read-only");
-        return false;
+        return Error{{},
+                     QStringLiteral("não é possível verificar se este tipo de servidor de banco "
+                                    "de dados mantém a sessão somente leitura")};
     }
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!run(query, probe->sql, error)) {
-        error->message =
-            QStringLiteral("cannot check that the session is read-only: %1").arg(error->message);
-        return false;
-    }
+    if (const Result<void> ran = run(query, probe->sql); !ran)
+        return Error{{},
+                     QStringLiteral("não foi possível verificar que a sessão é somente "
+                                    "leitura: %1")
+                         .arg(ran.error().what)};
     if (!query.next() || query.value(0).toString() != probe->readOnly) {
-        error->message = probe->refusal;
-        return false;
+        return Error{{}, probe->refusal};
     }
-    return true;
+    return {};
 }
 
-bool Transaction::Impl::prepare(QSqlQuery &query, const QString &sql, DbError *error) const {
+Result<void> Transaction::Impl::prepare(QSqlQuery &query, const QString &sql) const {
     if (!query.prepare(sql)) {
-        error->message = errorText(query.lastError());
-        return false;
+        return Error{{}, errorText(query.lastError())};
     }
     if (settings.backend == ConnectionSettings::Backend::ODBC &&
         !setOdbcQueryTimeout(query.result()->handle(), settings.queryTimeout)) {
-        error->message = QStringLiteral("the ODBC driver does not take a statement timeout");
-        return false;
+        return Error{{}, QStringLiteral("o driver ODBC não aceita tempo limite por comando")};
     }
-    return true;
+    return {};
 }
 
-bool Transaction::Impl::exec(QSqlQuery &query, DbError *error, const QString &sql) const {
+Result<void> Transaction::Impl::exec(QSqlQuery &query, const QString &sql) const {
     QElapsedTimer clock;
     clock.start();
     if (sql.isEmpty() ? query.exec() : query.exec(sql))
-        return true;
+        return {};
     const QString text = errorText(query.lastError());
-    error->message = isServer() ? serverFailure(text, clock, settings.queryTimeout) : text;
-    return false;
+    return Error{{}, isServer() ? serverFailure(text, clock, settings.queryTimeout) : text};
 }
 
-bool Transaction::Impl::run(QSqlQuery &query, const QString &sql, DbError *error) const {
+Result<void> Transaction::Impl::run(QSqlQuery &query, const QString &sql) const {
     // ODBC takes its timeout per statement, on a prepared one; the others have theirs for the
     // session and run the text as it stands.
-    if (settings.backend == ConnectionSettings::Backend::ODBC)
-        return prepare(query, sql, error) && exec(query, error);
-    return exec(query, error, sql);
+    if (settings.backend == ConnectionSettings::Backend::ODBC) {
+        if (Result<void> prepared = prepare(query, sql); !prepared)
+            return prepared;
+        return exec(query);
+    }
+    return exec(query, sql);
 }
 
 void Transaction::Impl::removeDriverLogs() {
@@ -311,11 +306,11 @@ void Transaction::Impl::removeDriverLogs() {
     odbcLogs.reset();
 }
 
-bool Transaction::Impl::bind(QSqlQuery &query, const SqlStatement &statement,
-                             const QList<Value> &values, DbError *error) const {
-    const std::optional<QList<Value>> bindings = statement.bindings(values, &error->message);
+Result<void> Transaction::Impl::bind(QSqlQuery &query, const SqlStatement &statement,
+                                     const QList<Value> &values) const {
+    const Result<QList<Value>> bindings = statement.bindings(values);
     if (!bindings)
-        return false;
+        return bindings.error();
     const bool odbc = settings.backend == ConnectionSettings::Backend::ODBC;
     for (qsizetype i = 0; i < bindings->size(); ++i) {
         const ArgumentDecl &arg = statement.arguments()[statement.occurrences()[i]];
@@ -340,7 +335,32 @@ bool Transaction::Impl::bind(QSqlQuery &query, const SqlStatement &statement,
                 break;
         }
     }
-    return true;
+    return {};
+}
+
+Result<void> Transaction::Impl::select(const SqlStatement &statement, const QList<Value> &values,
+                                       const QList<ColumnType> &columnTypes, RowSink &sink) const {
+    if (name.isEmpty() || !database().isOpen())
+        return Error{{}, notConnected()};
+    if (sqlite3 *connection = sqliteConnection(database())) {
+        const Result<QList<Value>> bindings = statement.bindings(values);
+        if (!bindings)
+            return bindings.error();
+        return stepSqlite(connection, statement.positionalSql(), *bindings, columnTypes, sink);
+    }
+    QSqlQuery query(database());
+    query.setForwardOnly(true);
+    if (Result<void> prepared = prepare(query, statement.positionalSql()); !prepared)
+        return prepared;
+    if (Result<void> bound = bind(query, statement, values); !bound)
+        return bound;
+    if (Result<void> executed = exec(query); !executed)
+        return executed;
+    if (Result<void> read = readRows(query, columnTypes, sink); !read)
+        return read;
+    if (query.lastError().isValid())
+        return Error{{}, errorText(query.lastError())};
+    return {};
 }
 
 Transaction::Transaction() : d(std::make_unique<Impl>()) {}
@@ -349,58 +369,52 @@ Transaction::~Transaction() {
     disconnect();
 }
 
-bool Transaction::connect(const ConnectionSettings &settings, const QString &password,
-                          DbError *error) {
+Result<void> Transaction::connect(const ConnectionSettings &settings, const QString &password) {
     disconnect();
-    DbError local;
-    DbError &err = error ? *error : local;
-    err = DbError();
-
-    for (const auto &[timeout, what] : {std::pair{settings.connectTimeout, "connect"},
-                                        std::pair{settings.queryTimeout, "query"}}) {
-        if (timeout < 1 || timeout > ConnectionSettings::kMaxTimeout) {
-            err.message = QStringLiteral("the %1 timeout must be from 1 to %2 seconds, not %3")
-                              .arg(QLatin1String(what))
-                              .arg(ConnectionSettings::kMaxTimeout)
-                              .arg(timeout);
-            return false;
-        }
+    for (const auto &[timeout, what] : {std::pair{settings.connectTimeout, "conexão"},
+                                        std::pair{settings.queryTimeout, "consulta"}}) {
+        if (timeout < 1 || timeout > ConnectionSettings::kMaxTimeout)
+            return Error{{},
+                         QStringLiteral("o tempo limite de %1 deve ser de 1 a %2 segundos, "
+                                        "não %3")
+                             .arg(QString::fromUtf8(what))
+                             .arg(ConnectionSettings::kMaxTimeout)
+                             .arg(timeout)};
     }
     const char *driver = driverName(settings.backend);
-    if (!QSqlDatabase::isDriverAvailable(QLatin1String(driver))) {
-        err.message =
-            QStringLiteral("the Qt SQL driver %1 is not installed").arg(QLatin1String(driver));
-        return false;
-    }
+    if (!QSqlDatabase::isDriverAvailable(QLatin1String(driver)))
+        return Error{
+            {}, QStringLiteral("o driver Qt SQL %1 não está instalado").arg(QLatin1String(driver))};
     d->settings = settings;
     const QString name = QStringLiteral("fv-sqlca-") + QUuid::createUuid().toString(QUuid::Id128);
-    bool ok = false;
+    Result<void> opened;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QLatin1String(driver), name);
         switch (settings.backend) {
             case ConnectionSettings::Backend::SQLite:
-                ok = d->openSqlite(db, &err);
+                opened = d->openSqlite(db);
                 break;
             case ConnectionSettings::Backend::PostgreSQL:
-                ok = d->openPostgres(db, password, &err);
+                opened = d->openPostgres(db, password);
                 break;
             case ConnectionSettings::Backend::ODBC:
-                ok = d->openOdbc(db, password, &err);
+                opened = d->openOdbc(db, password);
                 break;
         }
-        ok = ok && d->checkReadOnly(db, &err);
-        if (!ok)
+        if (opened)
+            opened = d->checkReadOnly(db);
+        if (!opened)
             db.close();
     }
-    if (!ok) {
+    if (!opened) {
         QSqlDatabase::removeDatabase(name);
         d->removeDriverLogs();
-        err.message =
-            QStringLiteral("cannot connect to %1: %2").arg(settings.describe(), err.message);
-        return false;
+        return Error{{},
+                     QStringLiteral("não foi possível conectar a %1: %2")
+                         .arg(settings.describe(), opened.error().what)};
     }
     d->name = name;
-    return true;
+    return {};
 }
 
 void Transaction::disconnect() {
@@ -420,57 +434,27 @@ const ConnectionSettings &Transaction::settings() const {
     return d->settings;
 }
 
-bool Transaction::select(const SqlStatement &statement, const QList<Value> &values,
-                         const QList<ColumnType> &columnTypes, RowSink &sink, DbError *error) {
-    DbError local;
-    DbError &err = error ? *error : local;
-    err = DbError{statement.viewName(), QString()};
-    if (!isConnected()) {
-        err.message = QStringLiteral("not connected to a database");
-        return false;
-    }
-    if (sqlite3 *connection = sqliteConnection(d->database())) {
-        const std::optional<QList<Value>> bindings = statement.bindings(values, &err.message);
-        if (!bindings || !stepSqlite(connection, statement.positionalSql(), *bindings, columnTypes,
-                                     sink, &err.message))
-            return false;
-        err = DbError();
-        return true;
-    }
-
-    QSqlQuery query(d->database());
-    query.setForwardOnly(true);
-    if (!d->prepare(query, statement.positionalSql(), &err) ||
-        !d->bind(query, statement, values, &err) || !d->exec(query, &err) ||
-        !readRows(query, columnTypes, sink, &err.message))
-        return false;
-    if (query.lastError().isValid()) {
-        err.message = errorText(query.lastError());
-        return false;
-    }
-    err = DbError();
-    return true;
+Result<void> Transaction::select(const SqlStatement &statement, const QList<Value> &values,
+                                 const QList<ColumnType> &columnTypes, RowSink &sink) {
+    const Result<void> selected = d->select(statement, values, columnTypes, sink);
+    if (!selected)
+        return Error{statement.viewName(), selected.error().what};
+    return {};
 }
 
-std::optional<ResultSet> Transaction::select(const SqlStatement &statement,
-                                             const QList<Value> &values,
-                                             const QList<ColumnType> &columnTypes, DbError *error) {
+Result<ResultSet> Transaction::select(const SqlStatement &statement, const QList<Value> &values,
+                                      const QList<ColumnType> &columnTypes) {
     ResultCollector collector;
-    if (!select(statement, values, columnTypes, collector, error))
-        return std::nullopt;
+    if (Result<void> selected = select(statement, values, columnTypes, collector); !selected)
+        return selected.error();
     return collector.take();
 }
 
-bool Transaction::execRaw(const QString &sql, DbError *error) {
-    DbError local;
-    DbError &err = error ? *error : local;
-    err = DbError();
-    if (!isConnected()) {
-        err.message = QStringLiteral("not connected to a database");
-        return false;
-    }
+Result<void> Transaction::execRaw(const QString &sql) {
+    if (!isConnected())
+        return Error{{}, notConnected()};
     QSqlQuery query(d->database());
-    return d->run(query, sql, &err);
+    return d->run(query, sql);
 }
 
 }  // namespace fv

@@ -61,7 +61,7 @@ class Transaction {
 
     // Opens the connection read-only, within settings.connectTimeout. The password is used for
     // this call only.
-    bool connect(const ConnectionSettings &settings, const QString &password, DbError *error);
+    Result<void> connect(const ConnectionSettings &settings, const QString &password);
     void disconnect();
     bool isConnected() const;
     const ConnectionSettings &settings() const;
@@ -69,16 +69,17 @@ class Transaction {
     // Runs a SELECT. values are the positional values of a Retrieve, in argument declaration
     // order: values beyond the declared arguments are ignored, missing ones bind as NULL. Each
     // result column is converted to the given type (char columns kept as stored).
-    std::optional<ResultSet> select(const SqlStatement &statement, const QList<Value> &values,
-                                    const QList<ColumnType> &columnTypes, DbError *error);
+    // A failure names the view.
+    Result<ResultSet> select(const SqlStatement &statement, const QList<Value> &values,
+                             const QList<ColumnType> &columnTypes);
     // The same, each row handed to sink as the statement steps, none held on the way (on
     // SQLite through SQLite's own interface on the connection). On failure the rows already
     // handed stay with the sink.
-    bool select(const SqlStatement &statement, const QList<Value> &values,
-                const QList<ColumnType> &columnTypes, RowSink &sink, DbError *error);
+    Result<void> select(const SqlStatement &statement, const QList<Value> &values,
+                        const QList<ColumnType> &columnTypes, RowSink &sink);
 
     // Runs any statement as it stands; for tests that check that writes are refused.
-    bool execRaw(const QString &sql, DbError *error);
+    Result<void> execRaw(const QString &sql);
 
   private:
     struct Impl;

@@ -28,13 +28,4 @@ struct ArgumentDecl {
     ArgumentType type = ArgumentType::String;
 };
 
-// A database failure: the database's own message, and the view whose statement failed.
-struct DbError {
-    QString view;
-    QString message;
-    QString toString() const {
-        return view.isEmpty() ? message : view + QStringLiteral(": ") + message;
-    }
-};
-
 }  // namespace fv

@@ -8,12 +8,12 @@ namespace fv {
 
 Result<void> connectSqlca(Transaction &sqlca, const ConnectionSettings &settings,
                           const QString &password) {
-    DbError error;
-    if (sqlca.connect(settings, password, &error))
+    const Result<void> connected = sqlca.connect(settings, password);
+    if (connected)
         return {};
     return Error{{},
                  QStringLiteral("Não foi possível conectar ao banco de dados (%1).\n%2")
-                     .arg(settings.describe(), error.toString())};
+                     .arg(settings.describe(), connected.error().toString())};
 }
 
 Result<void> lostDatabase(Transaction &sqlca, const SheetManager &sheets) {
@@ -22,12 +22,15 @@ Result<void> lostDatabase(Transaction &sqlca, const SheetManager &sheets) {
         for (const std::shared_ptr<u_dwi> &control : sheet->Control())
             failed = failed || !control->model().lastError().isEmpty();
     }
-    DbError error;
-    if (!failed || (sqlca.isConnected() && sqlca.execRaw(QStringLiteral("SELECT 1"), &error)))
+    if (!failed)
         return {};
-    const QString what = sqlca.isConnected()
-                             ? error.toString()
-                             : QStringLiteral("Não há conexão com o banco de dados.");
+    QString what = QStringLiteral("Não há conexão com o banco de dados.");
+    if (sqlca.isConnected()) {
+        const Result<void> answered = sqlca.execRaw(QStringLiteral("SELECT 1"));
+        if (answered)
+            return {};
+        what = answered.error().toString();
+    }
     return Error{{}, QStringLiteral("O banco de dados não responde.\n%1").arg(what)};
 }
 

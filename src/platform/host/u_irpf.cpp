@@ -19,12 +19,11 @@ const QString kSql = QStringLiteral(
     "dbo.VW_SERVD.NUM_MATR_SERVIDOR WHERE dbo.VW_SERVD.NUM_MATR_SERVIDOR = :as_num_matr");
 
 SqlStatement compileStatement() {
-    QString error;
-    std::optional<SqlStatement> statement = SqlStatement::compile(
-        QStringLiteral("u_irpf"), kSql,
-        {ArgumentDecl{QStringLiteral("as_num_matr"), ArgumentType::String}}, &error);
+    Result<SqlStatement> statement =
+        SqlStatement::compile(QStringLiteral("u_irpf"), kSql,
+                              {ArgumentDecl{QStringLiteral("as_num_matr"), ArgumentType::String}});
     if (!statement)
-        throw std::logic_error("u_irpf: " + error.toStdString());
+        throw std::logic_error(statement.error().toString().toStdString());
     return *statement;
 }
 
@@ -61,12 +60,11 @@ QString u_irpf::uf_verifica_cargo_e_irpf_n(const QString &as_num_matr) {
     const Value registration = as_num_matr.isNull() ? Value() : Value::string(as_num_matr);
     const ColumnType number{ColumnType::Kind::Long, 0};
     const ColumnType flag{ColumnType::Kind::Char, 1};
-    DbError error;
-    const std::optional<ResultSet> result =
-        m_context.sqlca().select(m_statement, {registration}, {number, number, flag}, &error);
+    const Result<ResultSet> result =
+        m_context.sqlca().select(m_statement, {registration}, {number, number, flag});
     if (!result) {
         m_context.services().dbError(QStringLiteral("u_irpf.uf_verifica_cargo_e_irpf_n"),
-                                     error.toString());
+                                     result.error().toString());
         return {};
     }
     if (result->rows.empty())

@@ -43,10 +43,9 @@ class ViewCompiler {
     }
 
     void compileStatement() {
-        QString error;
-        auto statement = SqlStatement::compile(m_def.name, m_def.sql, m_def.arguments, &error);
+        auto statement = SqlStatement::compile(m_def.name, m_def.sql, m_def.arguments);
         if (!statement)
-            throw DefinitionError{QStringLiteral("sql"), error};
+            throw DefinitionError{QStringLiteral("sql"), statement.error().toString()};
         m_view.statement = std::move(*statement);
         m_view.databaseOrder =
             m_view.statement.orderColumns(static_cast<int>(m_def.columns.size()));

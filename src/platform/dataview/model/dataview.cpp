@@ -95,11 +95,10 @@ bool DataView::startRetrieval(const QList<Value> &values) {
 bool DataView::selectInto(const SqlStatement &statement, const QList<Value> &values) {
     {
         RowAppender appender(m_rows);
-        DbError dbError;
-        if (!m_transaction->select(statement, values, m_view->columnTypes, appender, &dbError)) {
-            if (dbError.view.isEmpty())
-                dbError.view = m_view->name();
-            m_lastError = dbError.toString();
+        const Result<void> selected =
+            m_transaction->select(statement, values, m_view->columnTypes, appender);
+        if (!selected) {
+            m_lastError = selected.error().toString();
         } else if (!appender.error().isEmpty()) {
             m_lastError = QStringLiteral("%1: %2").arg(m_view->name(), appender.error());
         }

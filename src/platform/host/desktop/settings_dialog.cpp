@@ -91,9 +91,10 @@ Result<void> checkConnection(const ConnectionSettings &c) {
                 return Error{{}, QStringLiteral("Informe o nome do banco de dados.")};
             break;
         case ConnectionSettings::Backend::ODBC: {
-            QString problem;
-            if (!OdbcConnectionString::parse(c.odbc, &problem))
-                return Error{{}, QStringLiteral("Texto de conexão ODBC inválido: %1").arg(problem)};
+            if (const auto parsed = OdbcConnectionString::parse(c.odbc); !parsed)
+                return Error{{},
+                             QStringLiteral("Texto de conexão ODBC inválido: %1")
+                                 .arg(parsed.error().toString())};
             break;
         }
     }
