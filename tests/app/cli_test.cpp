@@ -630,6 +630,7 @@ struct DiskOutput {
     QStringList arguments;              // DB stands for the demo database, DISK/ for the tmpfs
     QStringList messages;               // on stderr, each; DISK/ stands for the tmpfs
     const char *failedEntry = nullptr;  // the type of the record's entry of the failed output
+    qint64 room = 0;                    // bytes left free on the filled disk
 };
 
 void PrintTo(const DiskOutput &output, std::ostream *os) {
@@ -658,7 +659,11 @@ class CliDiskTest : public CliTest, public ::testing::WithParamInterface<DiskOut
         while (filler.write(block) == block.size() && filler.flush()) {
         }
         filler.close();
-        ASSERT_EQ(QStorageInfo(disk()).bytesAvailable(), 0);
+        if (GetParam().room > 0) {
+            const qint64 filled = QFileInfo(disk(kFiller)).size();
+            ASSERT_TRUE(QFile::resize(disk(kFiller), filled - GetParam().room));
+        }
+        ASSERT_EQ(QStorageInfo(disk()).bytesAvailable(), GetParam().room);
     }
 
     void TearDown() override {
@@ -718,6 +723,17 @@ INSTANTIATE_TEST_SUITE_P(
                     QStringLiteral("d_con_inativos")},
                    {QStringLiteral("query: Exportação: falha ao gravar \"DISK/lista.csv\": No "
                                    "space left on device")}},
+        // Room for part of the file: the write that fails after others took their bytes says
+        // the system's reason too.
+        DiskOutput{"QueryFileOnANearlyFullDisk",
+                   false,
+                   {QStringLiteral("query"), QStringLiteral("--sqlite"), QStringLiteral("DB"),
+                    QStringLiteral("--output"), QStringLiteral("DISK/lista.csv"),
+                    QStringLiteral("d_con_inativos")},
+                   {QStringLiteral("query: Exportação: falha ao gravar \"DISK/lista.csv\": No "
+                                   "space left on device")},
+                   nullptr,
+                   16 * 1024},
         DiskOutput{
             "PrintOnAFullDisk",
             false,
