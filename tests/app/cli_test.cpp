@@ -268,23 +268,22 @@ TEST_P(CliFailureTest, ExitsNonZeroWithAMessage) {
 INSTANTIATE_TEST_SUITE_P(
     BadOptions, CliFailureTest,
     ::testing::Values(
-        BadRun{
-            "NoScreen", {QStringLiteral("--sqlite"), QStringLiteral("DB")}, 2, "give one screen"},
+        BadRun{"NoScreen", {QStringLiteral("--sqlite"), QStringLiteral("DB")}, 2, "dê uma tela"},
         BadRun{"MissingScreen",
                {QStringLiteral("w_con_nenhuma"), QStringLiteral("--sqlite"), QStringLiteral("DB")},
                2,
-               "no screen named w_con_nenhuma"},
-        BadRun{"NoConnection", {QStringLiteral("w_con_inativos")}, 2, "no connection"},
+               "não há tela chamada w_con_nenhuma"},
+        BadRun{"NoConnection", {QStringLiteral("w_con_inativos")}, 2, "sem conexão"},
         BadRun{"TwoConnections",
                {QStringLiteral("w_con_inativos"), QStringLiteral("--sqlite"), QStringLiteral("DB"),
                 QStringLiteral("--pg"), QStringLiteral("localhost/x")},
                2,
-               "exactly one of"},
+               "exatamente uma de"},
         BadRun{"BadTimeout",
                {QStringLiteral("w_con_inativos"), QStringLiteral("--sqlite"), QStringLiteral("DB"),
                 QStringLiteral("--query-timeout"), QStringLiteral("0")},
                2,
-               "--query-timeout expects a whole number of seconds from 1 to 3600, not '0'"},
+               "--query-timeout: espera um número inteiro de segundos de 1 a 3600, não '0'"},
         BadRun{"FailedConnection",
                {QStringLiteral("w_con_inativos"), QStringLiteral("--sqlite"),
                 QStringLiteral("/nonexistent/ferrovane.sqlite")},
@@ -294,12 +293,12 @@ INSTANTIATE_TEST_SUITE_P(
                {QStringLiteral("w_con_inativos"), QStringLiteral("--sqlite"), QStringLiteral("DB"),
                 QStringLiteral("--do"), QStringLiteral("sort")},
                2,
-               "unknown command 'sort'"},
+               "sort: comando desconhecido"},
         BadRun{"RowPastTheList",
                {QStringLiteral("w_con_inativos"), QStringLiteral("--sqlite"), QStringLiteral("DB"),
                 QStringLiteral("--do"), QStringLiteral("row=100000")},
                2,
-               "row=100000: dw_1 has",
+               "row=100000: dw_1 tem",
                true},
         BadRun{"BadAnswer",
                {QStringLiteral("w_con_inativos"), QStringLiteral("--sqlite"), QStringLiteral("DB"),
@@ -310,12 +309,12 @@ INSTANTIATE_TEST_SUITE_P(
                {QStringLiteral("w_con_inativos"), QStringLiteral("--sqlite"), QStringLiteral("DB"),
                 QStringLiteral("--script"), QStringLiteral("/nonexistent/script.json")},
                2,
-               "cannot read the script"},
+               "não foi possível ler o roteiro"},
         BadRun{"ExportToAnotherFormat",
                {QStringLiteral("w_con_inativos"), QStringLiteral("--sqlite"), QStringLiteral("DB"),
                 QStringLiteral("--do"), QStringLiteral("export=lista.pdf")},
                2,
-               "export: give the file, as export=FILE ending in .csv or .xlsx"},
+               "export: dê o arquivo, como export=ARQUIVO terminado em .csv ou .xlsx"},
         BadRun{"ExportToAMissingFolder",
                {QStringLiteral("w_con_inativos"), QStringLiteral("--sqlite"), QStringLiteral("DB"),
                 QStringLiteral("--do"), QStringLiteral("export=/nonexistent/lista.csv")},
@@ -328,7 +327,7 @@ INSTANTIATE_TEST_SUITE_P(
                 QStringLiteral("DB"), QStringLiteral("--dialog"),
                 QStringLiteral("w_sel_esp_con_responsab=none")},
                1,
-               "run: runtime error in w_con_responsabilidades.ue_janela_selecao: Referência a "
+               "run: erro de execução em w_con_responsabilidades.ue_janela_selecao: Referência a "
                "objeto nulo: Message.PowerObjectParm\n",
                true}),
     [](const ::testing::TestParamInfo<BadRun> &p) { return std::string(p.param.name); });
@@ -337,10 +336,10 @@ TEST_F(CliTest, TheProgramsHelpDocumentsEveryCommandsOptionsWithExamples) {
     const CliRun run = cli({QStringLiteral("--help")});
     EXPECT_EQ(run.status, 0);
     for (const char *text :
-         {"demo-db path", "--scale", "--force", "ferrovane-cli demo-db demo.sqlite", "query view",
-          "ferrovane-cli query --sqlite", "run screen", "--do", "--record",
+         {"demo-db caminho", "--scale", "--force", "ferrovane-cli demo-db demo.sqlite",
+          "query visão", "ferrovane-cli query --sqlite", "run tela", "--do", "--record",
           "ferrovane-cli run w_con_inativos"})
-        EXPECT_TRUE(run.out.contains(QLatin1String(text))) << text;
+        EXPECT_TRUE(run.out.contains(QString::fromUtf8(text))) << text;
 }
 
 TEST_F(CliTest, HelpDocumentsEveryOption) {
@@ -364,9 +363,9 @@ TEST_F(CliTest, HelpDocumentsEveryOption) {
                                "--record",
                                "--connect-timeout",
                                "--query-timeout",
-                               "Examples:",
+                               "Exemplos:",
                                "ferrovane-cli run w_con_inativos",
-                               "export=FILE"})
+                               "export=ARQUIVO"})
         EXPECT_TRUE(run.out.contains(QLatin1String(option))) << option;
 }
 
@@ -456,7 +455,7 @@ TEST_F(CliTest, QueryWritesTheListInTheFormatAskedOrOfTheFilesExtension) {
     ASSERT_FALSE(records.isEmpty());
     EXPECT_EQ(records.first(), kInactiveHeadings);
     EXPECT_TRUE(asCsv.err.contains(
-        QStringLiteral("%1 rows written to %2").arg(records.size() - 1).arg(csv)))
+        QStringLiteral("%1 linhas gravadas em %2").arg(records.size() - 1).arg(csv)))
         << asCsv.err.toStdString();
 
     // Without --output the rows stay tab-separated on the standard output, stored values
@@ -543,16 +542,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadQuery{"FormatWithoutOutput",
                                {QStringLiteral("--format"), QStringLiteral("xlsx")},
                                2,
-                               "--format needs --output FILE"},
+                               "--format: precisa de --output ARQUIVO"},
                       BadQuery{"UnknownExtension",
                                {QStringLiteral("--output"), QStringLiteral("OUT/lista.txt")},
                                2,
-                               "give --format csv or xlsx"},
+                               "dê --format csv ou xlsx"},
                       BadQuery{"UnknownFormat",
                                {QStringLiteral("--format"), QStringLiteral("pdf"),
                                 QStringLiteral("--output"), QStringLiteral("OUT/lista.pdf")},
                                2,
-                               "--format pdf: give csv or xlsx"},
+                               "--format pdf: dê csv ou xlsx"},
                       BadQuery{"MissingFolder",
                                {QStringLiteral("--output"), QStringLiteral("OUT/falta/lista.csv")},
                                1,
@@ -611,13 +610,13 @@ INSTANTIATE_TEST_SUITE_P(
         FullStandardOutput{"QueryRows",
                            {QStringLiteral("query"), QStringLiteral("--sqlite"),
                             QStringLiteral("DB"), QStringLiteral("d_con_inativos")},
-                           "query: cannot write the rows to the standard output: disco cheio"},
+                           "query: não foi possível gravar as linhas na saída padrão: disco cheio"},
         // A servant not on file: a record of a few lines, short of any buffer.
         FullStandardOutput{
             "RunRecord",
             {QStringLiteral("run"), QStringLiteral("w_con_individual"), QStringLiteral("--sqlite"),
              QStringLiteral("DB"), QStringLiteral("--prompt"), QStringLiteral("99999999")},
-            "run: cannot write the record to the standard output: disco cheio"}),
+            "run: não foi possível gravar o registro na saída padrão: disco cheio"}),
     [](const ::testing::TestParamInfo<FullStandardOutput> &p) {
         return std::string(p.param.name);
     });
@@ -715,7 +714,8 @@ INSTANTIATE_TEST_SUITE_P(
             {QStringLiteral("run"), QStringLiteral("w_con_individual"), QStringLiteral("--sqlite"),
              QStringLiteral("DB"), QStringLiteral("--prompt"), QStringLiteral("99999999"),
              QStringLiteral("--record"), QStringLiteral("DISK/run.json")},
-            {QStringLiteral("run: cannot write the record DISK/run.json: disco cheio")}},
+            {QStringLiteral(
+                "run: não foi possível gravar o registro em DISK/run.json: disco cheio")}},
         DiskOutput{"QueryFileOnAFullDisk",
                    false,
                    {QStringLiteral("query"), QStringLiteral("--sqlite"), QStringLiteral("DB"),
@@ -740,7 +740,7 @@ INSTANTIATE_TEST_SUITE_P(
             {QStringLiteral("run"), QStringLiteral("w_con_inativos"), QStringLiteral("--sqlite"),
              QStringLiteral("DB"), QStringLiteral("--do"), QStringLiteral("print-record"),
              QStringLiteral("--pdf-dir"), QStringLiteral("DISK/")},
-            {QStringLiteral("run: print of d_con_inativos failed: Impressão em PDF: falha "
+            {QStringLiteral("run: falha na impressão de d_con_inativos: Impressão em PDF: falha "
                             "ao gravar o PDF de \"d_con_inativos\" na pasta \"DISK/"),
              QStringLiteral("No space left on device")},
             "print"},
@@ -750,7 +750,7 @@ INSTANTIATE_TEST_SUITE_P(
             {QStringLiteral("run"), QStringLiteral("w_con_inativos"), QStringLiteral("--sqlite"),
              QStringLiteral("DB"), QStringLiteral("--do"), QStringLiteral("print-record"),
              QStringLiteral("--pdf-dir"), QStringLiteral("DISK/")},
-            {QStringLiteral("run: print of d_con_inativos failed: Impressão em PDF: não foi "
+            {QStringLiteral("run: falha na impressão de d_con_inativos: Impressão em PDF: não foi "
                             "possível gravar na pasta \"DISK/"),
              QStringLiteral("Read-only file system")},
             "print"}),
@@ -775,7 +775,7 @@ TEST_F(CliTest, APdfRefusedAtItsLastByteIsNotLeftBehind) {
     const QString folder = path(QStringLiteral("cortado"));
     const CliRun cut = cli(print + QStringList{folder}, {}, {{}, size - 1});
     EXPECT_EQ(cut.status, 1) << cut.err.toStdString();
-    EXPECT_TRUE(cut.err.contains(QStringLiteral("print of d_con_inativos failed")))
+    EXPECT_TRUE(cut.err.contains(QStringLiteral("falha na impressão de d_con_inativos")))
         << cut.err.toStdString();
     EXPECT_TRUE(cut.err.contains(QStringLiteral("File too large"))) << cut.err.toStdString();
     EXPECT_FALSE(cut.err.contains(QStringLiteral(".part"))) << "names a temporary file";
@@ -798,7 +798,7 @@ TEST_F(CliTest, ARecordCutShortLeavesTheEarlierOneWhole) {
             {}, {{}, 16 * 1024});
     EXPECT_EQ(run.status, 1) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(
-        QStringLiteral("cannot write the record %1: File too large").arg(recordFile)))
+        QStringLiteral("não foi possível gravar o registro em %1: File too large").arg(recordFile)))
         << run.err.toStdString();
     EXPECT_EQ(readJson(recordFile), (QJsonObject{{QStringLiteral("anterior"), true}}));
     EXPECT_EQ(QDir(m_dir.path())
@@ -834,7 +834,8 @@ TEST_F(CliTest, TheRecordFollowsALinkRefusesALinkToNothingAndWritesIntoAFifo) {
     const CliRun refused = cli(run + QStringList{dangling});
     EXPECT_EQ(refused.status, 1);
     EXPECT_TRUE(refused.err.contains(
-        QStringLiteral("cannot write the record %1: No such file or directory").arg(dangling)))
+        QStringLiteral("não foi possível gravar o registro em %1: No such file or directory")
+            .arg(dangling)))
         << refused.err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("criado.json"))));
 

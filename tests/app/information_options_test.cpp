@@ -56,16 +56,16 @@ INSTANTIATE_TEST_SUITE_P(
                       InformationCase{"DesktopShortVersion", FERROVANE_DESKTOP, "-v",
                                       "ferrovane " FERROVANE_VERSION "\n"},
                       InformationCase{"DesktopHelp", FERROVANE_DESKTOP, "--help",
-                                      "Usage: ferrovane [options]"},
+                                      "Uso: ferrovane [opções]"},
                       InformationCase{"CliVersion", FERROVANE_CLI, "--version",
                                       "ferrovane-cli " FERROVANE_VERSION "\n"},
                       InformationCase{"CliHelp", FERROVANE_CLI, "--help",
-                                      "Usage: ferrovane-cli <command> [options]"}),
+                                      "Uso: ferrovane-cli <comando> [opções]"}),
     [](const ::testing::TestParamInfo<InformationCase> &p) { return std::string(p.param.name); });
 
 TEST(DesktopHelp, NamesTheOptionsAndTheFilesOfAnInstallation) {
     const Answer answer = runWithoutDisplay(QStringLiteral(FERROVANE_DESKTOP), {"--help"});
-    for (const char *text : {"-h, --help", "-v, --version", "Files:",
+    for (const char *text : {"-h, --help", "-v, --version", "Arquivos:",
                              "~/.config/Ferrovane/Ferrovane.conf", "/usr/share/ferrovane/sql"})
         EXPECT_TRUE(answer.out.contains(QString::fromUtf8(text))) << text;
 }

@@ -23,11 +23,10 @@ class RunCommandTest : public ::testing::TestWithParam<CommandCase> {};
 
 TEST_P(RunCommandTest, Parses) {
     const CommandCase &c = GetParam();
-    QString error;
-    const std::optional<RunCommand> command = RunCommand::parse(QString::fromUtf8(c.text), &error);
-    ASSERT_EQ(command.has_value(), c.valid) << error.toStdString();
+    const Result<RunCommand> command = RunCommand::parse(QString::fromUtf8(c.text));
+    ASSERT_EQ(command.ok(), c.valid) << (command ? "" : command.error().toString().toStdString());
     if (!c.valid) {
-        EXPECT_FALSE(error.isEmpty());
+        EXPECT_FALSE(command.error().toString().isEmpty());
         return;
     }
     EXPECT_EQ(command->kind, c.kind);
@@ -64,13 +63,12 @@ TEST(RunScriptTest, OptionsComeAfterTheFile) {
     answers.dialogs = {QStringLiteral("w_sel_esp_x={\"long_arg\": [7]}"),
                        QStringLiteral("w_sel_esp_x=cancel")};
     answers.commands = {QStringLiteral("print-report")};
-    QString error;
-    const std::optional<RunScript> script =
+    const Result<RunScript> script =
         buildRunScript(json(R"({"today": "2024-01-31", "messageBoxes": [1], "prompts": [null],
                  "printDialogs": ["print"], "cancelProgress": [3], "commands": ["row=2"],
                  "dialogs": {"w_sel_esp_x": ["none"]}})"),
-                       answers, &error);
-    ASSERT_TRUE(script) << error.toStdString();
+                       answers);
+    ASSERT_TRUE(script) << script.error().toString().toStdString();
     EXPECT_EQ(script->host.today, QDate(2024, 1, 31));
     EXPECT_EQ(script->host.messageBoxes, (QList<int>{1, 2}));
     ASSERT_EQ(script->host.prompts.size(), 2);
@@ -93,10 +91,8 @@ TEST(RunScriptTest, OptionsComeAfterTheFile) {
 TEST(RunScriptTest, TodayOptionReplacesTheFiles) {
     RunAnswers answers;
     answers.today = QStringLiteral("2025-05-05");
-    QString error;
-    const std::optional<RunScript> script =
-        buildRunScript(json(R"({"today": "2024-01-31"})"), answers, &error);
-    ASSERT_TRUE(script) << error.toStdString();
+    const Result<RunScript> script = buildRunScript(json(R"({"today": "2024-01-31"})"), answers);
+    ASSERT_TRUE(script) << script.error().toString().toStdString();
     EXPECT_EQ(script->host.today, QDate(2025, 5, 5));
 }
 
@@ -119,8 +115,9 @@ TEST_P(RunScriptErrorTest, NamesTheField) {
     answers.messageBoxes = GetParam().messageBoxes;
     answers.dialogs = GetParam().dialogs;
     answers.cancelProgress = GetParam().cancelProgress;
-    QString error;
-    EXPECT_FALSE(buildRunScript(json(GetParam().file), answers, &error));
+    const Result<RunScript> script = buildRunScript(json(GetParam().file), answers);
+    ASSERT_FALSE(script);
+    const QString error = script.error().toString();
     EXPECT_TRUE(error.contains(QLatin1String(GetParam().field))) << error.toStdString();
 }
 
@@ -133,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{R"({"answers": []})", {}, {}, "answers"},
         BadScript{R"({"today": "31/01/2024"})", {}, {}, "today"},
         BadScript{"{}", {QStringLiteral("one")}, {}, "--message-box"},
-        BadScript{"{}", {}, {QStringLiteral("w_sel_esp_x")}, "WINDOW=ANSWER"},
+        BadScript{"{}", {}, {QStringLiteral("w_sel_esp_x")}, "JANELA=RESPOSTA"},
         BadScript{"{}", {}, {QStringLiteral("w_sel_esp_x={oops")}, "JSON"},
         BadScript{"{}", {}, {QStringLiteral("w_sel_esp_x=maybe")}, "w_sel_esp_x"},
         BadScript{R"({"cancelProgress": [-2]})", {}, {}, "cancelProgress[1]"},

@@ -567,7 +567,7 @@ TEST(CliFailures, AFailedRetrievalIsNotAnEmptyList) {
                       QStringLiteral("--record"), QStringLiteral("run.json")},
                      dir, &err),
               1);
-    EXPECT_TRUE(err.contains(QStringLiteral("retrieval failed in w_con_inativos.dw_1")))
+    EXPECT_TRUE(err.contains(QStringLiteral("falha na recuperação em w_con_inativos.dw_1")))
         << err.toStdString();
     const QString record = dir.filePath(QStringLiteral("run.json"));
     const QList<QJsonObject> failed = entries(record, "dbError");
@@ -622,7 +622,7 @@ TEST(CliFailures, AFailedLookupOrStatusIsToldAndTheRunFails) {
                                          QStringLiteral("--record"), QStringLiteral("run.json")},
                          dir, &err),
                   1);
-        EXPECT_TRUE(err.contains(QStringLiteral("retrieval failed in %1").arg(c.where)))
+        EXPECT_TRUE(err.contains(QStringLiteral("falha na recuperação em %1").arg(c.where)))
             << err.toStdString();
         const QString record = dir.filePath(QStringLiteral("run.json"));
         const QList<QJsonObject> failed = entries(record, "dbError");

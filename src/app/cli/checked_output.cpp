@@ -6,22 +6,22 @@
 namespace fv::cli {
 
 CheckedOutput CheckedOutput::standardOutput(const QString &what) {
-    return CheckedOutput(what, QStringLiteral("to the standard output"),
-                         OutputFile::standardOutput());
+    return CheckedOutput(what, QStringLiteral("na saída padrão"), OutputFile::standardOutput());
 }
 
 CheckedOutput CheckedOutput::file(const QString &what, const QString &fileName) {
-    return CheckedOutput(what, fileName, OutputFile(fileName));
+    return CheckedOutput(what, QStringLiteral("em ") + fileName, OutputFile(fileName));
 }
 
 CheckedOutput::CheckedOutput(QString what, QString where, OutputFile out)
     : m_what(std::move(what)), m_where(std::move(where)), m_out(std::move(out)) {}
 
-QString CheckedOutput::close() {
+Result<void> CheckedOutput::close() {
     if (m_out.commit())
-        return QString();
+        return {};
     const QString reason = m_out.error() == ENOSPC ? QStringLiteral("disco cheio") : m_out.reason();
-    return QStringLiteral("cannot write %1 %2: %3").arg(m_what, m_where, reason);
+    return Error{{},
+                 QStringLiteral("não foi possível gravar %1 %2: %3").arg(m_what, m_where, reason)};
 }
 
 }  // namespace fv::cli

@@ -6,23 +6,21 @@ namespace fv::cli {
 
 namespace {
 
-// The seconds an option gives, when it was given; false with *error when they are not a whole
-// number from 1 to ConnectionSettings::kMaxTimeout.
-bool readSeconds(const QCommandLineParser &parser, const QCommandLineOption &option, int *seconds,
-                 QString *error) {
+// The seconds an option gives into *seconds, when it was given; an Error when they are not a
+// whole number from 1 to ConnectionSettings::kMaxTimeout.
+Result<void> readSeconds(const QCommandLineParser &parser, const QCommandLineOption &option,
+                         int *seconds) {
     if (!parser.isSet(option))
-        return true;
+        return {};
     bool ok = false;
     const int value = parser.value(option).toInt(&ok);
-    if (!ok || value < 1 || value > ConnectionSettings::kMaxTimeout) {
-        *error = QStringLiteral("--%1 expects a whole number of seconds from 1 to %2, not '%3'")
-                     .arg(option.names().constFirst())
-                     .arg(ConnectionSettings::kMaxTimeout)
-                     .arg(parser.value(option));
-        return false;
-    }
+    if (!ok || value < 1 || value > ConnectionSettings::kMaxTimeout)
+        return Error{QStringLiteral("--%1").arg(option.names().constFirst()),
+                     QStringLiteral("espera um número inteiro de segundos de 1 a %1, não '%2'")
+                         .arg(ConnectionSettings::kMaxTimeout)
+                         .arg(parser.value(option))};
     *seconds = value;
-    return true;
+    return {};
 }
 
 }  // namespace
@@ -36,14 +34,11 @@ bool ConnectionOptions::given(const QCommandLineParser &parser) const {
     return parser.isSet(m_sqlite) || parser.isSet(m_pg) || parser.isSet(m_odbc);
 }
 
-std::optional<ConnectionSettings> ConnectionOptions::settings(const QCommandLineParser &parser,
-                                                              QString *error) const {
+Result<ConnectionSettings> ConnectionOptions::settings(const QCommandLineParser &parser) const {
     const int given =
         int(parser.isSet(m_sqlite)) + int(parser.isSet(m_pg)) + int(parser.isSet(m_odbc));
-    if (given != 1) {
-        *error = QStringLiteral("give exactly one of --sqlite, --pg and --odbc");
-        return std::nullopt;
-    }
+    if (given != 1)
+        return Error{{}, QStringLiteral("dê exatamente uma de --sqlite, --pg e --odbc")};
     ConnectionSettings s;
     s.user = parser.value(m_user);
     if (parser.isSet(m_passwordEnv))
@@ -54,10 +49,8 @@ std::optional<ConnectionSettings> ConnectionOptions::settings(const QCommandLine
     } else if (parser.isSet(m_pg)) {
         static const QRegularExpression re(QStringLiteral(R"(^([^:/]+)(?::(\d+))?/(.+)$)"));
         const auto m = re.match(parser.value(m_pg));
-        if (!m.hasMatch()) {
-            *error = QStringLiteral("--pg expects host[:port]/database");
-            return std::nullopt;
-        }
+        if (!m.hasMatch())
+            return Error{QStringLiteral("--pg"), QStringLiteral("espera servidor[:porta]/banco")};
         s.backend = ConnectionSettings::Backend::PostgreSQL;
         s.host = m.captured(1);
         if (!m.captured(2).isEmpty())
@@ -67,13 +60,12 @@ std::optional<ConnectionSettings> ConnectionOptions::settings(const QCommandLine
         s.backend = ConnectionSettings::Backend::ODBC;
         s.odbc = parser.value(m_odbc);
     }
-    if (!readSeconds(parser, m_connectTimeout, &s.connectTimeout, error) ||
-        !readSeconds(parser, m_queryTimeout, &s.queryTimeout, error))
-        return std::nullopt;
-    if (s.needsPassword() && s.user.isEmpty()) {
-        *error = QStringLiteral("--user is required with --pg and --odbc");
-        return std::nullopt;
-    }
+    if (const Result<void> read = readSeconds(parser, m_connectTimeout, &s.connectTimeout); !read)
+        return read.error();
+    if (const Result<void> read = readSeconds(parser, m_queryTimeout, &s.queryTimeout); !read)
+        return read.error();
+    if (s.needsPassword() && s.user.isEmpty())
+        return Error{QStringLiteral("--user"), QStringLiteral("é obrigatório com --pg e --odbc")};
     return s;
 }
 

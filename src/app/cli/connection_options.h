@@ -1,10 +1,9 @@
 #pragma once
 
 #include "platform/db/transaction.h"
+#include "platform/result.h"
 
 #include <QCommandLineParser>
-
-#include <optional>
 
 namespace fv::cli {
 
@@ -17,34 +16,34 @@ class ConnectionOptions {
     void addTo(QCommandLineParser &parser) const;
     // Whether any of --sqlite, --pg and --odbc was given.
     bool given(const QCommandLineParser &parser) const;
-    // The settings the parsed options describe; nullopt with *error when they are incomplete.
-    std::optional<ConnectionSettings> settings(const QCommandLineParser &parser,
-                                               QString *error) const;
+    // The settings the parsed options describe; an Error naming the option when they are
+    // incomplete or wrong.
+    Result<ConnectionSettings> settings(const QCommandLineParser &parser) const;
 
   private:
     QCommandLineOption m_sqlite{QStringLiteral("sqlite"),
-                                QStringLiteral("SQLite database file (read-only)."),
-                                QStringLiteral("file")};
-    QCommandLineOption m_pg{QStringLiteral("pg"), QStringLiteral("PostgreSQL server and database."),
-                            QStringLiteral("host[:port]/database")};
+                                QStringLiteral("Arquivo do banco SQLite (somente leitura)."),
+                                QStringLiteral("arquivo")};
+    QCommandLineOption m_pg{QStringLiteral("pg"),
+                            QStringLiteral("Servidor PostgreSQL e banco de dados."),
+                            QStringLiteral("servidor[:porta]/banco")};
     QCommandLineOption m_odbc{QStringLiteral("odbc"),
-                              QStringLiteral("ODBC connection string without UID and PWD."),
-                              QStringLiteral("string")};
-    QCommandLineOption m_user{QStringLiteral("user"), QStringLiteral("Login name."),
-                              QStringLiteral("name")};
+                              QStringLiteral("Texto de conexão ODBC, sem UID nem PWD."),
+                              QStringLiteral("texto")};
+    QCommandLineOption m_user{QStringLiteral("user"), QStringLiteral("Usuário do banco de dados."),
+                              QStringLiteral("nome")};
     QCommandLineOption m_connectTimeout{
         QStringLiteral("connect-timeout"),
-        QStringLiteral("Seconds the server may take to let the session in (default 10)."),
-        QStringLiteral("seconds")};
+        QStringLiteral("Segundos que o servidor tem para aceitar a sessão (padrão 10)."),
+        QStringLiteral("segundos")};
     QCommandLineOption m_queryTimeout{
         QStringLiteral("query-timeout"),
-        QStringLiteral("Seconds the server may take to answer one statement (default 60)."),
-        QStringLiteral("seconds")};
+        QStringLiteral("Segundos que o servidor tem para responder a um comando (padrão 60)."),
+        QStringLiteral("segundos")};
     QCommandLineOption m_passwordEnv{
         QStringLiteral("password-env"),
-        QStringLiteral(
-            "Environment variable holding the password (default FERROVANE_DB_PASSWORD)."),
-        QStringLiteral("variable")};
+        QStringLiteral("Variável de ambiente com a senha (padrão FERROVANE_DB_PASSWORD)."),
+        QStringLiteral("variável")};
 };
 
 }  // namespace fv::cli

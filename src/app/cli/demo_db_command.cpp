@@ -12,22 +12,23 @@ namespace {
 struct DemoDbOptions {
     DemoDbOptions() {
         parser.setApplicationDescription(
-            QStringLiteral("Creates the demo SQLite database: the same options always give the "
-                           "same content.\n\nExample:\n"
+            QStringLiteral("Cria o banco SQLite de demonstração: as mesmas opções dão sempre o "
+                           "mesmo conteúdo.\n\nExemplo:\n"
                            "  ferrovane-cli demo-db demo.sqlite --scale 10 --force"));
         parser.addHelpOption();
         addCommandName(parser, QStringLiteral("demo-db"));
-        parser.addPositionalArgument(QStringLiteral("path"), QStringLiteral("The file to create."));
+        parser.addPositionalArgument(QStringLiteral("caminho"),
+                                     QStringLiteral("O arquivo a criar."));
         parser.addOptions({scale, force});
     }
     QCommandLineParser parser;
     const QCommandLineOption scale{
         QStringLiteral("scale"),
-        QStringLiteral("Multiple of the default size (about 2,000 servants and 8,000 "
-                       "appointments per unit of scale)."),
+        QStringLiteral("Múltiplo do tamanho padrão (cerca de 2.000 servidores e 8.000 "
+                       "nomeações por unidade de escala)."),
         QStringLiteral("n"), QStringLiteral("1")};
     const QCommandLineOption force{QStringLiteral("force"),
-                                   QStringLiteral("Replace the file if it exists.")};
+                                   QStringLiteral("Substitui o arquivo, se existir.")};
 };
 
 }  // namespace
@@ -46,13 +47,13 @@ int demoDbCommand(const QStringList &arguments) {
     QTextStream err(stderr);
     const QStringList positional = parser.positionalArguments().mid(1);
     if (positional.size() != 1) {
-        err << "demo-db: give one PATH\n";
+        err << "demo-db: dê um CAMINHO\n";
         return 2;
     }
     bool ok = false;
     const int n = parser.value(scale).toInt(&ok);
     if (!ok || n < 1 || n > kDemoMaxScale) {
-        err << "demo-db: --scale must be a whole number from 1 to " << kDemoMaxScale << "\n";
+        err << "demo-db: --scale deve ser um número inteiro de 1 a " << kDemoMaxScale << "\n";
         return 2;
     }
     QString error;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/cli/commands.h"
+#include "platform/result.h"
 
 #include <QCoreApplication>
 
@@ -24,8 +25,7 @@ struct ExtCommands {
 // The library's entry point: extern "C" const ExtCommands *ferrovane_cli_ext_commands().
 inline constexpr char kExtEntryPoint[] = "ferrovane_cli_ext_commands";
 
-// Loads the library. On failure returns nullptr with *error saying what failed (the dynamic
-// loader's message names the file).
-const ExtCommands *loadExtCommands(QString *error);
+// Loads the library; fails saying what went wrong (the dynamic loader's message names the file).
+Result<const ExtCommands *> loadExtCommands();
 
 }  // namespace fv::cli

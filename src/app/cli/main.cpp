@@ -1,3 +1,4 @@
+#include "app/cli/command_line_words.h"
 #include "app/cli/commands.h"
 #include "app/cli/ext_commands.h"
 #include "platform/host/workstation_locale.h"
@@ -26,13 +27,15 @@ constexpr CommandEntry kCommands[] = {
 constexpr char kRun[] = "run";
 
 int usage(QTextStream &out) {
-    out << "Usage: ferrovane-cli <command> [options]\n\nCommands:\n"
-           "  demo-db PATH [--scale N] [--force]   create the demo SQLite database\n"
-           "  query [connection] VIEW [VALUE...]   retrieve a data view and print its rows\n"
-           "  run SCREEN [connection] [options]    run a query screen headless and record it\n\n"
-           "Run ferrovane-cli <command> --help for the options of a command, e.g.\n"
+    out << "Uso: ferrovane-cli <comando> [opções]\n\nComandos:\n"
+           "  demo-db CAMINHO [--scale N] [--force]  cria o banco SQLite de demonstração\n"
+           "  query [conexão] VISÃO [VALOR...]       recupera uma visão de dados e imprime as "
+           "linhas\n"
+           "  run TELA [conexão] [opções]            executa uma tela de consulta sem janelas e "
+           "a registra\n\n"
+           "Use ferrovane-cli <comando> --help para as opções de um comando, por exemplo\n"
            "  ferrovane-cli run --help\n"
-           "ferrovane-cli --version tells the version.\n";
+           "ferrovane-cli --version diz a versão.\n";
     return 2;
 }
 
@@ -43,18 +46,20 @@ int main(int argc, char *argv[]) {
     // other commands draw nothing and start a plain core application.
     const fv::cli::ExtCommands *ext = nullptr;
     if (argc > 1 && std::strcmp(argv[1], kRun) == 0) {
-        QString error;
-        ext = fv::cli::loadExtCommands(&error);
-        if (!ext) {
-            std::fprintf(stderr, "ferrovane-cli: %s\n", qPrintable(error));
+        const fv::Result<const fv::cli::ExtCommands *> loaded = fv::cli::loadExtCommands();
+        if (!loaded) {
+            std::fprintf(stderr, "ferrovane-cli: %s\n", qPrintable(loaded.error().toString()));
             return 1;
         }
+        ext = *loaded;
     }
     const std::unique_ptr<QCoreApplication> app =
         ext ? ext->guiApplication(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("ferrovane-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(FERROVANE_VERSION));
     fv::useWorkstationLocale();
+    fv::cli::CommandLineWords words;
+    QCoreApplication::installTranslator(&words);
     QStringList args = QCoreApplication::arguments();
     QTextStream err(stderr);
     if (args.size() < 2)
@@ -75,15 +80,14 @@ int main(int argc, char *argv[]) {
         usage(out);
         for (const CommandEntry &command : kCommands)
             out << "\n" << command.help();
-        QString error;
-        const fv::cli::ExtCommands *withRun = fv::cli::loadExtCommands(&error);
+        const fv::Result<const fv::cli::ExtCommands *> withRun = fv::cli::loadExtCommands();
         if (!withRun) {
-            err << "ferrovane-cli: " << error << "\n";
+            err << "ferrovane-cli: " << withRun.error().toString() << "\n";
             return 1;
         }
-        out << "\n" << withRun->runHelp();
+        out << "\n" << (*withRun)->runHelp();
         return 0;
     }
-    err << "ferrovane-cli: unknown command '" << name << "'\n";
+    err << "ferrovane-cli: comando desconhecido '" << name << "'\n";
     return usage(err);
 }

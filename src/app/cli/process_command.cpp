@@ -3,7 +3,7 @@
 namespace fv::cli {
 
 void addCommandName(QCommandLineParser &parser, const QString &name) {
-    parser.addPositionalArgument(name, QStringLiteral("The command."), name);
+    parser.addPositionalArgument(name, QStringLiteral("O comando."), name);
 }
 
 void processCommand(QCommandLineParser &parser, const QStringList &arguments, const QString &name) {

@@ -21,9 +21,8 @@ QString typeWord(ArgumentType type) {
     return {};
 }
 
-// What is wrong with giving view so many values: the arguments it takes, in order; empty when
-// the count is the view's.
-QString wrongValueCount(const CompiledView &view, qsizetype given) {
+// Fails when view takes another number of values, saying the arguments it takes, in order.
+Result<void> checkValueCount(const CompiledView &view, qsizetype given) {
     const QList<ArgumentDecl> &arguments = view.definition.arguments;
     if (given == arguments.size())
         return {};
@@ -31,27 +30,31 @@ QString wrongValueCount(const CompiledView &view, qsizetype given) {
                          : given == 1 ? QStringLiteral("foi dado 1")
                                       : QStringLiteral("foram dados %1").arg(given);
     if (arguments.isEmpty())
-        return QStringLiteral("a visão %1 não recebe valores; %2.").arg(view.definition.name, gave);
+        return Error{
+            {},
+            QStringLiteral("a visão %1 não recebe valores; %2.").arg(view.definition.name, gave)};
     QStringList expected;
     for (const ArgumentDecl &a : arguments)
         expected.append(QStringLiteral("%1 (%2)").arg(a.name, typeWord(a.type)));
-    return QStringLiteral("a visão %1 recebe %2, nesta ordem: %3; %4.")
-        .arg(view.definition.name,
-             arguments.size() == 1 ? QStringLiteral("1 valor")
-                                   : QStringLiteral("%1 valores").arg(arguments.size()),
-             expected.join(QStringLiteral(", ")), gave);
+    return Error{
+        {},
+        QStringLiteral("a visão %1 recebe %2, nesta ordem: %3; %4.")
+            .arg(view.definition.name,
+                 arguments.size() == 1 ? QStringLiteral("1 valor")
+                                       : QStringLiteral("%1 valores").arg(arguments.size()),
+                 expected.join(QStringLiteral(", ")), gave)};
 }
 
 }  // namespace
 
 QueryOptions::QueryOptions() {
     parser.setApplicationDescription(QStringLiteral(
-        "Retrieves a data view and prints its rows, tab-separated, in the "
-        "view's sort order. One value is given for each of the view's "
-        "arguments, in their order; datetimes as YYYY-MM-DD[ HH:MM:SS]. With --output the "
-        "list is written to a file instead, as CSV or as an Excel workbook: "
-        "the texts the list shows under the view's column headings.\n\n"
-        "Examples:\n"
+        "Recupera uma visão de dados e imprime suas linhas, separadas por tabulação, na "
+        "ordem de classificação da visão. Dá-se um valor para cada argumento da visão, "
+        "na ordem deles; datas e horas como AAAA-MM-DD[ HH:MM:SS]. Com --output a lista "
+        "é gravada num arquivo, como CSV ou como pasta de trabalho do Excel: os textos "
+        "que a lista mostra sob os títulos de coluna da visão.\n\n"
+        "Exemplos:\n"
         "  ferrovane-cli query --sqlite demo.sqlite d_con_responsabilidades 1 "
         "030100000000 2020-01-01 T\n"
         "  ferrovane-cli query --sqlite demo.sqlite --format xlsx --output "
@@ -60,9 +63,11 @@ QueryOptions::QueryOptions() {
     addCommandName(parser, QStringLiteral("query"));
     connection.addTo(parser);
     parser.addOptions({formatOption, outputOption});
-    parser.addPositionalArgument(QStringLiteral("view"), QStringLiteral("Data view name."));
-    parser.addPositionalArgument(QStringLiteral("values"), QStringLiteral("Retrieval arguments."),
-                                 QStringLiteral("[value...]"));
+    parser.addPositionalArgument(QStringLiteral("visão"),
+                                 QStringLiteral("Nome da visão de dados."));
+    parser.addPositionalArgument(QStringLiteral("valores"),
+                                 QStringLiteral("Argumentos da recuperação."),
+                                 QStringLiteral("[valor...]"));
 }
 
 int runQuery(const QueryOptions &options, QueryOutput &output) {
@@ -70,33 +75,33 @@ int runQuery(const QueryOptions &options, QueryOutput &output) {
     QTextStream err(stderr);
     QStringList positional = parser.positionalArguments().mid(1);
     if (positional.isEmpty()) {
-        err << "query: give the name of a data view\n";
+        err << "query: dê o nome de uma visão de dados\n";
         return 2;
     }
-    QString error = output.check();
-    if (!error.isEmpty()) {
-        err << "query: " << error << "\n";
+    if (const Result<void> checked = output.check(); !checked) {
+        err << "query: " << checked.error().toString() << "\n";
         return 2;
     }
-    const auto settings = options.connection.settings(parser, &error);
+    const Result<ConnectionSettings> settings = options.connection.settings(parser);
     if (!settings) {
-        err << "query: " << error << "\n";
+        err << "query: " << settings.error().toString() << "\n";
         return 2;
     }
 
     const QString viewName = positional.takeFirst();
     if (!isShippedView(viewName)) {
-        err << "query: no data view named " << viewName << "\n";
+        err << "query: não há visão de dados chamada " << viewName << "\n";
         return 2;
     }
     ViewRegistry registry;
+    QString error;
     if (!loadShippedView(registry, viewName, &error)) {
         err << "query: " << error << "\n";
         return 1;
     }
-    if (const QString wrong = wrongValueCount(*registry.find(viewName), positional.size());
-        !wrong.isEmpty()) {
-        err << "query: " << wrong << "\n";
+    if (const Result<void> counted = checkValueCount(*registry.find(viewName), positional.size());
+        !counted) {
+        err << "query: " << counted.error().toString() << "\n";
         return 2;
     }
 

@@ -19,22 +19,22 @@ struct QueryOptions {
     QCommandLineParser parser;
     const ConnectionOptions connection;
     const QCommandLineOption formatOption{QStringLiteral("format"),
-                                          QStringLiteral("The format of --output: csv or xlsx "
-                                                         "(default: the file's extension)."),
-                                          QStringLiteral("format")};
+                                          QStringLiteral("O formato de --output: csv ou xlsx "
+                                                         "(padrão: a extensão do arquivo)."),
+                                          QStringLiteral("formato")};
     const QCommandLineOption outputOption{
         QStringLiteral("output"),
-        QStringLiteral("Write the list to FILE, as CSV (UTF-8) or as an Excel workbook, "
-                       "instead of the tab-separated rows."),
-        QStringLiteral("file")};
+        QStringLiteral("Grava a lista em ARQUIVO, como CSV (UTF-8) ou como pasta de trabalho "
+                       "do Excel, em vez das linhas separadas por tabulação."),
+        QStringLiteral("arquivo")};
 };
 
 // Where query puts the rows it retrieved.
 class QueryOutput {
   public:
     virtual ~QueryOutput() = default;
-    // What is wrong with the output's options, checked before connecting; empty when nothing.
-    virtual QString check() { return {}; }
+    // Fails with what is wrong with the output's options, checked before connecting.
+    virtual Result<void> check() { return {}; }
     // Puts the retrieved rows out, saying what failed on the standard error; returns the exit
     // status.
     virtual int write(const DataView &view, long rows) = 0;

@@ -19,7 +19,7 @@ class StandardOutputRows : public QueryOutput {
         QStringList names;
         for (const ResultColumn &c : columns)
             names.append(c.name);
-        CheckedOutput out = CheckedOutput::standardOutput(QStringLiteral("the rows"));
+        CheckedOutput out = CheckedOutput::standardOutput(QStringLiteral("as linhas"));
         bool writing = out.write((names.join(QLatin1Char('\t')) + u'\n').toUtf8());
         for (long r = 1; r <= rows && writing; ++r) {
             QStringList cells;
@@ -27,11 +27,11 @@ class StandardOutputRows : public QueryOutput {
                 cells.append(view.getItem(r, c).toText());
             writing = out.write((cells.join(QLatin1Char('\t')) + u'\n').toUtf8());
         }
-        if (const QString failed = out.close(); !failed.isEmpty()) {
-            err << "query: " << failed << "\n";
+        if (const Result<void> closed = out.close(); !closed) {
+            err << "query: " << closed.error().toString() << "\n";
             return 1;
         }
-        err << rows << (rows == 1 ? " row\n" : " rows\n");
+        err << rows << (rows == 1 ? " linha\n" : " linhas\n");
         return 0;
     }
 };
@@ -46,13 +46,12 @@ int queryCommand(const QStringList &arguments) {
     QueryOptions options;
     processCommand(options.parser, arguments, QStringLiteral("query"));
     if (options.toFile()) {
-        QString error;
-        const ExtCommands *ext = loadExtCommands(&error);
+        const Result<const ExtCommands *> ext = loadExtCommands();
         if (!ext) {
-            QTextStream(stderr) << "query: " << error << "\n";
+            QTextStream(stderr) << "query: " << ext.error().toString() << "\n";
             return 1;
         }
-        return ext->queryToFile(arguments);
+        return (*ext)->queryToFile(arguments);
     }
     StandardOutputRows output;
     return runQuery(options, output);

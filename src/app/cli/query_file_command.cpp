@@ -17,23 +17,23 @@ class ListFile : public QueryOutput {
   public:
     explicit ListFile(const QueryOptions &options) : m_options(options) {}
 
-    QString check() override {
+    Result<void> check() override {
         const QCommandLineParser &parser = m_options.parser;
         const QCommandLineOption &output = m_options.outputOption;
         const QCommandLineOption &format = m_options.formatOption;
         if (!parser.isSet(output))
-            return QStringLiteral("--format needs --output FILE");
+            return Error{QStringLiteral("--format"), QStringLiteral("precisa de --output ARQUIVO")};
         m_file = parser.value(output);
         m_format =
             parser.isSet(format) ? parseExportFormat(parser.value(format)) : exportFormatOf(m_file);
         if (m_format)
             return {};
-        return parser.isSet(format)
-                   ? QStringLiteral("--format %1: give csv or xlsx").arg(parser.value(format))
-                   : QStringLiteral(
-                         "--output %1: give --format csv or xlsx, or a file ending "
-                         "in .csv or .xlsx")
-                         .arg(m_file);
+        if (parser.isSet(format))
+            return Error{QStringLiteral("--format %1").arg(parser.value(format)),
+                         QStringLiteral("dê csv ou xlsx")};
+        return Error{QStringLiteral("--output %1").arg(m_file),
+                     QStringLiteral("dê --format csv ou xlsx, ou um arquivo terminado em .csv ou "
+                                    ".xlsx")};
     }
 
     int write(const DataView &view, long rows) override {
@@ -42,7 +42,8 @@ class ListFile : public QueryOutput {
             err << "query: " << failed << "\n";
             return 1;
         }
-        err << rows << (rows == 1 ? " row" : " rows") << " written to " << m_file << "\n";
+        err << rows << (rows == 1 ? " linha gravada em " : " linhas gravadas em ") << m_file
+            << "\n";
         return 0;
     }
 

@@ -25,32 +25,33 @@ namespace fv::cli {
 namespace {
 
 const char kDescription[] =
-    "Runs a query screen headless, as the desktop would, with the answers of a script: the\n"
-    "screen opens (its selection dialog or prompt answered from the script), the commands\n"
-    "given run in order, prints become PDF files, and a JSON record of the run is written:\n"
-    "the events fired with their results, the message boxes, dialogs and prompts with their\n"
-    "answers, the progress displays with the step they reached, the print jobs with their\n"
-    "files and page counts, a warning naming each bitmap file a print did not find (the\n"
-    "report prints with a blank space there), and the rows of dw_1 with their stored and\n"
-    "displayed values.\n"
+    "Executa uma tela de consulta sem janelas, como o desktop a executaria, com as respostas\n"
+    "de um roteiro: a tela abre (sua janela de seleção ou pergunta respondida pelo roteiro),\n"
+    "os comandos dados são executados em ordem, as impressões viram arquivos PDF e um\n"
+    "registro JSON da execução é gravado: os eventos disparados com seus resultados, as\n"
+    "caixas de mensagem, janelas e perguntas com suas respostas, as exibições de progresso\n"
+    "com o passo a que chegaram, as impressões com seus arquivos e números de páginas, um\n"
+    "aviso com o nome de cada arquivo de imagem que uma impressão não encontrou (o relatório\n"
+    "sai com um espaço em branco no lugar) e as linhas de dw_1 com seus valores gravados e\n"
+    "exibidos.\n"
     "\n"
-    "The connection comes from the options or, without them, from the settings of the\n"
-    "desktop application. Answers not scripted take the default: a message box its default\n"
-    "button, a dialog or prompt is cancelled, a print dialog prints, a progress display\n"
-    "runs to its end.\n"
+    "A conexão vem das opções ou, sem elas, das configurações do aplicativo desktop.\n"
+    "Respostas fora do roteiro tomam o padrão: uma caixa de mensagem, seu botão padrão; uma\n"
+    "janela ou pergunta é cancelada; uma janela de impressão imprime; uma exibição de\n"
+    "progresso vai até o fim.\n"
     "\n"
-    "Commands (--do, in order): print-record, print-report, row=N, double-click=N, and\n"
-    "export=FILE, which writes the list of dw_1 to FILE as CSV or as an Excel workbook by\n"
-    "its extension (.csv, .xlsx).\n"
-    "The script file (--script) is JSON:\n"
+    "Comandos (--do, em ordem): print-record, print-report, row=N, double-click=N e\n"
+    "export=ARQUIVO, que grava a lista de dw_1 em ARQUIVO como CSV ou como pasta de trabalho\n"
+    "do Excel, pela extensão (.csv, .xlsx).\n"
+    "O arquivo de roteiro (--script) é JSON:\n"
     "  {\"today\": \"2024-06-14\", \"messageBoxes\": [1], \"prompts\": [\"1234\", null],\n"
     "   \"dialogs\": {\"w_sel_esp_con_responsab\": [{\"long_arg\": [1], \"string_arg\":\n"
     "                 [\"030100000000\", \"T\"], \"datetime_arg\": [\"2020-01-01\"]}]},\n"
     "   \"printDialogs\": [\"print\"], \"cancelProgress\": [2],\n"
     "   \"commands\": [\"row=2\", \"print-report\"]}\n"
-    "Answers given as options come after those of the file.\n"
+    "As respostas dadas como opções vêm depois das do arquivo.\n"
     "\n"
-    "Examples:\n"
+    "Exemplos:\n"
     "  ferrovane-cli run w_con_inativos --sqlite demo.sqlite --do print-record --pdf-dir out\n"
     "  ferrovane-cli run w_con_individual --sqlite demo.sqlite --prompt 1234 --do print-record\n"
     "    --pdf-dir out\n"
@@ -61,30 +62,34 @@ const char kDescription[] =
     "    --user leitor --record run.json\n"
     "  ferrovane-cli run w_con_inativos --sqlite demo.sqlite --do export=inativos.xlsx\n"
     "\n"
-    "Exit status: 0 when the run completed; 2 for a bad option, an unknown screen or a\n"
-    "command that cannot run on the screen; 1 when the views, the database, an export, a\n"
-    "print or the writing of the record (to its file or the standard output) fail, or when\n"
-    "a runtime error ends an event of the screen.";
+    "Código de saída: 0 quando a execução se completou; 2 para uma opção errada, uma tela\n"
+    "desconhecida ou um comando que não pode ser executado na tela; 1 quando falham as\n"
+    "visões, o banco de dados, uma exportação, uma impressão ou a gravação do registro (no\n"
+    "arquivo ou na saída padrão), ou quando um erro de execução encerra um evento da tela.";
 
+// What ends the run, with its exit status; thrown from the steps nested in it (a command on a
+// control of the sheet) up to runCommand, which says it.
 struct Failure {
     int status;
-    QString message;
+    Error error;
 };
 
-// The events that a runtime error ended and the retrievals and prints of the run that failed,
-// one line each; empty when none did. The screens answer a failed retrieval with their own
-// message, as an empty list, so the run says what the database said.
-QString failedWork(const ScriptedHost &host) {
+// Fails when a runtime error ended an event or a retrieval or print of the run failed, one line
+// each. The screens answer a failed retrieval with their own message, as an empty list, so the
+// run says what the database said.
+Result<void> checkWork(const ScriptedHost &host) {
     QStringList failed;
     for (const RuntimeErrorEntry &e : host.record().entries<RuntimeErrorEntry>())
-        failed.append(QStringLiteral("runtime error in %1: %2").arg(e.where, e.message));
+        failed.append(QStringLiteral("erro de execução em %1: %2").arg(e.where, e.message));
     for (const DbErrorEntry &e : host.record().entries<DbErrorEntry>())
-        failed.append(QStringLiteral("retrieval failed in %1: %2").arg(e.where, e.error));
+        failed.append(QStringLiteral("falha na recuperação em %1: %2").arg(e.where, e.error));
     for (const PrintEntry &e : host.record().entries<PrintEntry>()) {
         if (e.outcome == PrintEntry::Outcome::Failed)
-            failed.append(QStringLiteral("print of %1 failed: %2").arg(e.title, e.error));
+            failed.append(QStringLiteral("falha na impressão de %1: %2").arg(e.title, e.error));
     }
-    return failed.join(QLatin1Char('\n'));
+    if (failed.isEmpty())
+        return {};
+    return Error{{}, failed.join(QLatin1Char('\n'))};
 }
 
 class RunOptions {
@@ -96,11 +101,13 @@ class RunOptions {
         m_connection.addTo(m_parser);
         m_parser.addOptions({m_script, m_today, m_messageBox, m_dialog, m_prompt, m_printDialog,
                              m_cancelProgress, m_do, m_pdfDir, m_bitmaps, m_record});
-        m_parser.addPositionalArgument(QStringLiteral("screen"),
-                                       QStringLiteral("The screen's class, e.g. w_con_inativos."));
+        m_parser.addPositionalArgument(QStringLiteral("tela"),
+                                       QStringLiteral("A classe da tela, por exemplo "
+                                                      "w_con_inativos."));
     }
 
     QCommandLineParser &parser() { return m_parser; }
+    const QCommandLineParser &parser() const { return m_parser; }
     const ConnectionOptions &connection() const { return m_connection; }
 
     RunAnswers answers() const {
@@ -119,76 +126,70 @@ class RunOptions {
     QCommandLineParser m_parser;
     ConnectionOptions m_connection;
     QCommandLineOption m_script{QStringLiteral("script"),
-                                QStringLiteral("JSON file with the answers and commands."),
-                                QStringLiteral("file")};
+                                QStringLiteral("Arquivo JSON com as respostas e os comandos."),
+                                QStringLiteral("arquivo")};
     QCommandLineOption m_today{QStringLiteral("today"),
-                               QStringLiteral("The date the run takes as today."),
-                               QStringLiteral("yyyy-mm-dd")};
+                               QStringLiteral("A data que a execução toma como hoje."),
+                               QStringLiteral("aaaa-mm-dd")};
     QCommandLineOption m_messageBox{
         QStringLiteral("message-box"),
-        QStringLiteral("Answer the next message box with button N (1 is the first); "
-                       "repeatable."),
+        QStringLiteral("Responde à próxima caixa de mensagem com o botão N (1 é o primeiro); "
+                       "repetível."),
         QStringLiteral("n")};
     QCommandLineOption m_dialog{
         QStringLiteral("dialog"),
-        QStringLiteral("Answer the next opening of WINDOW with an s_parms record (JSON), "
-                       "cancel or none; repeatable."),
-        QStringLiteral("window=answer")};
+        QStringLiteral("Responde à próxima abertura de JANELA com um registro s_parms (JSON), "
+                       "cancel ou none; repetível."),
+        QStringLiteral("janela=resposta")};
     QCommandLineOption m_prompt{QStringLiteral("prompt"),
-                                QStringLiteral("Type TEXT into the next prompt; repeatable."),
-                                QStringLiteral("text")};
+                                QStringLiteral("Digita TEXTO na próxima pergunta; repetível."),
+                                QStringLiteral("texto")};
     QCommandLineOption m_printDialog{
         QStringLiteral("print-dialog"),
-        QStringLiteral("Answer the next print dialog with print or cancel; repeatable."),
-        QStringLiteral("answer")};
+        QStringLiteral("Responde à próxima janela de impressão com print ou cancel; repetível."),
+        QStringLiteral("resposta")};
     QCommandLineOption m_cancelProgress{
         QStringLiteral("cancel-progress"),
-        QStringLiteral("Press Cancelar in the next progress display once it shows N steps "
-                       "done (0: before the first); repeatable."),
+        QStringLiteral("Pressiona Cancelar na próxima exibição de progresso quando ela mostrar N "
+                       "passos feitos (0: antes do primeiro); repetível."),
         QStringLiteral("n")};
     QCommandLineOption m_do{QStringLiteral("do"),
-                            QStringLiteral("Run a command after opening: print-record, "
+                            QStringLiteral("Executa um comando depois da abertura: print-record, "
                                            "print-report, row=N, double-click=N, "
-                                           "export=FILE; repeatable."),
-                            QStringLiteral("command")};
+                                           "export=ARQUIVO; repetível."),
+                            QStringLiteral("comando")};
     QCommandLineOption m_pdfDir{QStringLiteral("pdf-dir"),
-                                QStringLiteral("Write every print as a PDF file into DIR "
-                                               "(created when missing); without it, prints "
-                                               "are only recorded."),
-                                QStringLiteral("dir")};
+                                QStringLiteral("Grava cada impressão como arquivo PDF em PASTA "
+                                               "(criada se faltar); sem ela, as impressões só "
+                                               "são registradas."),
+                                QStringLiteral("pasta")};
     QCommandLineOption m_bitmaps{QStringLiteral("bitmaps"),
-                                 QStringLiteral("Folder of the reports' bitmaps (default: the "
-                                                "settings')."),
-                                 QStringLiteral("dir")};
+                                 QStringLiteral("Pasta das imagens dos relatórios (padrão: a das "
+                                                "configurações)."),
+                                 QStringLiteral("pasta")};
     QCommandLineOption m_record{QStringLiteral("record"),
-                                QStringLiteral("Write the JSON record to FILE instead of the "
-                                               "standard output."),
-                                QStringLiteral("file")};
+                                QStringLiteral("Grava o registro JSON em ARQUIVO em vez da saída "
+                                               "padrão."),
+                                QStringLiteral("arquivo")};
 };
 
-std::optional<RunScript> readScript(const RunOptions &options, Failure *failure) {
+Result<RunScript> readScript(const RunOptions &options) {
     QJsonObject file;
     if (!options.scriptFile().isEmpty()) {
         QFile in(options.scriptFile());
-        if (!in.open(QIODevice::ReadOnly)) {
-            *failure = {2, QStringLiteral("cannot read the script %1: %2")
-                               .arg(options.scriptFile(), in.errorString())};
-            return std::nullopt;
-        }
+        if (!in.open(QIODevice::ReadOnly))
+            return Error{{},
+                         QStringLiteral("não foi possível ler o roteiro %1: %2")
+                             .arg(options.scriptFile(), in.errorString())};
         QJsonParseError parseError;
         const QJsonDocument doc = QJsonDocument::fromJson(in.readAll(), &parseError);
-        if (!doc.isObject()) {
-            *failure = {2, QStringLiteral("the script %1 is not a JSON object: %2")
-                               .arg(options.scriptFile(), parseError.errorString())};
-            return std::nullopt;
-        }
+        if (!doc.isObject())
+            return Error{{},
+                         QStringLiteral("o roteiro %1 não é um objeto JSON: %2")
+                             .arg(options.scriptFile(), parseError.errorString())};
         file = doc.object();
     }
-    QString error;
-    std::optional<RunScript> script = buildRunScript(file, options.answers(), &error);
-    if (!script)
-        *failure = {2, error};
-    return script;
+    return buildRunScript(file, options.answers());
 }
 
 u_dwi &control(w_sheet_man_universal &sheet, const QString &name) {
@@ -196,13 +197,13 @@ u_dwi &control(w_sheet_man_universal &sheet, const QString &name) {
         if (c->ClassName() == name)
             return *c;
     }
-    throw Failure{2, QStringLiteral("%1 has no control %2").arg(sheet.ClassName(), name)};
+    throw Failure{2, Error{sheet.ClassName(), QStringLiteral("não tem o controle %1").arg(name)}};
 }
 
 void checkRow(u_dwi &list, const RunCommand &command) {
     if (command.row > list.RowCount())
-        throw Failure{
-            2, QStringLiteral("%1: dw_1 has %2 rows").arg(command.toString()).arg(list.RowCount())};
+        throw Failure{2, Error{command.toString(),
+                               QStringLiteral("dw_1 tem %1 linhas").arg(list.RowCount())}};
 }
 
 // Runs one command as the user would give it; a command the screen cannot take is a Failure,
@@ -225,9 +226,9 @@ void perform(HostContext &context, w_sheet_man_universal &sheet, const RunComman
                 else
                     menu->click(path);
             } catch (const NullObjectError &) {
-                throw Failure{2, QStringLiteral("print-report: the menu of %1 has no print-report "
-                                                "command")
-                                     .arg(sheet.ClassName())};
+                throw Failure{2, Error{QStringLiteral("print-report"),
+                                       QStringLiteral("o menu de %1 não tem o comando print-report")
+                                           .arg(sheet.ClassName())}};
             }
             return;
         }
@@ -252,70 +253,76 @@ void perform(HostContext &context, w_sheet_man_universal &sheet, const RunComman
                                    exportList(list, file, format)};
             record.add(done);
             if (!done.error.isEmpty())
-                throw Failure{1, done.error};
+                throw Failure{1, Error{{}, done.error}};
             return;
         }
     }
 }
 
-// The record to file, or to the standard output when file is empty. Returns what failed, empty
-// when the record was written whole.
-QString writeRecord(const QJsonObject &record, const QString &file) {
-    const QString what = QStringLiteral("the record");
+// The record to file, or to the standard output when file is empty; fails unless the record was
+// written whole.
+Result<void> writeRecord(const QJsonObject &record, const QString &file) {
+    const QString what = QStringLiteral("o registro");
     CheckedOutput out =
         file.isEmpty() ? CheckedOutput::standardOutput(what) : CheckedOutput::file(what, file);
     out.write(QJsonDocument(record).toJson(QJsonDocument::Indented));
     return out.close();
 }
 
+// The connection of the options, else the stored one of the desktop application.
+Result<ConnectionSettings> runConnection(const RunOptions &options, const SettingsStore &store) {
+    if (options.connection().given(options.parser()))
+        return options.connection().settings(options.parser());
+    const std::optional<StoredConnection> stored = store.storedConnection();
+    if (!stored)
+        return Error{{},
+                     QStringLiteral("sem conexão: dê --sqlite, --pg ou --odbc, ou configure "
+                                    "uma no aplicativo desktop")};
+    if (!stored->problems.isEmpty())
+        return Error{{},
+                     QStringLiteral("a conexão guardada não pode ser usada: %1 (%2); dê "
+                                    "--sqlite, --pg ou --odbc, ou corrija-a no aplicativo "
+                                    "desktop")
+                         .arg(stored->problems.join(QLatin1Char(' ')), store.fileName())};
+    return stored->settings;
+}
+
 int run(RunOptions &options) {
     const QStringList positional = options.parser().positionalArguments().mid(1);
     if (positional.size() != 1)
-        throw Failure{2, QStringLiteral("give one screen (%1)")
-                             .arg(screenClassNames().join(QStringLiteral(", ")))};
+        throw Failure{2, Error{{},
+                               QStringLiteral("dê uma tela (%1)")
+                                   .arg(screenClassNames().join(QStringLiteral(", ")))}};
     const QString screen = positional.first();
     if (!findScreen(screen))
-        throw Failure{2, QStringLiteral("no screen named %1 (screens: %2)")
-                             .arg(screen, screenClassNames().join(QStringLiteral(", ")))};
-    Failure failure{0, {}};
-    std::optional<RunScript> script = readScript(options, &failure);
+        throw Failure{2, Error{{},
+                               QStringLiteral("não há tela chamada %1 (telas: %2)")
+                                   .arg(screen, screenClassNames().join(QStringLiteral(", ")))}};
+    Result<RunScript> script = readScript(options);
     if (!script)
-        throw failure;
+        throw Failure{2, script.error()};
 
     SettingsStore store;
-    QString error;
-    std::optional<ConnectionSettings> connection;
-    if (options.connection().given(options.parser())) {
-        connection = options.connection().settings(options.parser(), &error);
-    } else if (const std::optional<StoredConnection> stored = store.storedConnection()) {
-        if (stored->problems.isEmpty())
-            connection = stored->settings;
-        else
-            error = QStringLiteral(
-                        "the stored connection is not usable: %1 (%2); give --sqlite, "
-                        "--pg or --odbc, or correct it in the desktop application")
-                        .arg(stored->problems.join(QLatin1Char(' ')), store.fileName());
-    }
+    const Result<ConnectionSettings> connection = runConnection(options, store);
     if (!connection)
-        throw Failure{2, error.isEmpty() ? QStringLiteral("no connection: give --sqlite, --pg "
-                                                          "or --odbc, or configure one in the "
-                                                          "desktop application")
-                                         : error};
+        throw Failure{2, connection.error()};
     HostSettings settings = store.host();
     settings.pdfFolder = options.pdfDir();
     if (options.bitmapsSet())
         settings.bitmapFolder = options.bitmaps();
     if (!settings.pdfFolder.isEmpty() && !QDir().mkpath(settings.pdfFolder))
-        throw Failure{1, QStringLiteral("cannot create the PDF folder %1").arg(settings.pdfFolder)};
+        throw Failure{1, Error{{},
+                               QStringLiteral("não foi possível criar a pasta de PDF %1")
+                                   .arg(settings.pdfFolder)}};
 
     ViewRegistry views;
-    if (!loadShippedViews(views, &error))
-        throw Failure{1, error};
+    if (QString error; !loadShippedViews(views, &error))
+        throw Failure{1, Error{{}, error}};
     Transaction sqlca;
     if (const Result<void> connected =
             connectSqlca(sqlca, *connection, passwordFromEnvironment(*connection));
         !connected)
-        throw Failure{1, connected.error().toString()};
+        throw Failure{1, connected.error()};
 
     ScriptedHost host(script->host, settings, shippedResponseDialogs(screenDialogs()).windows());
     host.attachDatabase(views, sqlca);
@@ -336,9 +343,9 @@ int run(RunOptions &options) {
         done.append(command.toString());
     }
     if (const Result<void> answers = lostDatabase(sqlca, sheets); !answers && !stopped)
-        stopped = Failure{1, answers.error().toString()};
-    if (const QString failed = failedWork(host); !failed.isEmpty() && !stopped)
-        stopped = Failure{1, failed};
+        stopped = Failure{1, answers.error()};
+    if (const Result<void> worked = checkWork(host); !worked && !stopped)
+        stopped = Failure{1, worked.error()};
     record.insert(QStringLiteral("commands"), QJsonArray::fromStringList(done));
     record.insert(QStringLiteral("title"), sheet->Title());
     record.insert(QStringLiteral("dw_1"),
@@ -346,8 +353,8 @@ int run(RunOptions &options) {
     sheets.closeAll();
     record.insert(QStringLiteral("entries"), host.record().toJson());
     record.insert(QStringLiteral("completed"), !stopped.has_value());
-    if (const QString failed = writeRecord(record, options.recordFile()); !failed.isEmpty())
-        throw Failure{1, failed};
+    if (const Result<void> written = writeRecord(record, options.recordFile()); !written)
+        throw Failure{1, written.error()};
     if (stopped)
         throw *stopped;
     return 0;
@@ -366,7 +373,7 @@ int runCommand(const QStringList &arguments) {
     try {
         return run(options);
     } catch (const Failure &failure) {
-        QTextStream(stderr) << "run: " << failure.message << "\n";
+        QTextStream(stderr) << "run: " << failure.error.toString() << "\n";
         return failure.status;
     }
 }

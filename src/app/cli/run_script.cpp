@@ -31,40 +31,37 @@ QJsonArray appended(QJsonArray list, const QJsonArray &more) {
     return list;
 }
 
-// Appends the texts as whole numbers; a text that is not one is the error
-// "<option> <text>: not <what>".
-bool appendNumbers(const QStringList &texts, const QString &option, const QString &what,
-                   QJsonArray *out, QString *error) {
+// The texts as whole numbers; a text that is not one is the Error "<option> <text>: não é
+// <what>".
+Result<QJsonArray> numbers(const QStringList &texts, const QString &option, const QString &what) {
+    QJsonArray out;
     for (const QString &text : texts) {
         bool ok = false;
         const int n = text.toInt(&ok);
-        if (!ok) {
-            *error = QStringLiteral("%1 %2: not %3").arg(option, text, what);
-            return false;
-        }
-        out->append(n);
+        if (!ok)
+            return Error{QStringLiteral("%1 %2").arg(option, text),
+                         QStringLiteral("não é %1").arg(what)};
+        out.append(n);
     }
-    return true;
+    return out;
 }
 
 // WINDOW=ANSWER into dialogs[WINDOW].
-bool appendDialog(const QString &text, QJsonObject *dialogs, QString *error) {
+Result<void> appendDialog(const QString &text, QJsonObject *dialogs) {
     const qsizetype eq = text.indexOf(QLatin1Char('='));
-    if (eq <= 0) {
-        *error = QStringLiteral("--dialog %1: expected WINDOW=ANSWER").arg(text);
-        return false;
-    }
+    if (eq <= 0)
+        return Error{QStringLiteral("--dialog %1").arg(text),
+                     QStringLiteral("esperado JANELA=RESPOSTA")};
     const QString window = text.left(eq).trimmed();
     const QString answer = text.mid(eq + 1).trimmed();
     QJsonValue value;
     if (answer.startsWith(QLatin1Char('{'))) {
         QJsonParseError parseError;
         const QJsonDocument doc = QJsonDocument::fromJson(answer.toUtf8(), &parseError);
-        if (!doc.isObject()) {
-            *error = QStringLiteral("--dialog %1: the record is not a JSON object (%2)")
-                         .arg(window, parseError.errorString());
-            return false;
-        }
+        if (!doc.isObject())
+            return Error{QStringLiteral("--dialog %1").arg(window),
+                         QStringLiteral("o registro não é um objeto JSON (%1)")
+                             .arg(parseError.errorString())};
         value = doc.object();
     } else {
         value = answer;
@@ -72,12 +69,17 @@ bool appendDialog(const QString &text, QJsonObject *dialogs, QString *error) {
     QJsonArray list = dialogs->value(window).toArray();
     list.append(value);
     dialogs->insert(window, list);
-    return true;
+    return {};
+}
+
+// The host script's failure, under the answers it was reading.
+Error inAnswers(const Error &error) {
+    return Error{QStringLiteral("respostas"), error.toString()};
 }
 
 }  // namespace
 
-std::optional<RunCommand> RunCommand::parse(const QString &text, QString *error) {
+Result<RunCommand> RunCommand::parse(const QString &text) {
     const qsizetype eq = text.indexOf(QLatin1Char('='));
     const QString name = eq < 0 ? text : text.left(eq);
     for (const CommandName &known : kCommandNames) {
@@ -90,36 +92,28 @@ std::optional<RunCommand> RunCommand::parse(const QString &text, QString *error)
             case Takes::Nothing:
                 if (eq < 0)
                     return command;
-                *error = QStringLiteral("%1 takes no value").arg(name);
-                return std::nullopt;
+                return Error{name, QStringLiteral("não recebe valor")};
             case Takes::Row: {
-                if (eq < 0) {
-                    *error = QStringLiteral("%1: give the row, as %1=N").arg(name);
-                    return std::nullopt;
-                }
+                if (eq < 0)
+                    return Error{name, QStringLiteral("dê a linha, como %1=N").arg(name)};
                 bool ok = false;
                 command.row = value.toLong(&ok);
-                if (!ok || command.row < 0) {
-                    *error = QStringLiteral("%1: the row must be a whole number from 0").arg(text);
-                    return std::nullopt;
-                }
+                if (!ok || command.row < 0)
+                    return Error{
+                        text, QStringLiteral("a linha deve ser um número inteiro a partir de 0")};
                 return command;
             }
             case Takes::File:
-                if (!exportFormatOf(value)) {
-                    *error = QStringLiteral("%1: give the file, as %1=FILE ending in .csv or .xlsx")
-                                 .arg(name);
-                    return std::nullopt;
-                }
+                if (!exportFormatOf(value))
+                    return Error{name, QStringLiteral("dê o arquivo, como %1=ARQUIVO terminado em "
+                                                      ".csv ou .xlsx")
+                                           .arg(name)};
                 command.file = value;
                 return command;
         }
     }
-    *error = QStringLiteral(
-                 "unknown command '%1' (print-record, print-report, row=N, double-click=N, "
-                 "export=FILE)")
-                 .arg(text);
-    return std::nullopt;
+    return Error{text, QStringLiteral("comando desconhecido (print-record, print-report, row=N, "
+                                      "double-click=N, export=ARQUIVO)")};
 }
 
 QString RunCommand::toString() const {
@@ -139,41 +133,34 @@ QString RunCommand::toString() const {
     return {};
 }
 
-std::optional<RunScript> buildRunScript(const QJsonObject &file, const RunAnswers &answers,
-                                        QString *error) {
+Result<RunScript> buildRunScript(const QJsonObject &file, const RunAnswers &answers) {
     QJsonObject json = file;
     QStringList commandTexts;
     if (const QJsonValue commands = json.take(QStringLiteral("commands"));
         !commands.isUndefined()) {
-        if (!commands.isArray()) {
-            *error = QStringLiteral("commands: not a list");
-            return std::nullopt;
-        }
+        if (!commands.isArray())
+            return Error{QStringLiteral("commands"), QStringLiteral("não é uma lista")};
         for (const QJsonValue &c : commands.toArray()) {
-            if (!c.isString()) {
-                *error = QStringLiteral("commands: every command is a text");
-                return std::nullopt;
-            }
+            if (!c.isString())
+                return Error{QStringLiteral("commands"), QStringLiteral("cada comando é um texto")};
             commandTexts.append(c.toString());
         }
     }
     commandTexts += answers.commands;
     // The file's answers are checked as they stand, before the options' are merged into them,
     // so that a bad value of the file is not replaced unseen.
-    if (const Result<HostScript> fromFile = HostScript::fromJson(json); !fromFile) {
-        *error = QStringLiteral("answers: %1").arg(fromFile.error().toString());
-        return std::nullopt;
-    }
+    if (const Result<HostScript> fromFile = HostScript::fromJson(json); !fromFile)
+        return inAnswers(fromFile.error());
 
     if (!answers.today.isEmpty())
         json.insert(QStringLiteral("today"), answers.today);
-    QJsonArray boxes;
-    if (!appendNumbers(answers.messageBoxes, QStringLiteral("--message-box"),
-                       QStringLiteral("a button number"), &boxes, error))
-        return std::nullopt;
-    if (!boxes.isEmpty())
+    const Result<QJsonArray> boxes = numbers(answers.messageBoxes, QStringLiteral("--message-box"),
+                                             QStringLiteral("um número de botão"));
+    if (!boxes)
+        return boxes.error();
+    if (!boxes->isEmpty())
         json.insert(QStringLiteral("messageBoxes"),
-                    appended(json.value(QStringLiteral("messageBoxes")).toArray(), boxes));
+                    appended(json.value(QStringLiteral("messageBoxes")).toArray(), *boxes));
     if (!answers.prompts.isEmpty())
         json.insert(QStringLiteral("prompts"),
                     appended(json.value(QStringLiteral("prompts")).toArray(),
@@ -182,33 +169,32 @@ std::optional<RunScript> buildRunScript(const QJsonObject &file, const RunAnswer
         json.insert(QStringLiteral("printDialogs"),
                     appended(json.value(QStringLiteral("printDialogs")).toArray(),
                              QJsonArray::fromStringList(answers.printDialogs)));
-    QJsonArray steps;
-    if (!appendNumbers(answers.cancelProgress, QStringLiteral("--cancel-progress"),
-                       QStringLiteral("a number of steps"), &steps, error))
-        return std::nullopt;
-    if (!steps.isEmpty())
+    const Result<QJsonArray> steps =
+        numbers(answers.cancelProgress, QStringLiteral("--cancel-progress"),
+                QStringLiteral("um número de passos"));
+    if (!steps)
+        return steps.error();
+    if (!steps->isEmpty())
         json.insert(QStringLiteral("cancelProgress"),
-                    appended(json.value(QStringLiteral("cancelProgress")).toArray(), steps));
+                    appended(json.value(QStringLiteral("cancelProgress")).toArray(), *steps));
     if (!answers.dialogs.isEmpty()) {
         QJsonObject dialogs = json.value(QStringLiteral("dialogs")).toObject();
         for (const QString &dialog : answers.dialogs) {
-            if (!appendDialog(dialog, &dialogs, error))
-                return std::nullopt;
+            if (const Result<void> added = appendDialog(dialog, &dialogs); !added)
+                return added.error();
         }
         json.insert(QStringLiteral("dialogs"), dialogs);
     }
 
     RunScript script;
     Result<HostScript> host = HostScript::fromJson(json);
-    if (!host) {
-        *error = QStringLiteral("answers: %1").arg(host.error().toString());
-        return std::nullopt;
-    }
+    if (!host)
+        return inAnswers(host.error());
     script.host = std::move(*host);
     for (const QString &text : commandTexts) {
-        const std::optional<RunCommand> command = RunCommand::parse(text, error);
+        const Result<RunCommand> command = RunCommand::parse(text);
         if (!command)
-            return std::nullopt;
+            return command.error();
         script.commands.append(*command);
     }
     return script;

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "platform/host/scripted_host.h"
+#include "platform/result.h"
 
 #include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QStringList>
-
-#include <optional>
 
 namespace fv::cli {
 
@@ -24,7 +23,8 @@ struct RunCommand {
     long row = 0;
     QString file;  // Export
 
-    static std::optional<RunCommand> parse(const QString &text, QString *error);
+    // The command, or an Error naming the text that is not one.
+    static Result<RunCommand> parse(const QString &text);
     QString toString() const;
 };
 
@@ -47,9 +47,8 @@ struct RunAnswers {
 };
 
 // The script file is a host script ({"today", "messageBoxes", "dialogs", "prompts",
-// "printDialogs", "cancelProgress"}) with an optional "commands" list of RunCommand texts. nullopt
-// with *error naming the field that is wrong.
-std::optional<RunScript> buildRunScript(const QJsonObject &file, const RunAnswers &answers,
-                                        QString *error);
+// "printDialogs", "cancelProgress"}) with an optional "commands" list of RunCommand texts. An
+// Error names the field or option that is wrong.
+Result<RunScript> buildRunScript(const QJsonObject &file, const RunAnswers &answers);
 
 }  // namespace fv::cli
