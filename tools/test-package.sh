@@ -2,7 +2,8 @@
 # Builds the Debian package from the package preset (no tests, no benchmarks), checks it with
 # lintian (any tag, down to the pedantic ones, fails unless the package overrides it), installs it
 # with apt (as root, or through sudo) and runs the installed programs from their installed paths:
-# the demo database and the inactive-holders report to PDF, read back with pdftotext.
+# the demo database and the inactive-holders report to PDF with the package's logo, read back
+# with pdftotext and pdfimages.
 set -eu
 cd "$(dirname "$0")/.."
 sudo=""
@@ -22,7 +23,8 @@ DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --reinstall "./$1"
 cli=$(command -v ferrovane-cli)
 [ "$cli" = /usr/bin/ferrovane-cli ] || { echo "test-package: ferrovane-cli is $cli" >&2; exit 1; }
 [ -f /usr/share/applications/ferrovane.desktop ] && [ -f /usr/share/man/man1/ferrovane-cli.1.gz ] &&
-    [ -f /usr/share/ferrovane/sql/postgresql/tables.sql ] ||
+    [ -f /usr/share/ferrovane/sql/postgresql/tables.sql ] &&
+    [ -f /usr/share/ferrovane/bitmaps/Velmlogo.bmp ] && [ -f /usr/share/ferrovane/bitmaps/logo_estado.bmp ] ||
     { echo "test-package: the package lacks its files" >&2; exit 1; }
 /usr/bin/ferrovane --version
 /usr/bin/ferrovane-cli --version
@@ -39,5 +41,18 @@ trap 'rm -rf "$work"' EXIT
     [ "$#" -eq 1 ] && [ -f "$1" ] || { echo "test-package: the run printed no PDF" >&2; exit 1; }
     pdftotext "$1" - | grep -q 'Consulta Inativos com Responsabilidade' ||
         { echo "test-package: the PDF lacks the report's heading" >&2; exit 1; }
+    # No bitmap folder set: the package's logos print, on the type list and on its forms.
+    /usr/bin/ferrovane-cli run w_con_tipo_responsab --sqlite demo.sqlite --today 2024-06-14 \
+        --dialog 'w_sel_esp_con_tiporesp_e_datas={"long_arg":[6],"string_arg":["","","","T"],
+            "datetime_arg":["2018-01-01","2020-01-01"]}' --message-box 1 \
+        --do print-record --do print-report --pdf-dir logos --record logos.json
+    ! grep -q 'Imagem n' run.json logos.json ||
+        { echo "test-package: a print lacks its logo" >&2; exit 1; }
+    set -- logos/*.pdf
+    [ "$#" -eq 2 ] || { echo "test-package: the type list printed $# PDFs, not 2" >&2; exit 1; }
+    for pdf in "$@"; do
+        [ "$(pdfimages -list "$pdf" | tail -n +3 | wc -l)" -gt 0 ] ||
+            { echo "test-package: $pdf has no image" >&2; exit 1; }
+    done
 )
 echo "test-package: $(basename "$1") installed and ran"

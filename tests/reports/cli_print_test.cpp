@@ -436,6 +436,15 @@ TEST_F(CliTypeList, EachPrintNamesEachMissingBitmapOnce) {
     EXPECT_TRUE(entries(record(), "warning").isEmpty());
 }
 
+// Without a bitmap folder set, the logos the build lays out beside the program print: the list's
+// and the forms' print whole.
+TEST_F(CliTypeList, WithoutAFolderSetTheShippedLogosPrint) {
+    QString err;
+    ASSERT_EQ(run(kListAndForms, &err), 0) << err.toStdString();
+    EXPECT_EQ(prints(record()).size(), 2);
+    EXPECT_TRUE(entries(record(), "warning").isEmpty());
+}
+
 TEST_F(CliTypeList, CancelarInTheProgressPrintsNoForm) {
     QString err;
     ASSERT_EQ(run({QStringLiteral("--do"), QStringLiteral("print-report"),

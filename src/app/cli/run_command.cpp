@@ -165,7 +165,8 @@ class RunOptions {
                                 QStringLiteral("pasta")};
     QCommandLineOption m_bitmaps{QStringLiteral("bitmaps"),
                                  QStringLiteral("Pasta das imagens dos relatórios (padrão: a das "
-                                                "configurações)."),
+                                                "configurações, senão a dos logotipos da "
+                                                "instalação)."),
                                  QStringLiteral("pasta")};
     QCommandLineOption m_record{QStringLiteral("record"),
                                 QStringLiteral("Grava o registro JSON em ARQUIVO em vez da saída "

@@ -28,7 +28,8 @@ struct OrganisationAddress {
 
 // Installation settings the host reads; never a password.
 struct HostSettings {
-    QString bitmapFolder;  // where the views' bitmaps (Velmlogo.bmp, logo_estado.bmp) are
+    QString bitmapFolder;  // where the views' bitmaps (Velmlogo.bmp, logo_estado.bmp) are;
+                           // empty: the installation's (bitmap_folder.h)
     QString printerName;   // empty: the workstation's default printer
     QString pdfFolder;     // when set, every print job becomes a PDF file here instead
     OrganisationAddress organisation;

@@ -4,6 +4,7 @@
 #include "platform/dataview/model/dataview.h"
 #include "platform/dataview/render/print_job.h"
 #include "platform/host/access_errors.h"
+#include "platform/host/bitmap_folder.h"
 #include "platform/host/edit_mask.h"
 
 #include <stdexcept>
@@ -178,7 +179,7 @@ long ScriptedHost::openJob(PrintEntry entry) {
     const long number = m_nextJob++;
     entry.job = number;
     LayoutContext layout;
-    layout.bitmapFolder = m_settings.bitmapFolder;
+    layout.bitmapFolder = bitmapFolderInUse(m_settings.bitmapFolder);
     const QString title = entry.title.isEmpty() ? QStringLiteral("ferrovane") : entry.title;
     auto open = std::make_unique<OpenJob>();
     open->job =

@@ -2,6 +2,7 @@
 
 #include "platform/dataview/layout/report_layout.h"
 #include "platform/dataview/render/printer_output.h"
+#include "platform/host/bitmap_folder.h"
 #include "platform/host/desktop/cancel_dialog.h"
 
 #include <QMessageBox>
@@ -49,7 +50,7 @@ DesktopPrinting::~DesktopPrinting() = default;
 
 LayoutContext DesktopPrinting::layoutContext() const {
     LayoutContext context;
-    context.bitmapFolder = m_settings.bitmapFolder;
+    context.bitmapFolder = bitmapFolderInUse(m_settings.bitmapFolder);
     context.defaultPageLayout = defaultPageLayout(printTargetOf(m_settings));
     return context;
 }

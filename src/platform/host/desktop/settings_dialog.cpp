@@ -3,6 +3,7 @@
 #include "platform/host/desktop/dialog_buttons.h"
 
 #include "platform/db/odbc_connection_string.h"
+#include "platform/host/bitmap_folder.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -207,6 +208,7 @@ QWidget *SettingsDialog::printPage(const HostSettings &host) {
     form->addRow(note);
     QWidget *bitmapRow = nullptr;
     m_bitmaps = pickerField(page, host.bitmapFolder, true, &bitmapRow);
+    m_bitmaps->setPlaceholderText(bitmapFolderInUse(QString()));  // the one used when empty
     form->addRow(QStringLiteral("Pasta das imagens:"), bitmapRow);
     return page;
 }
