@@ -67,12 +67,18 @@ const char kDescription[] =
     "visões, o banco de dados, uma exportação, uma impressão ou a gravação do registro (no\n"
     "arquivo ou na saída padrão), ou quando um erro de execução encerra um evento da tela.";
 
-// What ends the run, with its exit status; thrown from the steps nested in it (a command on a
-// control of the sheet) up to runCommand, which says it.
+// What ends the run: its exit status, 2 for what was given wrong (an option, the screen, a
+// command the screen cannot take) and 1 for what failed while running, and what failed.
 struct Failure {
     int status;
     Error error;
 };
+
+// Says the failure on the standard error, after "run: "; returns its status.
+int fail(const Failure &failure) {
+    QTextStream(stderr) << "run: " << failure.error.toString() << "\n";
+    return failure.status;
+}
 
 // Fails when a runtime error ended an event or a retrieval or print of the run failed, one line
 // each. The screens answer a failed retrieval with their own message, as an empty list, so the
@@ -193,71 +199,89 @@ Result<RunScript> readScript(const RunOptions &options) {
     return buildRunScript(file, options.answers());
 }
 
-u_dwi &control(w_sheet_man_universal &sheet, const QString &name) {
+const QString kPrintReport = QStringLiteral("m_funcoes1.m_imprimerelatrio");
+
+// The sheet's list, dw_1; fails when it has none.
+Result<u_dwi *> listOf(w_sheet_man_universal &sheet) {
     for (const std::shared_ptr<u_dwi> &c : sheet.Control()) {
-        if (c->ClassName() == name)
-            return *c;
+        if (c->ClassName() == QLatin1String("dw_1"))
+            return c.get();
     }
-    throw Failure{2, Error{sheet.ClassName(), QStringLiteral("não tem o controle %1").arg(name)}};
+    return Error{sheet.ClassName(), QStringLiteral("não tem o controle dw_1")};
 }
 
-void checkRow(u_dwi &list, const RunCommand &command) {
-    if (command.row > list.RowCount())
-        throw Failure{2, Error{command.toString(),
-                               QStringLiteral("dw_1 tem %1 linhas").arg(list.RowCount())}};
+// Fails when the screen cannot take the command: its menu lacks the print-report command, it
+// has no list, or the list has not the row.
+Result<void> canTake(w_sheet_man_universal &sheet, const RunCommand &command) {
+    switch (command.kind) {
+        case RunCommand::Kind::PrintRecord:
+            return {};
+        case RunCommand::Kind::PrintReport:
+            try {
+                if (const Menu *menu = sheet.MenuID()) {
+                    menu->at(kPrintReport);
+                    return {};
+                }
+            } catch (const NullObjectError &) {
+            }
+            return Error{QStringLiteral("print-report"),
+                         QStringLiteral("o menu de %1 não tem o comando print-report")
+                             .arg(sheet.ClassName())};
+        case RunCommand::Kind::Row:
+        case RunCommand::Kind::DoubleClick: {
+            const Result<u_dwi *> list = listOf(sheet);
+            if (!list)
+                return list.error();
+            if (command.row > (*list)->RowCount())
+                return Error{command.toString(),
+                             QStringLiteral("dw_1 tem %1 linhas").arg((*list)->RowCount())};
+            return {};
+        }
+        case RunCommand::Kind::Export: {
+            const Result<u_dwi *> list = listOf(sheet);
+            return list ? Result<void>() : list.error();
+        }
+    }
+    return {};
 }
 
-// Runs one command as the user would give it; a command the screen cannot take is a Failure,
-// and so is an export that fails. An export is recorded among the host's entries.
-void perform(HostContext &context, w_sheet_man_universal &sheet, const RunCommand &command,
-             RunRecord &record) {
+// Runs one command that the screen can take (canTake) as the user would give it; fails when
+// an export fails. An export is recorded among the host's entries.
+Result<void> perform(HostContext &context, w_sheet_man_universal &sheet, const RunCommand &command,
+                     RunRecord &record) {
     switch (command.kind) {
         case RunCommand::Kind::PrintRecord:
             context.m_mdi_ancestral().click(QStringLiteral("m_arq.m_imp"));
-            return;
+            return {};
         case RunCommand::Kind::PrintReport: {
-            const QString path = QStringLiteral("m_funcoes1.m_imprimerelatrio");
-            Menu *menu = sheet.MenuID();
-            try {
-                if (!menu)
-                    throw NullObjectError(QStringLiteral("menu"));
-                const MenuItem &item = menu->at(path);
-                if (!item.toolbarText.isEmpty() && item.toolbarItemVisible)
-                    menu->clickToolbarButton(path);
-                else
-                    menu->click(path);
-            } catch (const NullObjectError &) {
-                throw Failure{2, Error{QStringLiteral("print-report"),
-                                       QStringLiteral("o menu de %1 não tem o comando print-report")
-                                           .arg(sheet.ClassName())}};
-            }
-            return;
+            Menu &menu = *sheet.MenuID();
+            const MenuItem &item = menu.at(kPrintReport);
+            if (!item.toolbarText.isEmpty() && item.toolbarItemVisible)
+                menu.clickToolbarButton(kPrintReport);
+            else
+                menu.click(kPrintReport);
+            return {};
         }
-        case RunCommand::Kind::Row: {
-            u_dwi &list = control(sheet, QStringLiteral("dw_1"));
-            checkRow(list, command);
+        case RunCommand::Kind::Row:
             if (command.row > 0)
-                list.model().setRow(command.row);
-            return;
-        }
-        case RunCommand::Kind::DoubleClick: {
-            u_dwi &list = control(sheet, QStringLiteral("dw_1"));
-            checkRow(list, command);
-            list.fireDoubleClicked(0, 0, command.row, QString());
-            return;
-        }
+                (*listOf(sheet))->model().setRow(command.row);
+            return {};
+        case RunCommand::Kind::DoubleClick:
+            (*listOf(sheet))->fireDoubleClicked(0, 0, command.row, QString());
+            return {};
         case RunCommand::Kind::Export: {
-            const DataView &list = control(sheet, QStringLiteral("dw_1")).model();
+            const DataView &list = (*listOf(sheet))->model();
             const ExportFormat format = *exportFormatOf(command.file);
             const QString file = QFileInfo(command.file).absoluteFilePath();
             const ExportEntry done{list.dataObject(), file, toString(format), list.rowCount(),
                                    exportList(list, file, format)};
             record.add(done);
             if (!done.error.isEmpty())
-                throw Failure{1, Error{{}, done.error}};
-            return;
+                return Error{{}, done.error};
+            return {};
         }
     }
+    return {};
 }
 
 // The record to file, or to the standard output when file is empty; fails unless the record was
@@ -291,54 +315,59 @@ Result<ConnectionSettings> runConnection(const RunOptions &options, const Settin
 int run(RunOptions &options) {
     const QStringList positional = options.parser().positionalArguments().mid(1);
     if (positional.size() != 1)
-        throw Failure{2, Error{{},
-                               QStringLiteral("dê uma tela (%1)")
-                                   .arg(screenClassNames().join(QStringLiteral(", ")))}};
+        return fail({2, Error{{},
+                              QStringLiteral("dê uma tela (%1)")
+                                  .arg(screenClassNames().join(QStringLiteral(", ")))}});
     const QString screen = positional.first();
     if (!findScreen(screen))
-        throw Failure{2, Error{{},
-                               QStringLiteral("não há tela chamada %1 (telas: %2)")
-                                   .arg(screen, screenClassNames().join(QStringLiteral(", ")))}};
+        return fail({2, Error{{},
+                              QStringLiteral("não há tela chamada %1 (telas: %2)")
+                                  .arg(screen, screenClassNames().join(QStringLiteral(", ")))}});
     Result<RunScript> script = readScript(options);
     if (!script)
-        throw Failure{2, script.error()};
+        return fail({2, script.error()});
 
     SettingsStore store;
     const Result<ConnectionSettings> connection = runConnection(options, store);
     if (!connection)
-        throw Failure{2, connection.error()};
+        return fail({2, connection.error()});
     HostSettings settings = store.host();
     settings.pdfFolder = options.pdfDir();
     if (options.bitmapsSet())
         settings.bitmapFolder = options.bitmaps();
     if (!settings.pdfFolder.isEmpty() && !QDir().mkpath(settings.pdfFolder))
-        throw Failure{1, Error{{},
-                               QStringLiteral("não foi possível criar a pasta de PDF %1")
-                                   .arg(settings.pdfFolder)}};
+        return fail({1, Error{{},
+                              QStringLiteral("não foi possível criar a pasta de PDF %1")
+                                  .arg(settings.pdfFolder)}});
 
     ViewRegistry views;
     if (QString error; !loadShippedViews(views, &error))
-        throw Failure{1, Error{{}, error}};
+        return fail({1, Error{{}, error}});
     Transaction sqlca;
     if (const Result<void> connected =
             connectSqlca(sqlca, *connection, passwordFromEnvironment(*connection));
         !connected)
-        throw Failure{1, connected.error()};
+        return fail({1, connected.error()});
 
     ScriptedHost host(script->host, settings, shippedResponseDialogs(screenDialogs()).windows());
     host.attachDatabase(views, sqlca);
     HostContext context(host, views, sqlca, settings, screenMenuEntries(screenClassNames()));
     SheetManager sheets(context, &createScreen);
     w_sheet_man_universal *sheet = sheets.open(screen);
+    const Result<u_dwi *> list = listOf(*sheet);
+    if (!list)
+        return fail({2, list.error()});
 
     QJsonObject record{{QStringLiteral("screen"), sheet->ClassName()}};
     std::optional<Failure> stopped;
     QStringList done;
     for (const RunCommand &command : script->commands) {
-        try {
-            perform(context, *sheet, command, host.record());
-        } catch (const Failure &f) {
-            stopped = f;
+        if (const Result<void> takes = canTake(*sheet, command); !takes) {
+            stopped = Failure{2, takes.error()};
+            break;
+        }
+        if (const Result<void> ran = perform(context, *sheet, command, host.record()); !ran) {
+            stopped = Failure{1, ran.error()};
             break;
         }
         done.append(command.toString());
@@ -349,16 +378,13 @@ int run(RunOptions &options) {
         stopped = Failure{1, worked.error()};
     record.insert(QStringLiteral("commands"), QJsonArray::fromStringList(done));
     record.insert(QStringLiteral("title"), sheet->Title());
-    record.insert(QStringLiteral("dw_1"),
-                  listToJson(control(*sheet, QStringLiteral("dw_1")).model()));
+    record.insert(QStringLiteral("dw_1"), listToJson((*list)->model()));
     sheets.closeAll();
     record.insert(QStringLiteral("entries"), host.record().toJson());
     record.insert(QStringLiteral("completed"), !stopped.has_value());
     if (const Result<void> written = writeRecord(record, options.recordFile()); !written)
-        throw Failure{1, written.error()};
-    if (stopped)
-        throw *stopped;
-    return 0;
+        return fail({1, written.error()});
+    return stopped ? fail(*stopped) : 0;
 }
 
 }  // namespace
@@ -371,12 +397,7 @@ QString runHelp() {
 int runCommand(const QStringList &arguments) {
     RunOptions options;
     processCommand(options.parser(), arguments, QStringLiteral("run"));
-    try {
-        return run(options);
-    } catch (const Failure &failure) {
-        QTextStream(stderr) << "run: " << failure.error.toString() << "\n";
-        return failure.status;
-    }
+    return run(options);
 }
 
 }  // namespace fv::cli
