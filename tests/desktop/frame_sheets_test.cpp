@@ -5,12 +5,15 @@
 #include "platform/dataview/render/dataview_widget.h"
 #include "platform/host/desktop/menu_binder.h"
 #include "platform/host/desktop/prompt_dialog.h"
+#include "platform/host/desktop/response_dialog.h"
 #include "platform/host/desktop/settings_dialog.h"
 #include "platform/host/desktop/sheet_window.h"
 #include "platform/host/desktop/status_panel.h"
 #include "platform/host/w_sheet_man_universal.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -207,6 +210,52 @@ TEST_F(FrameTest, TheFrameKeepsItsSizeAndPlaceBetweenRuns) {
     flush();
     EXPECT_EQ(again->geometry().size(), kept.size());
     EXPECT_EQ(again->geometry().topLeft(), kept.topLeft());
+}
+
+// A list that had the keyboard focus does not take its sheet back to the front when the frame
+// is active again after a dialog of a newer sheet: its cancelled selection, then a find that
+// finds nothing. The sheet opened last stays active, for the host and on the screen.
+TEST_F(FrameTest, TheSheetOpenedLastStaysInFrontAfterItsDialogs) {
+    const std::unique_ptr<MainFrame> frame = makeFrame();
+    ASSERT_TRUE(frame->connectDatabase());
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    w_sheet_man_universal *inativos = openFromMenu(*frame, QStringLiteral("w_con_inativos"));
+    QTest::mouseClick(listOf(*frame, inativos), Qt::LeftButton, {}, QPoint(40, 140));
+    ASSERT_TRUE(listOf(*frame, inativos)->hasFocus());
+    openFromMenu(*frame, QStringLiteral("w_con_responsavel_responsabilidade"));
+
+    // The window manager gives the frame back its activation once the dialog is gone.
+    auto expectInFront = [&](const w_sheet_man_universal *sheet, const char *after) {
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+        flush();
+        EXPECT_EQ(frame->session().sheets().active(), sheet) << after;
+        EXPECT_EQ(frame->mdiArea()->activeSubWindow(), subWindowOf(*frame, sheet)) << after;
+        EXPECT_TRUE(subWindowOf(*frame, sheet)->isAncestorOf(QApplication::focusWidget())) << after;
+    };
+    w_sheet_man_universal *atDate = nullptr;
+    {
+        ModalAnswers cancel({[](QWidget *w) {
+            auto *dialog = qobject_cast<ResponseDialog *>(w);
+            ASSERT_NE(dialog, nullptr);
+            dialog->reject();
+        }});
+        atDate = openFromMenu(*frame, QStringLiteral("w_con_responsabilidades"));
+        EXPECT_EQ(cancel.pending(), 0);
+    }
+    expectInFront(atDate, "a cancelled selection");
+    {
+        ModalAnswers find({[](QWidget *w) {
+            auto *dialog = qobject_cast<QInputDialog *>(w);
+            ASSERT_NE(dialog, nullptr);
+            dialog->setTextValue(QStringLiteral("nada assim"));
+            dialog->accept();
+        }});
+        frame->findAction()->trigger();
+        EXPECT_EQ(find.pending(), 0);
+    }
+    expectInFront(atDate, "a find that found nothing");
 }
 
 }  // namespace

@@ -259,8 +259,13 @@ void MainFrame::sheetActivated(w_sheet_man_universal *sheet) {
     if (sheet == m_opening)
         m_opening = nullptr;
     showSheetMenu(sheet);
-    if (QMdiSubWindow *window = m_windows.value(sheet))
+    if (QMdiSubWindow *window = m_windows.value(sheet)) {
         m_mdi->setActiveSubWindow(window);
+        // The focus follows, also while a dialog is up: when the frame is active again, it
+        // gives the focus back to its last focus widget, whose sheet would come to the front.
+        if (!window->isAncestorOf(focusWidget()))
+            window->widget()->setFocus(Qt::OtherFocusReason);
+    }
     refreshCommands();
 }
 
