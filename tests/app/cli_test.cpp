@@ -342,6 +342,31 @@ TEST_F(CliTest, TheProgramsHelpDocumentsEveryCommandsOptionsWithExamples) {
         EXPECT_TRUE(run.out.contains(QString::fromUtf8(text))) << text;
 }
 
+// The words the option parser writes itself speak the commands' language.
+TEST_F(CliTest, TheParsersOwnWordsArePortuguese) {
+    const CliRun help = cli({QStringLiteral("query"), QStringLiteral("--help")});
+    EXPECT_EQ(help.status, 0);
+    for (const char *text : {"Uso: ", "[opções] query visão", "Opções:", "Argumentos:",
+                             "Mostra a ajuda das opções da linha de comando."})
+        EXPECT_TRUE(help.out.contains(QString::fromUtf8(text))) << text;
+
+    const struct {
+        QStringList arguments;
+        const char *message;
+    } refused[] = {
+        {{QStringLiteral("query"), QStringLiteral("--nada")}, "Opção desconhecida 'nada'."},
+        {{QStringLiteral("run"), QStringLiteral("--sqlite")},
+         "Falta o valor depois de '--sqlite'."},
+        {{QStringLiteral("demo-db"), QStringLiteral("--force=sim")},
+         "Valor inesperado depois de '--force'."},
+    };
+    for (const auto &c : refused) {
+        const CliRun run = cli(c.arguments);
+        EXPECT_NE(run.status, 0) << c.message;
+        EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.message))) << run.err.toStdString();
+    }
+}
+
 TEST_F(CliTest, HelpDocumentsEveryOption) {
     const CliRun run = cli({QStringLiteral("run"), QStringLiteral("--help")});
     EXPECT_EQ(run.status, 0);
