@@ -31,6 +31,11 @@ cli=$(command -v ferrovane-cli)
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# The example units, as a user would enable them (systemd-analyze needs no running systemd).
+examples=/usr/share/doc/ferrovane/examples
+XDG_RUNTIME_DIR="$work" systemd-analyze --user verify \
+    "$examples/ferrovane-report.service" "$examples/ferrovane-report.timer" ||
+    { echo "test-package: systemd-analyze refuses the example units" >&2; exit 1; }
 (
     cd "$work"
     export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
@@ -41,6 +46,13 @@ trap 'rm -rf "$work"' EXIT
     [ "$#" -eq 1 ] && [ -f "$1" ] || { echo "test-package: the run printed no PDF" >&2; exit 1; }
     pdftotext "$1" - | grep -q 'Consulta Inativos com Responsabilidade' ||
         { echo "test-package: the PDF lacks the report's heading" >&2; exit 1; }
+    # The example service's run: no connection options, the connection of a site file.
+    mkdir -p site/Ferrovane
+    printf '[connection]\nbackend=sqlite\nfile=%s/demo.sqlite\n' "$work" >site/Ferrovane/Ferrovane.conf
+    XDG_CONFIG_DIRS="$work/site" /usr/bin/ferrovane-cli run w_con_inativos --do print-record \
+        --pdf-dir weekly --record weekly/w_con_inativos.json
+    [ -f weekly/d_con_inativos-1.pdf ] ||
+        { echo "test-package: the run on the site file's connection printed nothing" >&2; exit 1; }
     # No bitmap folder set: the package's logos print, on the type list and on its forms.
     /usr/bin/ferrovane-cli run w_con_tipo_responsab --sqlite demo.sqlite --today 2024-06-14 \
         --dialog 'w_sel_esp_con_tiporesp_e_datas={"long_arg":[6],"string_arg":["","","","T"],

@@ -26,7 +26,9 @@ foreach(file
     share/ferrovane/sql/sqlserver/reference.sql
     share/doc/ferrovane/README.md
     share/doc/ferrovane/copyright
-    share/doc/ferrovane/changelog.gz)
+    share/doc/ferrovane/changelog.gz
+    share/doc/ferrovane/examples/ferrovane-report.service
+    share/doc/ferrovane/examples/ferrovane-report.timer)
   if(NOT EXISTS ${PREFIX}/${file})
     list(APPEND missing ${file})
   endif()
