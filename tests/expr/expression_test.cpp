@@ -432,6 +432,35 @@ TEST_F(ExpressionTest, ParseErrorsNameWhatAndWhere) {
     }
 }
 
+// A text nested deeper than the parser descends is refused with a message, not by running out
+// of stack; a hundred levels are the limit.
+TEST_F(ExpressionTest, NestingDeeperThanAHundredLevelsIsRefused) {
+    auto nested = [](int levels, const char *open, const char *inner, const char *close) {
+        return QString::fromUtf8(open).repeated(levels) + QString::fromUtf8(inner) +
+               QString::fromUtf8(close).repeated(levels);
+    };
+    EXPECT_EQ(scope.eval(nested(99, "(", "1", ")")), n(1));
+    EXPECT_EQ(scope.eval(nested(99, "-", "1", "")), n(-1));
+    EXPECT_EQ(scope.eval(nested(98, "trim(", "texto", ")")), s("abc"));
+    struct DeepCase {
+        QString text;
+        const char *message;
+    };
+    const DeepCase cases[] = {
+        {nested(100, "(", "1", ")"), "nested deeper than 100 levels at position 101"},
+        {nested(4000, "(", "1", ")"), "nested deeper than 100 levels at position 101"},
+        {nested(100, "-", "1", ""), "nested deeper than 100 levels at position 101"},
+        {nested(100, "not ", "1", ""), "nested deeper than 100 levels at position 397"},
+        {nested(100, "trim(", "texto", ")"), "nested deeper than 100 levels at position 501"},
+    };
+    for (const DeepCase &c : cases) {
+        SCOPED_TRACE(c.text.left(12).toStdString());
+        QString error;
+        EXPECT_FALSE(Expression::parse(c.text, scope.scope(), &error));
+        EXPECT_EQ(error, QString::fromUtf8(c.message));
+    }
+}
+
 TEST(IsTrueTest, NonZeroNumbersAndTextsOtherThanZero) {
     EXPECT_FALSE(isTrue(Value()));
     EXPECT_FALSE(isTrue(Value::integer(0)));

@@ -5,7 +5,8 @@
 // argument of the same name), parentheses. Operators, loosest first: or; and; not;
 // = <> < > <= >=; + and binary -; unary -. Functions, names in any case: if(c, a, b),
 // isNull(x), trim(s), left(s, n), right(s, n), mid(s, start[, length]),
-// pos(s, sub[, start]), today(), page(), pageCount().
+// pos(s, sub[, start]), today(), page(), pageCount(). Parentheses, function arguments, unary
+// minus and `not` nest at most 100 levels deep.
 //
 // Kinds: NULL, text, whole number, date-time. Booleans are the numbers 1 and 0. `+` adds two
 // numbers and joins anything else with a text (a number as its decimal digits, a date-time in

@@ -45,6 +45,10 @@ struct SyntaxError {
     QString message;
 };
 
+// Levels of parentheses, function arguments, unary minus and `not` one inside another; a text
+// nested deeper is refused before the descent runs out of stack.
+constexpr int kMaxDepth = 100;
+
 Node makeNode(Op op, std::vector<Node> args) {
     Node n;
     n.op = op;
@@ -103,7 +107,26 @@ class Parser {
             fail(what);
     }
 
+    // One level deeper for the lifetime of the guard.
+    class Level {
+      public:
+        explicit Level(Parser &parser) : m_depth(parser.m_depth) {
+            if (++m_depth > kMaxDepth) {
+                throw SyntaxError{QStringLiteral("nested deeper than %1 levels %2")
+                                      .arg(kMaxDepth)
+                                      .arg(atPosition(parser.current().position))};
+            }
+        }
+        ~Level() { --m_depth; }
+        Level(const Level &) = delete;
+        Level &operator=(const Level &) = delete;
+
+      private:
+        int &m_depth;
+    };
+
     Node orExpression() {
+        const Level level(*this);
         Node left = andExpression();
         while (atKeyword(u"or")) {
             ++m_next;
@@ -123,6 +146,7 @@ class Parser {
 
     Node notExpression() {
         if (atKeyword(u"not")) {
+            const Level level(*this);
             ++m_next;
             return makeNode(Op::Not, vec(notExpression()));
         }
@@ -180,8 +204,10 @@ class Parser {
     }
 
     Node unary() {
-        if (accept(Token::Kind::Minus))
+        if (accept(Token::Kind::Minus)) {
+            const Level level(*this);
             return makeNode(Op::Negate, vec(unary()));
+        }
         return primary();
     }
 
@@ -279,6 +305,7 @@ class Parser {
     const QList<Token> &m_tokens;
     const ExpressionScope &m_scope;
     qsizetype m_next = 0;
+    int m_depth = 0;
     QList<QString> m_literals;
     bool m_usesPage = false;
     bool m_usesRow = false;
