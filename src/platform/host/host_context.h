@@ -24,6 +24,8 @@ struct OrganisationAddress {
     QString municipio;
     QString cep;
     QString telefone;
+
+    bool operator==(const OrganisationAddress &) const = default;
 };
 
 // Installation settings the host reads; never a password.
@@ -33,6 +35,8 @@ struct HostSettings {
     QString printerName;   // empty: the workstation's default printer
     QString pdfFolder;     // when set, every print job becomes a PDF file here instead
     OrganisationAddress organisation;
+
+    bool operator==(const HostSettings &) const = default;
 };
 
 // The runtime's globals for one running host: the transaction sqlca, the message object, the
