@@ -18,7 +18,9 @@ set(layers
     "foundation"
     "reports"
     "screens"
-    "app/cli|app/desktop|app/web")
+    # The web program reads its connection with the command line's options.
+    "app/cli"
+    "app/desktop|app/web")
 
 function(layer_of folder out)
   set(rank 0)

@@ -7,7 +7,8 @@ packages="cmake g++ make qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libqt6sq
   poppler-utils fonts-liberation2 fonts-dejavu-core postgresql-15 libgl-dev clang-format
   libqpdf-dev qpdf libcups2-dev cups printer-driver-cups-pdf librsvg2-bin
   desktop-file-utils dpkg-dev file lintian systemd libxlsxwriter-dev pkg-config unzip
-  clang-15 libfuzzer-15-dev"
+  clang-15 libfuzzer-15-dev
+  libboost1.81-dev"
 missing=""
 for p in $packages; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" ||

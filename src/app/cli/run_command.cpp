@@ -1,6 +1,7 @@
 #include "app/cli/commands.h"
 
 #include "app/cli/checked_output.h"
+#include "app/cli/chosen_connection.h"
 #include "app/cli/connection_options.h"
 #include "app/cli/run_script.h"
 #include "platform/dataview/export/list_export.h"
@@ -253,15 +254,9 @@ Result<void> perform(HostContext &context, w_sheet_man_universal &sheet, const R
         case RunCommand::Kind::PrintRecord:
             context.m_mdi_ancestral().click(QStringLiteral("m_arq.m_imp"));
             return {};
-        case RunCommand::Kind::PrintReport: {
-            Menu &menu = *sheet.MenuID();
-            const MenuItem &item = menu.at(kPrintReport);
-            if (!item.toolbarText.isEmpty() && item.toolbarItemVisible)
-                menu.clickToolbarButton(kPrintReport);
-            else
-                menu.click(kPrintReport);
+        case RunCommand::Kind::PrintReport:
+            clickPrintReport(sheet);
             return {};
-        }
         case RunCommand::Kind::Row:
             if (command.row > 0)
                 (*listOf(sheet))->model().setRow(command.row);
@@ -295,23 +290,6 @@ Result<void> writeRecord(const QJsonObject &record, const QString &file) {
 }
 
 // The connection of the options, else the stored one of the desktop application.
-Result<ConnectionSettings> runConnection(const RunOptions &options, const SettingsStore &store) {
-    if (options.connection().given(options.parser()))
-        return options.connection().settings(options.parser());
-    const std::optional<StoredConnection> stored = store.storedConnection();
-    if (!stored)
-        return Error{{},
-                     QStringLiteral("sem conexão: dê --sqlite, --pg ou --odbc, ou configure "
-                                    "uma no aplicativo desktop")};
-    if (!stored->problems.isEmpty())
-        return Error{{},
-                     QStringLiteral("a conexão guardada não pode ser usada: %1 (%2); dê "
-                                    "--sqlite, --pg ou --odbc, ou corrija-a no aplicativo "
-                                    "desktop")
-                         .arg(stored->problems.join(QLatin1Char(' ')), store.fileName())};
-    return stored->settings;
-}
-
 int run(RunOptions &options) {
     const QStringList positional = options.parser().positionalArguments().mid(1);
     if (positional.size() != 1)
@@ -328,7 +306,8 @@ int run(RunOptions &options) {
         return fail({2, script.error()});
 
     SettingsStore store;
-    const Result<ConnectionSettings> connection = runConnection(options, store);
+    const Result<ConnectionSettings> connection =
+        chosenConnection(options.connection(), options.parser(), store);
     if (!connection)
         return fail({2, connection.error()});
     HostSettings settings = store.host();

@@ -43,15 +43,18 @@ struct EntryToJson {
         return o;
     }
     QJsonObject operator()(const MessageBoxEntry &e) const {
-        return QJsonObject{{QStringLiteral("type"), QStringLiteral("messageBox")},
-                           {QStringLiteral("title"), e.title},
-                           {QStringLiteral("text"), e.text},
-                           {QStringLiteral("icon"), toString(e.icon)},
-                           {QStringLiteral("buttons"), toString(e.buttons)},
-                           {QStringLiteral("defaultButton"), e.defaultButton},
-                           {QStringLiteral("answer"), e.answer},
-                           {QStringLiteral("refused"), intsToJson(e.refused)},
-                           {QStringLiteral("scripted"), e.scripted}};
+        QJsonObject o{{QStringLiteral("type"), QStringLiteral("messageBox")},
+                      {QStringLiteral("title"), e.title},
+                      {QStringLiteral("text"), e.text},
+                      {QStringLiteral("icon"), toString(e.icon)},
+                      {QStringLiteral("buttons"), toString(e.buttons)},
+                      {QStringLiteral("defaultButton"), e.defaultButton},
+                      {QStringLiteral("answer"), e.answer},
+                      {QStringLiteral("refused"), intsToJson(e.refused)},
+                      {QStringLiteral("scripted"), e.scripted}};
+        if (!e.detail.isEmpty())
+            o.insert(QStringLiteral("detail"), e.detail);
+        return o;
     }
     QJsonObject operator()(const DialogEntry &e) const {
         QJsonObject o{{QStringLiteral("type"), QStringLiteral("dialog")},

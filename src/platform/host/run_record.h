@@ -29,6 +29,7 @@ struct MessageBoxEntry {
     int answer = 1;
     QList<int> refused;
     bool scripted = false;
+    QString detail = {};  // the line under the text, when the box has one
 };
 
 struct DialogEntry {

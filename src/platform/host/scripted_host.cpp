@@ -37,8 +37,13 @@ void ScriptedHost::attachDatabase(const ViewRegistry &views, Transaction &sqlca)
 
 int ScriptedHost::MessageBox(const QString &title, const QString &text, Icon icon, Buttons buttons,
                              int defaultButton) {
+    return MessageBoxWithDetail(title, text, icon, buttons, defaultButton, QString());
+}
+
+int ScriptedHost::MessageBoxWithDetail(const QString &title, const QString &text, Icon icon,
+                                       Buttons buttons, int defaultButton, const QString &detail) {
     const int count = buttonCount(buttons);
-    MessageBoxEntry entry{title, text, icon, buttons, defaultButton, 0, {}, false};
+    MessageBoxEntry entry{title, text, icon, buttons, defaultButton, 0, {}, false, detail};
     while (!m_script.messageBoxes.isEmpty()) {
         const int answer = m_script.messageBoxes.takeFirst();
         if (answer >= 1 && answer <= count) {

@@ -29,6 +29,8 @@ class ScriptedHost : public HostServices {
     int MessageBox(const QString &title, const QString &text, Icon icon, Buttons buttons,
                    int defaultButton) override;
     using HostServices::MessageBox;
+    int MessageBoxWithDetail(const QString &title, const QString &text, Icon icon, Buttons buttons,
+                             int defaultButton, const QString &detail) override;
     void OpenWithParm(const QString &window, const s_parms &parm, MessageObject &message) override;
     QString f_arg_valor(const QString &title, const QString &kind, const QString &editMask,
                         const QString &initialText) override;

@@ -1,5 +1,6 @@
 #include "platform/host/sheet_manager.h"
 
+#include "platform/host/access_errors.h"
 #include "platform/host/host_context.h"
 
 namespace fv {
@@ -121,6 +122,24 @@ void SheetManager::command(MenuCommand command, const QString &argument) {
         case MenuCommand::Save:
             break;
     }
+}
+
+bool clickPrintReport(w_sheet_man_universal &sheet) {
+    const QString path = QStringLiteral("m_funcoes1.m_imprimerelatrio");
+    Menu *menu = sheet.MenuID();
+    if (!menu)
+        return false;
+    const MenuItem *item = nullptr;
+    try {
+        item = &menu->at(path);
+    } catch (const NullObjectError &) {
+        return false;
+    }
+    if (!item->toolbarText.isEmpty() && item->toolbarItemVisible)
+        menu->clickToolbarButton(path);
+    else
+        menu->click(path);
+    return true;
 }
 
 }  // namespace fv

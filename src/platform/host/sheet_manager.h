@@ -67,4 +67,8 @@ class SheetManager : public QObject {
     w_sheet_man_universal *m_active = nullptr;
 };
 
+// The print-report command of the sheet's menu as the user gives it: its toolbar button when
+// that shows, else the menu item. False, with nothing done, when the menu has no such command.
+bool clickPrintReport(w_sheet_man_universal &sheet);
+
 }  // namespace fv

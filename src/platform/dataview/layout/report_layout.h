@@ -32,6 +32,10 @@ class ReportPages {
     int paperWidth() const { return m_paperWidth; }    // cm1000, in the layout's orientation
     int paperHeight() const { return m_paperHeight; }  // cm1000
     int pageCount() const { return static_cast<int>(m_starts.size()); }
+    // The bands printed between the page headers and footers, in order, and the first of them on
+    // every page: what a page shows besides its header and footer.
+    const std::vector<BandSlot> &slots() const { return m_slots; }
+    const std::vector<std::size_t> &pageStarts() const { return m_starts; }
     // The fonts of the pages made so far.
     const FontTable &fonts() const { return m_fonts; }
     // The bitmaps the pages made so far looked up and did not find.

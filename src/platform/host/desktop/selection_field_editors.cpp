@@ -82,7 +82,7 @@ UnitFieldEditor::UnitFieldEditor(const UnitField &field, QWidget *parent)
     : FieldEditor(parent), m_field(field) {
     m_search = new QLineEdit(this);
     m_search->setObjectName(field.name + QLatin1String("_busca"));
-    m_search->setPlaceholderText(QStringLiteral("Procurar por sigla ou nome"));
+    m_search->setPlaceholderText(UnitField::kSearchHint);
     m_list = new QListWidget(this);
     m_list->setObjectName(field.name);
     auto *layout = new QVBoxLayout(this);
@@ -126,9 +126,9 @@ void UnitFieldEditor::take(SelectionField &field) const {
 
 ProfileFieldEditor::ProfileFieldEditor(const ProfileField &field, QWidget *parent)
     : FieldEditor(parent) {
-    m_titular = new QRadioButton(QStringLiteral("Titular"), this);
+    m_titular = new QRadioButton(ProfileField::kTitular, this);
     m_titular->setObjectName(field.name + QLatin1String("_T"));
-    m_substituto = new QRadioButton(QStringLiteral("Substituto"), this);
+    m_substituto = new QRadioButton(ProfileField::kSubstituto, this);
     m_substituto->setObjectName(field.name + QLatin1String("_S"));
     m_titular->setChecked(field.value == QLatin1String("T"));
     m_substituto->setChecked(field.value == QLatin1String("S"));

@@ -31,7 +31,7 @@ class TypeFieldEditor : public FieldEditor {
     Q_OBJECT
   public:
     TypeFieldEditor(const TypeField &field, QWidget *parent);
-    QString label() const override { return QStringLiteral("Responsabilidade:"); }
+    QString label() const override { return TypeField::kLabel + QLatin1Char(':'); }
     void take(SelectionField &field) const override;
 
   private:
@@ -43,7 +43,7 @@ class UnitFieldEditor : public FieldEditor {
     Q_OBJECT
   public:
     UnitFieldEditor(const UnitField &field, QWidget *parent);
-    QString label() const override { return QStringLiteral("Unidade:"); }
+    QString label() const override { return UnitField::kLabel + QLatin1Char(':'); }
     void take(SelectionField &field) const override;
 
   private:
@@ -60,7 +60,7 @@ class ProfileFieldEditor : public FieldEditor {
     Q_OBJECT
   public:
     ProfileFieldEditor(const ProfileField &field, QWidget *parent);
-    QString label() const override { return QStringLiteral("Perfil:"); }
+    QString label() const override { return ProfileField::kLabel + QLatin1Char(':'); }
     void take(SelectionField &field) const override;
 
   private:

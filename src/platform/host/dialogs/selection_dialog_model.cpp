@@ -59,8 +59,7 @@ Result<void> SelectionDialogModel::retrieveChoices(const ViewRegistry &views, Tr
 
 Result<void> SelectionDialogModel::validate() const {
     for (const SelectionField &field : m_spec.fields) {
-        if (Result<void> refusal = std::visit([](const auto &f) { return f.check(); }, field);
-            !refusal)
+        if (Result<void> refusal = fieldCheck(field); !refusal)
             return refusal;
     }
     return m_spec.period ? checkPeriod(m_spec.fields, *m_spec.period) : Result<void>();

@@ -142,4 +142,23 @@ Result<void> DateField::check() const {
     return {};
 }
 
+QString fieldLabel(const SelectionField &field) {
+    return std::visit(
+        [](const auto &f) {
+            if constexpr (requires { f.label; })
+                return f.label;
+            else
+                return std::decay_t<decltype(f)>::kLabel;
+        },
+        field);
+}
+
+QString fieldName(const SelectionField &field) {
+    return std::visit([](const auto &f) { return f.name; }, field);
+}
+
+Result<void> fieldCheck(const SelectionField &field) {
+    return std::visit([](const auto &f) { return f.check(); }, field);
+}
+
 }  // namespace fv

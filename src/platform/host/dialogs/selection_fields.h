@@ -27,6 +27,7 @@ struct TypeField {
         qint64 code = 0;
         QString description;
     };
+    static inline const QString kLabel = QStringLiteral("Responsabilidade");
 
     long slot = 1;
     QString name = QStringLiteral("cod_respons");
@@ -47,6 +48,8 @@ struct UnitField {
         QString acronym;
         QString name;  // acronym and name, as the lookup shows the unit
     };
+    static inline const QString kLabel = QStringLiteral("Unidade");
+    static inline const QString kSearchHint = QStringLiteral("Procurar por sigla ou nome");
 
     long slot = 1;
     QString name = QStringLiteral("cod_org");
@@ -64,6 +67,10 @@ struct UnitField {
 
 // Titular ("T") or substitute ("S"), in string_arg[slot].
 struct ProfileField {
+    static inline const QString kLabel = QStringLiteral("Perfil");
+    static inline const QString kTitular = QStringLiteral("Titular");
+    static inline const QString kSubstituto = QStringLiteral("Substituto");
+
     long slot = 2;
     QString name = QStringLiteral("tipo_perfil");
     QString value = {};
@@ -91,5 +98,12 @@ struct DateField {
 };
 
 using SelectionField = std::variant<TypeField, UnitField, ProfileField, DateField>;
+
+// What the dialog writes beside a field: "Responsabilidade", "Unidade", "Perfil", a date's label.
+QString fieldLabel(const SelectionField &field);
+// The field's name: its editor's name, and the name of its value in a web form.
+QString fieldName(const SelectionField &field);
+// What the field says is missing or wrong in its value; empty when it is accepted.
+Result<void> fieldCheck(const SelectionField &field);
 
 }  // namespace fv

@@ -1,0 +1,131 @@
+// ferrovane-web: the eight query screens as web pages, one session per browser.
+#include "app/cli/chosen_connection.h"
+#include "app/web/web_screens.h"
+#include "platform/host/desktop/settings_store.h"
+#include "platform/host/web/http_server.h"
+#include "platform/host/web/web_app.h"
+#include "platform/host/workstation_locale.h"
+#include "views/shipped_views.h"
+
+#include <QCommandLineParser>
+#include <QGuiApplication>
+#include <QTextStream>
+
+namespace {
+
+const char kDescription[] =
+    "Serve as telas de consulta como páginas web: cada navegador tem a sua sessão, com a sua\n"
+    "conexão ao banco de dados e a sua linha de execução, aberta com a conexão das opções ou,\n"
+    "sem elas, com a guardada pelo aplicativo desktop. Escuta só no endereço local (loopback)\n"
+    "a menos que --allow-remote seja dado.\n"
+    "\n"
+    "Exemplo:\n"
+    "  ferrovane-web --sqlite demo.sqlite --listen 127.0.0.1:8080\n"
+    "\n"
+    "Saída: 2 para uma opção errada; 1 quando as definições de dados não carregam ou o\n"
+    "endereço não pode ser escutado.";
+
+struct Listen {
+    QString address;
+    quint16 port = 0;
+};
+
+std::optional<Listen> parseListen(const QString &text) {
+    const qsizetype colon = text.lastIndexOf(QLatin1Char(':'));
+    if (colon <= 0)
+        return std::nullopt;
+    bool ok = false;
+    const uint port = text.mid(colon + 1).toUInt(&ok);
+    QString address = text.left(colon);
+    if (address.startsWith(QLatin1Char('[')) && address.endsWith(QLatin1Char(']')))
+        address = address.mid(1, address.size() - 2);
+    if (!ok || port > 65535 || !fv::ipAddress(address).valid)
+        return std::nullopt;
+    return Listen{address, static_cast<quint16>(port)};
+}
+
+int fail(int status, const QString &message) {
+    QTextStream(stderr) << "ferrovane-web: " << message << "\n";
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char *argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Ferrovane"));
+    QCoreApplication::setApplicationName(QStringLiteral("Ferrovane"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(FERROVANE_VERSION));
+    fv::useWorkstationLocale();
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QString::fromUtf8(kDescription));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const fv::cli::ConnectionOptions connection;
+    connection.addTo(parser);
+    const QCommandLineOption listen{
+        QStringLiteral("listen"),
+        QStringLiteral("Endereço e porta a escutar (padrão "
+                       "127.0.0.1:8080; porta 0: qualquer porta livre)."),
+        QStringLiteral("address:port"), QStringLiteral("127.0.0.1:8080")};
+    const QCommandLineOption allowRemote{
+        QStringLiteral("allow-remote"),
+        QStringLiteral("Escutar num endereço que não é o local (não há login).")};
+    const QCommandLineOption maxSessions{QStringLiteral("max-sessions"),
+                                         QStringLiteral("Sessões de navegador atendidas ao "
+                                                        "mesmo tempo (padrão 32)."),
+                                         QStringLiteral("n"), QStringLiteral("32")};
+    const QCommandLineOption bitmaps{QStringLiteral("bitmaps"),
+                                     QStringLiteral("Pasta das imagens dos relatórios (padrão: "
+                                                    "a das configurações)."),
+                                     QStringLiteral("dir")};
+    parser.addOptions({listen, allowRemote, maxSessions, bitmaps});
+    parser.process(app);
+
+    const std::optional<Listen> where = parseListen(parser.value(listen));
+    if (!where)
+        return fail(
+            2,
+            QStringLiteral("--listen espera endereço:porta, não '%1'").arg(parser.value(listen)));
+    if (!fv::ipAddress(where->address).loopback && !parser.isSet(allowRemote))
+        return fail(2, QStringLiteral("%1 não é um endereço local: as páginas não têm login; "
+                                      "dê --allow-remote para servi-lo assim mesmo")
+                           .arg(where->address));
+    bool ok = false;
+    const int sessions = parser.value(maxSessions).toInt(&ok);
+    if (!ok || sessions < 1)
+        return fail(2, QStringLiteral("--max-sessions espera um número inteiro a partir de 1"));
+
+    fv::SettingsStore store;
+    const fv::Result<fv::ConnectionSettings> chosen =
+        fv::cli::chosenConnection(connection, parser, store);
+    if (!chosen)
+        return fail(2, chosen.error().toString());
+    QString error;
+    fv::ViewRegistry views;
+    if (!fv::loadShippedViews(views, &error))
+        return fail(1, error);
+
+    fv::WebAppSettings settings;
+    settings.screens = fv::web::shippedWebScreens();
+    settings.connection = *chosen;
+    settings.password = fv::passwordFromEnvironment(*chosen);
+    settings.host = store.host();
+    if (parser.isSet(bitmaps))
+        settings.host.bitmapFolder = parser.value(bitmaps);
+    settings.maxSessions = sessions;
+    fv::WebApp web(views, settings);
+    fv::HttpServer server({},
+                          [&web](const fv::HttpRequest &request) { return web.handle(request); });
+    if (!server.start(where->address, where->port, &error))
+        return fail(1, error);
+    QTextStream(stdout) << "ferrovane-web: http://"
+                        << (where->address.contains(QLatin1Char(':'))
+                                ? QLatin1Char('[') + where->address + QLatin1Char(']')
+                                : where->address)
+                        << ":" << server.port() << "/" << Qt::endl;
+    return app.exec();
+}

@@ -1,0 +1,205 @@
+#include "platform/host/web/http_server.h"
+
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/strand.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace fv {
+
+namespace beast = boost::beast;
+namespace http = beast::http;
+namespace asio = boost::asio;
+using tcp = asio::ip::tcp;
+
+const QList<std::pair<QByteArray, QByteArray>> HttpServer::kCommonHeaders{
+    {"Content-Security-Policy", "default-src 'self'; frame-ancestors 'none'; form-action 'self'"},
+    {"X-Content-Type-Options", "nosniff"},
+    {"Referrer-Policy", "no-referrer"},
+};
+
+namespace {
+
+using Response = http::response<http::string_body>;
+
+Response plainResponse(http::status status, unsigned version, const char *text) {
+    Response response{status, version};
+    response.set(http::field::content_type, "text/plain; charset=utf-8");
+    for (const auto &[name, value] : HttpServer::kCommonHeaders)
+        response.set(name.toStdString(), value.toStdString());
+    response.body() = text;
+    response.keep_alive(false);
+    response.prepare_payload();
+    return response;
+}
+
+// One client connection: requests read and answered in turn while the client keeps it alive.
+class Connection : public std::enable_shared_from_this<Connection> {
+  public:
+    Connection(tcp::socket socket, const HttpLimits &limits, const HttpServer::Handler &handler)
+        : m_stream(std::move(socket)), m_limits(limits), m_handler(handler) {}
+
+    void start() {
+        asio::dispatch(m_stream.get_executor(),
+                       beast::bind_front_handler(&Connection::read, shared_from_this()));
+    }
+
+  private:
+    void read() {
+        m_parser.emplace();
+        m_parser->header_limit(static_cast<std::uint32_t>(m_limits.headerBytes));
+        m_parser->body_limit(m_limits.bodyBytes);
+        m_stream.expires_after(m_limits.readTimeout);
+        http::async_read(m_stream, m_buffer, *m_parser,
+                         beast::bind_front_handler(&Connection::onRead, shared_from_this()));
+    }
+
+    void onRead(beast::error_code error, std::size_t) {
+        if (error == http::error::header_limit)
+            return refuse(http::status::request_header_fields_too_large,
+                          "Cabeçalho da requisição grande demais.\n");
+        if (error == http::error::body_limit)
+            return refuse(http::status::payload_too_large, "Corpo da requisição grande demais.\n");
+        if (error == http::error::end_of_stream || error == beast::error::timeout ||
+            error == asio::error::operation_aborted || error == asio::error::connection_reset ||
+            error == asio::error::eof)
+            return close();
+        if (error)
+            return refuse(http::status::bad_request, "Requisição malformada.\n");
+        answer(m_parser->release());
+    }
+
+    void answer(const http::request<http::string_body> &request) {
+        HttpRequest in;
+        in.method = QByteArray::fromStdString(std::string(request.method_string()));
+        in.target = QByteArray::fromStdString(std::string(request.target()));
+        for (const auto &field : request)
+            in.headers.insert(QByteArray::fromStdString(std::string(field.name_string())).toLower(),
+                              QByteArray::fromStdString(std::string(field.value())));
+        in.body = QByteArray::fromStdString(request.body());
+        beast::error_code ignored;
+        const tcp::endpoint remote = m_stream.socket().remote_endpoint(ignored);
+        in.client = QString::fromStdString(remote.address().to_string());
+
+        const HttpResponse out = m_handler(in);
+        auto response =
+            std::make_shared<Response>(static_cast<http::status>(out.status), request.version());
+        response->set(http::field::content_type, out.contentType.toStdString());
+        for (const auto &[name, value] : HttpServer::kCommonHeaders)
+            response->set(name.toStdString(), value.toStdString());
+        for (const auto &[name, value] : out.headers)
+            response->insert(name.toStdString(), value.toStdString());
+        response->body() = out.body.toStdString();
+        response->keep_alive(request.keep_alive());
+        response->prepare_payload();
+        write(std::move(response));
+    }
+
+    void refuse(http::status status, const char *text) {
+        write(std::make_shared<Response>(plainResponse(status, 11, text)));
+    }
+
+    void write(std::shared_ptr<Response> response) {
+        m_stream.expires_after(m_limits.writeTimeout);
+        http::async_write(
+            m_stream, *response,
+            [self = shared_from_this(), response](beast::error_code error, std::size_t) {
+                if (error || !response->keep_alive())
+                    return self->close();
+                self->read();
+            });
+    }
+
+    void close() {
+        beast::error_code ignored;
+        m_stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
+        m_stream.close();
+    }
+
+    beast::tcp_stream m_stream;
+    beast::flat_buffer m_buffer;
+    std::optional<http::request_parser<http::string_body>> m_parser;
+    const HttpLimits &m_limits;
+    const HttpServer::Handler &m_handler;
+};
+
+}  // namespace
+
+IpAddress ipAddress(const QString &text) {
+    beast::error_code error;
+    const asio::ip::address address = asio::ip::make_address(text.toStdString(), error);
+    return error ? IpAddress{} : IpAddress{true, address.is_loopback()};
+}
+
+struct HttpServer::Impl {
+    HttpLimits limits;
+    Handler handler;
+    asio::io_context io;
+    tcp::acceptor acceptor{io};
+    std::vector<std::thread> threads;
+
+    void accept() {
+        acceptor.async_accept(
+            asio::make_strand(io), [this](beast::error_code error, tcp::socket socket) {
+                if (error == asio::error::operation_aborted)
+                    return;
+                if (!error)
+                    std::make_shared<Connection>(std::move(socket), limits, handler)->start();
+                accept();
+            });
+    }
+};
+
+HttpServer::HttpServer(HttpLimits limits, Handler handler) : d(std::make_unique<Impl>()) {
+    d->limits = limits;
+    d->handler = std::move(handler);
+}
+
+HttpServer::~HttpServer() {
+    stop();
+}
+
+bool HttpServer::start(const QString &address, quint16 port, QString *error) {
+    beast::error_code ec;
+    const asio::ip::address ip = asio::ip::make_address(address.toStdString(), ec);
+    if (ec) {
+        *error = QStringLiteral("endereço inválido \"%1\": %2")
+                     .arg(address, QString::fromStdString(ec.message()));
+        return false;
+    }
+    const tcp::endpoint endpoint{ip, port};
+    if (d->acceptor.open(endpoint.protocol(), ec) ||
+        d->acceptor.set_option(asio::socket_base::reuse_address(true), ec) ||
+        d->acceptor.bind(endpoint, ec) ||
+        d->acceptor.listen(asio::socket_base::max_listen_connections, ec)) {
+        *error = QStringLiteral("não foi possível escutar em %1:%2: %3")
+                     .arg(address)
+                     .arg(port)
+                     .arg(QString::fromStdString(ec.message()));
+        return false;
+    }
+    d->accept();
+    for (int i = 0; i < std::max(1, d->limits.threads); ++i)
+        d->threads.emplace_back([this] { d->io.run(); });
+    return true;
+}
+
+quint16 HttpServer::port() const {
+    beast::error_code ignored;
+    return d->acceptor.local_endpoint(ignored).port();
+}
+
+void HttpServer::stop() {
+    if (d->threads.empty())
+        return;
+    d->io.stop();
+    for (std::thread &thread : d->threads)
+        thread.join();
+    d->threads.clear();
+}
+
+}  // namespace fv

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <utility>
+
+namespace fv {
+
+// Whether text is an IPv4 or IPv6 address, and whether that is a loopback one.
+struct IpAddress {
+    bool valid = false;
+    bool loopback = false;
+};
+IpAddress ipAddress(const QString &text);
+
+// One HTTP request as the handler sees it: the method, the target (path and query, still
+// percent-encoded), the header fields under lower-case names, the body and the client's address.
+struct HttpRequest {
+    QByteArray method;
+    QByteArray target;
+    QHash<QByteArray, QByteArray> headers;
+    QByteArray body;
+    QString client;
+
+    QByteArray header(const QByteArray &name) const { return headers.value(name.toLower()); }
+};
+
+// The handler's answer. The server adds Content-Length, Connection and the headers every
+// response carries (HttpServer::kCommonHeaders).
+struct HttpResponse {
+    int status = 200;
+    QByteArray contentType = "text/html; charset=utf-8";
+    QList<std::pair<QByteArray, QByteArray>> headers;
+    QByteArray body;
+
+    void addHeader(const QByteArray &name, const QByteArray &value) {
+        headers.append(std::pair(name, value));
+    }
+};
+
+// What a client may send and how long it may take: a request whose header or body is larger is
+// answered 431 or 413 and its connection closed; a request not read whole within readTimeout
+// (one byte a second, say), or a kept-alive connection idle for as long, is cut off.
+struct HttpLimits {
+    std::size_t headerBytes = 16 * 1024;
+    std::size_t bodyBytes = 64 * 1024;
+    std::chrono::milliseconds readTimeout{std::chrono::seconds(20)};
+    std::chrono::milliseconds writeTimeout{std::chrono::seconds(60)};
+    int threads = 8;
+};
+
+// An HTTP/1.1 server on Boost.Beast: keep-alive, the limits above, and a pool of threads that
+// run the handler, each request on one of them. The handler is called concurrently and must be
+// thread-safe.
+class HttpServer {
+  public:
+    using Handler = std::function<HttpResponse(const HttpRequest &)>;
+
+    // Sent with every response: no inline script, no sniffing of content types, no framing.
+    static const QList<std::pair<QByteArray, QByteArray>> kCommonHeaders;
+
+    HttpServer(HttpLimits limits, Handler handler);
+    ~HttpServer();
+    HttpServer(const HttpServer &) = delete;
+    HttpServer &operator=(const HttpServer &) = delete;
+
+    // Binds address:port (port 0: any free port) and starts the threads. False with *error
+    // saying what could not be bound.
+    bool start(const QString &address, quint16 port, QString *error);
+    quint16 port() const;
+    // Stops accepting and closes every connection; waits for the threads.
+    void stop();
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+}  // namespace fv

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/host/web/http_server.h"
+#include "platform/host/web/session_thread.h"
+#include "platform/host/web/web_host.h"
+
+#include <QByteArray>
+#include <QUrlQuery>
+
+#include <memory>
+
+namespace fv {
+
+struct WebScreen;
+struct WebAppSettings;
+class ViewRegistry;
+
+// One browser's session: its id (the cookie), its token against cross-site requests, its thread,
+// and on that thread its database connection and the lists it has open. The pages of a screen
+// are made on the session's thread; the progress of its long task is read from any thread.
+class WebSession {
+  public:
+    // Connects on the session's own thread; connectError() says why when it could not.
+    WebSession(QByteArray id, const ViewRegistry &views, const WebAppSettings &settings);
+    ~WebSession();
+
+    const QByteArray &id() const { return m_id; }
+    const QByteArray &token() const { return m_token; }
+    const std::shared_ptr<TaskProgress> &progress() const { return m_progress; }
+    SessionThread &thread() { return m_thread; }
+
+    // On the session's thread: the page of the screen for the address's query (the form of its
+    // selection, its list, a row chosen or double-clicked, an export), or, for a POST, the
+    // action the form asked for (a print), answered with its file.
+    HttpResponse screen(const WebScreen &screen, const QUrlQuery &query, const QUrlQuery &form,
+                        bool post);
+
+  private:
+    struct State;
+    QByteArray m_id;
+    QByteArray m_token;
+    std::shared_ptr<TaskProgress> m_progress = std::make_shared<TaskProgress>();
+    SessionThread m_thread;
+    std::unique_ptr<State> m_state;  // used on m_thread only
+};
+
+}  // namespace fv

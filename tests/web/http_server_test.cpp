@@ -1,0 +1,144 @@
+#include "platform/host/web/http_server.h"
+#include "platform/host/web/html.h"
+
+#include <boost/asio/connect.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/read.hpp>
+#include <boost/asio/write.hpp>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+
+namespace fv {
+namespace {
+
+namespace asio = boost::asio;
+using tcp = asio::ip::tcp;
+
+// A server on a free loopback port whose handler counts the requests and echoes the target.
+class HttpServerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        HttpLimits limits;
+        limits.headerBytes = 1024;
+        limits.bodyBytes = 256;
+        limits.readTimeout = std::chrono::milliseconds(500);
+        limits.threads = 2;
+        server = std::make_unique<HttpServer>(limits, [this](const HttpRequest &request) {
+            ++handled;
+            HttpResponse response;
+            response.contentType = "text/plain";
+            response.body = request.method + ' ' + request.target;
+            return response;
+        });
+        QString error;
+        ASSERT_TRUE(server->start(QStringLiteral("127.0.0.1"), 0, &error)) << error.toStdString();
+    }
+
+    tcp::socket connect() {
+        tcp::socket socket(io);
+        socket.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), server->port()));
+        return socket;
+    }
+
+    // Everything the server sends until it closes the connection.
+    static std::string readAll(tcp::socket &socket) {
+        std::string out;
+        boost::system::error_code error;
+        char buffer[4096];
+        for (;;) {
+            const std::size_t n = socket.read_some(asio::buffer(buffer), error);
+            if (error)
+                break;
+            out.append(buffer, n);
+        }
+        return out;
+    }
+
+    asio::io_context io;
+    std::atomic<int> handled{0};
+    std::unique_ptr<HttpServer> server;
+};
+
+TEST_F(HttpServerTest, AnswersTwoRequestsOnOneKeptAliveConnection) {
+    tcp::socket socket = connect();
+    const std::string requests =
+        "GET /um HTTP/1.1\r\nHost: x\r\n\r\n"
+        "GET /dois HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
+    asio::write(socket, asio::buffer(requests));
+    const std::string answer = readAll(socket);
+    EXPECT_NE(answer.find("GET /um"), std::string::npos) << answer;
+    EXPECT_NE(answer.find("GET /dois"), std::string::npos) << answer;
+    EXPECT_EQ(handled, 2);
+    EXPECT_NE(answer.find("Content-Security-Policy: default-src 'self'"), std::string::npos);
+    EXPECT_NE(answer.find("X-Content-Type-Options: nosniff"), std::string::npos);
+}
+
+// What a client sends that the server refuses, and the status it is answered with before the
+// connection is closed; the handler never sees it.
+struct Refusal {
+    const char *name;
+    std::string request;
+    const char *status;
+};
+
+class HttpRefusalTest : public HttpServerTest, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(HttpRefusalTest, AnswersWithTheStatusAndCloses) {
+    tcp::socket socket = connect();
+    asio::write(socket, asio::buffer(GetParam().request));
+    const std::string answer = readAll(socket);
+    EXPECT_EQ(answer.rfind(GetParam().status, 0), 0u) << answer;
+    EXPECT_EQ(handled, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, HttpRefusalTest,
+    ::testing::Values(Refusal{"HeaderOverTheLimit",
+                              "GET / HTTP/1.1\r\nHost: x\r\nX-Grande: " + std::string(2000, 'a') +
+                                  "\r\n\r\n",
+                              "HTTP/1.1 431"},
+                      Refusal{"BodyOverTheLimit",
+                              "POST / HTTP/1.1\r\nHost: x\r\nContent-Length: 1000\r\n\r\n" +
+                                  std::string(1000, 'b'),
+                              "HTTP/1.1 413"},
+                      Refusal{"MalformedRequestLine", "GET\x01/ HTTP/1.1\r\n\r\n", "HTTP/1.1 400"}),
+    [](const ::testing::TestParamInfo<Refusal> &param) { return std::string(param.param.name); });
+
+TEST_F(HttpServerTest, CutsOffAClientThatNeverFinishesItsRequest) {
+    tcp::socket socket = connect();
+    asio::write(socket, asio::buffer(std::string("GET / HTTP/1.1\r\nHost: x\r\n")));
+    // The rest never comes: the server closes the connection without an answer.
+    EXPECT_EQ(readAll(socket), "");
+    EXPECT_EQ(handled, 0);
+}
+
+struct Escape {
+    QString text;
+    QString html;
+};
+
+TEST(HtmlTest, EscapesMarkupQuotesAndAmpersandsAndKeepsOtherCharacters) {
+    const QList<Escape> cases{
+        {QStringLiteral("<script>alert(1)</script>"),
+         QStringLiteral("&lt;script&gt;alert(1)&lt;/script&gt;")},
+        {QStringLiteral("a \"b\" 'c'"), QStringLiteral("a &quot;b&quot; &#39;c&#39;")},
+        {QStringLiteral("P&D"), QStringLiteral("P&amp;D")},
+        {QStringLiteral("\u200Fabc\u202E"), QStringLiteral("\u200Fabc\u202E")},
+    };
+    for (const Escape &c : cases)
+        EXPECT_EQ(escaped(c.text), c.html) << c.text.toStdString();
+}
+
+TEST(IpAddressTest, TellsLoopbackFromOtherAddresses) {
+    EXPECT_TRUE(ipAddress(QStringLiteral("127.0.0.1")).loopback);
+    EXPECT_TRUE(ipAddress(QStringLiteral("::1")).loopback);
+    EXPECT_FALSE(ipAddress(QStringLiteral("0.0.0.0")).loopback);
+    EXPECT_TRUE(ipAddress(QStringLiteral("0.0.0.0")).valid);
+    EXPECT_FALSE(ipAddress(QStringLiteral("localhost:80")).valid);
+}
+
+}  // namespace
+}  // namespace fv

@@ -1,0 +1,168 @@
+#include "platform/host/web/web_app.h"
+#include "app/web/web_screens.h"
+#include "screens/screen_fixture.h"
+#include "views/shipped_views.h"
+
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace fv {
+namespace {
+
+// A name that holds markup, quotes, an ampersand and a right-to-left mark.
+const char kName[] = "<script>alert(\"1\")</script> D''ÁVILA & FILHOS \xE2\x80\x8F";
+
+QStringList rows() {
+    return kLookups + QStringList{
+                          Servant{.matr = "00000010",
+                                  .name = kName,
+                                  .active = "N",
+                                  .inactiveSince = "2022-03-01 00:00:00"}
+                              .sql(),
+                          Appointment{.matr = "00000010", .appointed = "2015-02-01 00:00:00"}.sql(),
+                      };
+}
+
+// The web host over the fixture database, asked as a browser asks: the session's cookie kept.
+class WebAppTest : public ScreenFixture {
+  protected:
+    void SetUp() override {
+        load(rows());
+        WebAppSettings settings;
+        settings.screens = web::shippedWebScreens();
+        settings.connection.backend = ConnectionSettings::Backend::SQLite;
+        settings.connection.file = db->file();
+        app = std::make_unique<WebApp>(views, settings);
+    }
+
+    HttpResponse get(const QByteArray &target) { return ask("GET", target, {}); }
+    HttpResponse post(const QByteArray &target, const QByteArray &body) {
+        return ask("POST", target, body);
+    }
+
+    HttpResponse ask(const QByteArray &method, const QByteArray &target, const QByteArray &body) {
+        HttpRequest request{method, target, {}, body, QStringLiteral("127.0.0.1")};
+        if (!cookie.isEmpty())
+            request.headers.insert("cookie", cookie);
+        HttpResponse response = app->handle(request);
+        for (const auto &[name, value] : response.headers) {
+            if (name == "Set-Cookie")
+                cookie = value.split(';').first();
+        }
+        return response;
+    }
+
+    static QByteArray header(const HttpResponse &response, const QByteArray &name) {
+        for (const auto &[n, value] : response.headers) {
+            if (n == name)
+                return value;
+        }
+        return {};
+    }
+
+    // The session's token, from a form of the page.
+    static QByteArray token(const HttpResponse &page) {
+        static const QRegularExpression re(QStringLiteral("name=\"csrf\" value=\"([0-9a-f]+)\""));
+        return re.match(QString::fromUtf8(page.body)).captured(1).toLatin1();
+    }
+
+    std::unique_ptr<WebApp> app;
+    QByteArray cookie;
+};
+
+TEST_F(WebAppTest, AListValueWithMarkupShowsAsText) {
+    const HttpResponse page = get("/tela/w_con_inativos");
+    ASSERT_EQ(page.status, 200) << page.body.toStdString();
+    const QString html = QString::fromUtf8(page.body);
+    EXPECT_TRUE(html.contains(QStringLiteral(
+        "&lt;script&gt;alert(&quot;1&quot;)&lt;/script&gt; D&#39;ÁVILA &amp; FILHOS \u200F")))
+        << html.toStdString();
+    EXPECT_FALSE(html.contains(QStringLiteral("<script>alert")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<th scope=\"col\">")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<tr class=\"atual\">")));
+    EXPECT_EQ(header(page, "Set-Cookie").contains("HttpOnly; SameSite=Strict"), true);
+}
+
+TEST_F(WebAppTest, TheSelectionFormHasTheDialogsFieldsInOrderAndItsChoices) {
+    const QString html = QString::fromUtf8(get("/tela/w_con_tipo_responsab").body);
+    const QStringList names{QStringLiteral("id=\"cod_respons\""), QStringLiteral("id=\"data_ini\""),
+                            QStringLiteral("id=\"data_fim\""),
+                            QStringLiteral("name=\"tipo_perfil\"")};
+    qsizetype at = 0;
+    for (const QString &name : names) {
+        const qsizetype found = html.indexOf(name, at);
+        EXPECT_GT(found, at) << name.toStdString() << "\n" << html.toStdString();
+        at = found;
+    }
+    EXPECT_TRUE(
+        html.contains(QStringLiteral("<label for=\"cod_respons\">Responsabilidade</label>")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<option value=\"2\">TESOURARIA</option>")));
+}
+
+// A selection the dialog refuses, and the field whose refusal it shows.
+struct Refused {
+    QByteArray query;
+    QString field;
+    QString refusal;
+};
+
+TEST_F(WebAppTest, ARefusalShowsBesideItsField) {
+    const QList<Refused> cases{
+        {"selecao=1&data_ini=2020-01-01&data_fim_nenhuma=1&tipo_perfil=T",
+         QStringLiteral("cod_respons"), QStringLiteral("Escolha o tipo de responsabilidade.")},
+        {"selecao=1&cod_respons=40000&data_ini=2020-01-01&data_fim_nenhuma=1&tipo_perfil=T",
+         QStringLiteral("cod_respons"),
+         QStringLiteral("O código de responsabilidade 40000 está fora do intervalo aceito (de "
+                        "-32768 a 32767).")},
+        {"selecao=1&cod_respons=1&data_ini=2020-01-01&data_fim=2019-01-01&tipo_perfil=T",
+         QStringLiteral("data_fim"),
+         QStringLiteral("A data final (01/01/2019) é anterior à data inicial (01/01/2020).")},
+    };
+    for (const Refused &c : cases) {
+        const HttpResponse page = get("/tela/w_con_tipo_responsab?" + c.query);
+        const QString html = QString::fromUtf8(page.body);
+        EXPECT_EQ(page.status, 400) << c.query.toStdString();
+        EXPECT_TRUE(html.contains(QStringLiteral("aria-describedby=\"%1_recusa\"").arg(c.field)))
+            << html.toStdString();
+        EXPECT_TRUE(html.contains(
+            QStringLiteral("<p class=\"recusa\" id=\"%1_recusa\">%2</p>").arg(c.field, c.refusal)))
+            << html.toStdString();
+    }
+}
+
+TEST_F(WebAppTest, ThePromptTakesTheMaskAndRefusesWhatItDoesNotLetThrough) {
+    const QString form = QString::fromUtf8(get("/tela/w_con_individual").body);
+    EXPECT_TRUE(form.contains(QStringLiteral("<label for=\"valor\">Consulta da Matrícula</label>")))
+        << form.toStdString();
+    EXPECT_TRUE(form.contains(QStringLiteral("maxlength=\"8\" pattern=\"[0-9]{0,8}\"")));
+    const HttpResponse refused = get("/tela/w_con_individual?selecao=1&valor=12ab");
+    EXPECT_EQ(refused.status, 400);
+    EXPECT_TRUE(
+        QString::fromUtf8(refused.body)
+            .contains(QStringLiteral("&quot;12ab&quot; não cabe na máscara &quot;########&quot;")))
+        << refused.body.toStdString();
+}
+
+TEST_F(WebAppTest, ThePrintIsAPostWithTheSessionsTokenAnsweredWithThePdf) {
+    const HttpResponse list = get("/tela/w_con_inativos");
+    const QByteArray csrf = token(list);
+    ASSERT_FALSE(csrf.isEmpty());
+    EXPECT_EQ(post("/tela/w_con_inativos?linha=1", "acao=imprimir&csrf=0000").status, 403);
+    const HttpResponse printed = post("/tela/w_con_inativos?linha=1", "acao=imprimir&csrf=" + csrf);
+    EXPECT_EQ(printed.contentType, "application/pdf") << printed.body.left(2000).toStdString();
+    EXPECT_TRUE(printed.body.startsWith("%PDF"));
+    EXPECT_EQ(header(printed, "Content-Disposition"),
+              "attachment; filename=\"w_con_inativos.pdf\"");
+}
+
+TEST_F(WebAppTest, TheExportSendsTheListsDisplayedValues) {
+    get("/tela/w_con_inativos");
+    const HttpResponse csv = get("/tela/w_con_inativos?linha=1&exportar=csv");
+    EXPECT_EQ(csv.contentType, "text/csv; charset=utf-8");
+    EXPECT_TRUE(QString::fromUtf8(csv.body).contains(QStringLiteral("D'ÁVILA & FILHOS")))
+        << csv.body.toStdString();
+}
+
+}  // namespace
+}  // namespace fv
