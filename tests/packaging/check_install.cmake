@@ -66,7 +66,7 @@ foreach(page ferrovane.1 ferrovane-cli.1 ferrovane.conf.5)
   execute_process(COMMAND ${GZIP} -dc ${PREFIX}/share/man/man${section}/${page}.gz
     OUTPUT_VARIABLE text COMMAND_ERROR_IS_FATAL ANY)
   string(TOUPPER "${name}" heading)
-  foreach(part ".TH ${heading} ${section} " " ${VERSION}\"" ".SH FILES" ".SH SEE ALSO")
+  foreach(part ".TH ${heading} ${section} " " ${VERSION}\"" ".SH ARQUIVOS" ".SH VEJA TAMBÉM")
     string(FIND "${text}" "${part}" at)
     if(at EQUAL -1)
       message(FATAL_ERROR "${page} lacks ${part}")
