@@ -4,8 +4,11 @@
 #include "platform/host/desktop/login_dialog.h"
 #include "platform/host/desktop/main_frame.h"
 #include "platform/host/desktop/settings_store.h"
+#include "platform/host/desktop/status_panel.h"
 #include "support/listening_socket.h"
 
+#include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -135,6 +138,43 @@ TEST_F(ConnectProgressTest, TheFrameGivesUpASilentServerWhenTheUserCancels) {
     EXPECT_EQ(login.pending(), 0);
     EXPECT_TRUE(user.pressed());
     EXPECT_FALSE(frame.session().sqlca().isConnected());
+}
+
+// A new server that refuses, and the user does not review the settings: the file connected
+// before stays in use, and the status bar says so.
+TEST_F(ConnectProgressTest, AFailedReconnectShowsTheConnectionThatStaysInUse) {
+    QTemporaryDir dir;
+    SettingsStore store(dir.filePath(QStringLiteral("ferrovane.ini")));
+    ConnectionSettings file;
+    file.file = dir.filePath(QStringLiteral("velho.sqlite"));
+    ASSERT_TRUE(QFile(file.file).open(QIODevice::WriteOnly));  // an empty database
+    store.setConnection(file);
+    const ViewRegistry views;
+    MainFrame frame(views, store, ResponseDialogRegistry{}, DesktopScreens{});
+    frame.show();
+    ASSERT_TRUE(frame.connectDatabase());
+    const QString connected = QStringLiteral("Conectado: %1").arg(file.describe());
+    EXPECT_EQ(frame.statusPanel()->connectionField()->text(), connected);
+
+    ConnectionSettings refused = silentServer(silent);
+    refused.port = 1;  // nothing listens there
+    store.setConnection(refused);
+    QStringList told;
+    ModalAnswers user({[](QWidget *w) {
+                           auto *dialog = qobject_cast<LoginDialog *>(w);
+                           ASSERT_NE(dialog, nullptr);
+                           dialog->passwordEdit()->setText(QStringLiteral("s3gredo"));
+                           dialog->accept();
+                       },
+                       test::answerBox(2, &told)});
+    EXPECT_FALSE(frame.connectDatabase());
+    EXPECT_EQ(user.pending(), 0);
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].startsWith(QStringLiteral("Não foi possível conectar")))
+        << told[0].toStdString();
+    ASSERT_TRUE(frame.session().sqlca().isConnected());
+    EXPECT_EQ(frame.session().sqlca().settings().file, file.file);
+    EXPECT_EQ(frame.statusPanel()->connectionField()->text(), connected);
 }
 
 }  // namespace

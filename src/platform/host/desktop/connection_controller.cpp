@@ -51,11 +51,10 @@ bool ConnectionController::connectDatabase() {
             connectWithProgress(m_session.sqlca(), connection, password, m_window);
         if (!connected)
             return false;  // the user stopped waiting for the server
-        if (*connected) {
-            m_status.setConnection(connection.describe());
+        // What sqlca holds now: the new connection, or the one a refused server left in use.
+        m_status.setConnection(description());
+        if (*connected)
             return true;
-        }
-        m_status.setConnection(QString());
         if (!offerSettings(connected->error().toString()))
             return false;
     }

@@ -20,7 +20,7 @@ struct HostSettings;
 // later, which setting holds a value it does not understand or that the settings file cannot be
 // read, and offers the settings again, nothing stored before the user confirms them. New
 // settings are connected again when the connection's settings changed. The status panel shows
-// the connection in use.
+// the connection sqlca holds: a server that refuses new settings leaves the old one in use.
 class ConnectionController {
   public:
     // window: the parent of the dialogs and boxes; applyHost: what the frame does with the
