@@ -289,5 +289,40 @@ TEST_F(FrameTest, ThePreviewsPrintButtonPrintsTheSheetItShows) {
     EXPECT_EQ(pdfs(), QStringList{QStringLiteral("d_con_inativos-1.pdf")});
 }
 
+// A print without the logo: the PDF's notice takes in the missing image, one text over nothing
+// else; the next message takes the notice's place, and closing the sheet takes the message.
+TEST_F(FrameTest, TheStatusBarShowsOneNoticeAtATimeAndForgetsThoseOfAClosedSheet) {
+    QTemporaryDir noLogos;
+    HostSettings host = store.host();
+    host.bitmapFolder = noLogos.path();
+    store.setHost(host);
+    const std::unique_ptr<MainFrame> frame = makeFrame();
+    ASSERT_TRUE(frame->connectDatabase());
+    StatusPanel *status = frame->statusPanel();
+    QStatusBar *bar = frame->statusBar();
+    openFromMenu(*frame, QStringLiteral("w_con_inativos"));
+    const QString missing = QStringLiteral("Imagem não encontrada: ");
+
+    frame->sheetMenu()->action(QStringLiteral("m_arq.m_imp"))->trigger();
+    ASSERT_EQ(pdfs().size(), 1);
+    EXPECT_TRUE(status->pdfNotice()->isVisible());
+    EXPECT_TRUE(status->pdfNotice()->text().contains(pdfs().first()));
+    EXPECT_TRUE(status->pdfNotice()->text().contains(missing))
+        << status->pdfNotice()->text().toStdString();
+    EXPECT_TRUE(bar->currentMessage().isEmpty());
+
+    {
+        ModalAnswers answers({answerFind(QStringLiteral("ninguém com este nome"))});
+        frame->findAction()->trigger();
+    }
+    EXPECT_TRUE(bar->currentMessage().endsWith(QStringLiteral("não foi encontrado na lista.")));
+    EXPECT_FALSE(status->pdfNotice()->isVisible());
+
+    frame->sheetMenu()->action(QStringLiteral("m_arq.m_fechar"))->trigger();
+    flush();
+    EXPECT_TRUE(bar->currentMessage().isEmpty());
+    EXPECT_FALSE(status->pdfNotice()->isVisible());
+}
+
 }  // namespace
 }  // namespace fv

@@ -224,6 +224,7 @@ LayoutContext MainFrame::listContext() const {
 }
 
 void MainFrame::showSheet(w_sheet_man_universal *sheet) {
+    m_status->clearNotices();
     auto *content = new SheetWindow(*sheet, listContext());
     connect(content, &SheetWindow::interacted, this, &MainFrame::checkDatabase,
             Qt::QueuedConnection);
@@ -256,8 +257,12 @@ void MainFrame::showSheet(w_sheet_man_universal *sheet) {
 }
 
 void MainFrame::sheetActivated(w_sheet_man_universal *sheet) {
+    // What the status bar told was about the sheet in front before; a sheet just opened has
+    // had its say since showSheet.
     if (sheet == m_opening)
         m_opening = nullptr;
+    else
+        m_status->clearNotices();
     showSheetMenu(sheet);
     if (QMdiSubWindow *window = m_windows.value(sheet)) {
         m_mdi->setActiveSubWindow(window);
@@ -272,6 +277,8 @@ void MainFrame::sheetActivated(w_sheet_man_universal *sheet) {
 void MainFrame::sheetClosing(w_sheet_man_universal *sheet) {
     if (sheet == m_opening)
         m_opening = nullptr;
+    if (sheet == m_session->sheets().active())
+        m_status->clearNotices();
     if (sheet == m_menuSheet)
         showSheetMenu(nullptr);
     const QPointer<QMdiSubWindow> window = m_windows.take(sheet);

@@ -7,7 +7,7 @@
 
 namespace fv {
 
-StatusPanel::StatusPanel(QStatusBar &bar) : QObject(&bar) {
+StatusPanel::StatusPanel(QStatusBar &bar) : QObject(&bar), m_bar(bar) {
     m_pdf = new QLabel(&bar);
     m_pdf->setObjectName(QStringLiteral("pdf"));
     m_pdf->setTextFormat(Qt::RichText);
@@ -16,6 +16,10 @@ StatusPanel::StatusPanel(QStatusBar &bar) : QObject(&bar) {
     connect(m_pdf, &QLabel::linkActivated, this,
             [this](const QString &link) { Q_EMIT openRequested(QUrl(link)); });
     bar.addWidget(m_pdf, 1);
+    connect(&bar, &QStatusBar::messageChanged, this, [this](const QString &message) {
+        if (!message.isEmpty())
+            m_pdf->hide();
+    });
 
     m_rows = new QLabel(&bar);
     m_rows->setObjectName(QStringLiteral("registros"));
@@ -42,14 +46,24 @@ void StatusPanel::setRowCount(std::optional<long> rows) {
 void StatusPanel::showPdf(const QString &file) {
     const QFileInfo info(file);
     const QString path = QDir::toNativeSeparators(info.absoluteFilePath());
-    m_pdf->setText(
-        QStringLiteral("PDF gravado: <a href=\"%1\">%2</a> &nbsp; "
-                       "<a href=\"%3\">Abrir a pasta</a>")
+    QString text =
+        QStringLiteral(
+            "PDF gravado: <a href=\"%1\">%2</a> &nbsp; "
+            "<a href=\"%3\">Abrir a pasta</a>")
             .arg(QUrl::fromLocalFile(info.absoluteFilePath()).toString(QUrl::FullyEncoded),
                  path.toHtmlEscaped(),
-                 QUrl::fromLocalFile(info.absolutePath()).toString(QUrl::FullyEncoded)));
+                 QUrl::fromLocalFile(info.absolutePath()).toString(QUrl::FullyEncoded));
+    if (const QString told = m_bar.currentMessage(); !told.isEmpty())
+        text += QStringLiteral(" &nbsp;&mdash;&nbsp; ") + told.toHtmlEscaped();
+    m_bar.clearMessage();
+    m_pdf->setText(text);
     m_pdf->setToolTip(path);
     m_pdf->show();
+}
+
+void StatusPanel::clearNotices() {
+    m_bar.clearMessage();
+    m_pdf->hide();
 }
 
 }  // namespace fv

@@ -13,7 +13,9 @@ namespace fv {
 
 // The frame's status bar beyond its passing messages: two permanent fields, the connection
 // ("conexao") and the row count of the active list ("registros"), and the notice of the last
-// PDF written ("pdf"), with links that open the file or its folder (openRequested).
+// PDF written ("pdf"), with links that open the file or its folder (openRequested). One of the
+// notice and a passing message is shown at a time: the notice takes in the message shown when
+// it comes, and the next message takes its place.
 class StatusPanel : public QObject {
     Q_OBJECT
   public:
@@ -24,6 +26,8 @@ class StatusPanel : public QObject {
     // The rows of the active list; nullopt when no list is active.
     void setRowCount(std::optional<long> rows);
     void showPdf(const QString &file);
+    // The passing message and the notice go: what they told belonged to a sheet no longer in front.
+    void clearNotices();
 
     QLabel *connectionField() const { return m_connection; }
     QLabel *rowsField() const { return m_rows; }
@@ -33,6 +37,7 @@ class StatusPanel : public QObject {
     void openRequested(const QUrl &url);
 
   private:
+    QStatusBar &m_bar;
     QLabel *m_connection = nullptr;
     QLabel *m_rows = nullptr;
     QLabel *m_pdf = nullptr;
