@@ -33,8 +33,8 @@ class HttpServerTest : public ::testing::Test {
             response.body = request.method + ' ' + request.target;
             return response;
         });
-        QString error;
-        ASSERT_TRUE(server->start(QStringLiteral("127.0.0.1"), 0, &error)) << error.toStdString();
+        const Result<void> started = server->start(QStringLiteral("127.0.0.1"), 0);
+        ASSERT_TRUE(started) << started.error().toString().toStdString();
     }
 
     tcp::socket connect() {

@@ -1,5 +1,6 @@
 // ferrovane-web: the eight query screens as web pages, one session per browser.
 #include "app/cli/chosen_connection.h"
+#include "app/cli/command_line_words.h"
 #include "app/web/web_screens.h"
 #include "platform/host/desktop/settings_store.h"
 #include "platform/host/web/http_server.h"
@@ -59,6 +60,8 @@ int main(int argc, char *argv[]) {
     QCoreApplication::setApplicationName(QStringLiteral("Ferrovane"));
     QCoreApplication::setApplicationVersion(QStringLiteral(FERROVANE_VERSION));
     fv::useWorkstationLocale();
+    fv::cli::CommandLineWords words;
+    QCoreApplication::installTranslator(&words);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QString::fromUtf8(kDescription));
@@ -70,7 +73,7 @@ int main(int argc, char *argv[]) {
         QStringLiteral("listen"),
         QStringLiteral("Endereço e porta a escutar (padrão "
                        "127.0.0.1:8080; porta 0: qualquer porta livre)."),
-        QStringLiteral("address:port"), QStringLiteral("127.0.0.1:8080")};
+        QStringLiteral("endereço:porta"), QStringLiteral("127.0.0.1:8080")};
     const QCommandLineOption allowRemote{
         QStringLiteral("allow-remote"),
         QStringLiteral("Escutar num endereço que não é o local (não há login).")};
@@ -81,7 +84,7 @@ int main(int argc, char *argv[]) {
     const QCommandLineOption bitmaps{QStringLiteral("bitmaps"),
                                      QStringLiteral("Pasta das imagens dos relatórios (padrão: "
                                                     "a das configurações)."),
-                                     QStringLiteral("dir")};
+                                     QStringLiteral("pasta")};
     parser.addOptions({listen, allowRemote, maxSessions, bitmaps});
     parser.process(app);
 
@@ -120,8 +123,8 @@ int main(int argc, char *argv[]) {
     fv::WebApp web(views, settings);
     fv::HttpServer server({},
                           [&web](const fv::HttpRequest &request) { return web.handle(request); });
-    if (!server.start(where->address, where->port, &error))
-        return fail(1, error);
+    if (const fv::Result<void> started = server.start(where->address, where->port); !started)
+        return fail(1, started.error().toString());
     QTextStream(stdout) << "ferrovane-web: http://"
                         << (where->address.contains(QLatin1Char(':'))
                                 ? QLatin1Char('[') + where->address + QLatin1Char(']')

@@ -163,29 +163,27 @@ HttpServer::~HttpServer() {
     stop();
 }
 
-bool HttpServer::start(const QString &address, quint16 port, QString *error) {
+Result<void> HttpServer::start(const QString &address, quint16 port) {
     beast::error_code ec;
     const asio::ip::address ip = asio::ip::make_address(address.toStdString(), ec);
-    if (ec) {
-        *error = QStringLiteral("endereço inválido \"%1\": %2")
-                     .arg(address, QString::fromStdString(ec.message()));
-        return false;
-    }
+    if (ec)
+        return Error{{},
+                     QStringLiteral("endereço inválido \"%1\": %2")
+                         .arg(address, QString::fromStdString(ec.message()))};
     const tcp::endpoint endpoint{ip, port};
     if (d->acceptor.open(endpoint.protocol(), ec) ||
         d->acceptor.set_option(asio::socket_base::reuse_address(true), ec) ||
         d->acceptor.bind(endpoint, ec) ||
-        d->acceptor.listen(asio::socket_base::max_listen_connections, ec)) {
-        *error = QStringLiteral("não foi possível escutar em %1:%2: %3")
-                     .arg(address)
-                     .arg(port)
-                     .arg(QString::fromStdString(ec.message()));
-        return false;
-    }
+        d->acceptor.listen(asio::socket_base::max_listen_connections, ec))
+        return Error{{},
+                     QStringLiteral("não foi possível escutar em %1:%2: %3")
+                         .arg(address)
+                         .arg(port)
+                         .arg(QString::fromStdString(ec.message()))};
     d->accept();
     for (int i = 0; i < std::max(1, d->limits.threads); ++i)
         d->threads.emplace_back([this] { d->io.run(); });
-    return true;
+    return {};
 }
 
 quint16 HttpServer::port() const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/result.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -71,9 +73,9 @@ class HttpServer {
     HttpServer(const HttpServer &) = delete;
     HttpServer &operator=(const HttpServer &) = delete;
 
-    // Binds address:port (port 0: any free port) and starts the threads. False with *error
-    // saying what could not be bound.
-    bool start(const QString &address, quint16 port, QString *error);
+    // Binds address:port (port 0: any free port) and starts the threads; fails saying what could
+    // not be bound.
+    Result<void> start(const QString &address, quint16 port);
     quint16 port() const;
     // Stops accepting and closes every connection; waits for the threads.
     void stop();
