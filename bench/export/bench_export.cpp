@@ -5,8 +5,9 @@
 // formats, the "Em gestão" text in place of a missing discharge date and a code table of a
 // printed list. The retrieval, the export to CSV and the export to an Excel workbook run in turn
 // five times each; the best time of each counts. Beside them, libxlsxwriter alone: the stored
-// values of the same rows written straight into a workbook, with no headings, formats or groups
-// (the floor of the workbook's time). The peak is the growth of resident memory over an export,
+// values of the same rows, taken out of the list untimed as numbers, dates and UTF-8 texts, then
+// written straight into a workbook, with no headings, formats or groups (the floor of the
+// workbook's time). The peak is the growth of resident memory over an export,
 // beside the bytes of the row buffer: an export that copied the list would grow by as much.
 //
 // --check: the demo database at scale 1, each export once, nothing timed; the CSV file must hold
@@ -27,6 +28,8 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include <malloc.h>
 
@@ -53,29 +56,67 @@ long peakGrowthKb(const std::function<void()> &run) {
     return fv::bench::peakResidentKb() - before;
 }
 
-// The stored values of every row, typed, into a constant-memory workbook of one sheet.
-bool rawWorkbook(const fv::DataView &view, const QString &file) {
+// A cell of the list as libxlsxwriter takes it.
+struct RawCell {
+    enum class Kind { Empty, Number, Date, Text } kind = Kind::Empty;
+    double number = 0;
+    lxw_datetime date{};
+    std::string text;  // UTF-8
+};
+
+// The stored values of every row, typed, in row order, taken out of the list.
+std::vector<std::vector<RawCell>> rawCells(const fv::DataView &view) {
+    const int columns = static_cast<int>(view.view()->columnTypes.size());
+    std::vector<std::vector<RawCell>> rows(static_cast<std::size_t>(view.rowCount()));
+    for (long r = 1; r <= view.rowCount(); ++r) {
+        std::vector<RawCell> &row = rows[static_cast<std::size_t>(r - 1)];
+        row.resize(static_cast<std::size_t>(columns));
+        for (int c = 0; c < columns; ++c) {
+            const fv::Value v = view.getItem(r, c);
+            RawCell &cell = row[static_cast<std::size_t>(c)];
+            if (v.isInteger()) {
+                cell.kind = RawCell::Kind::Number;
+                cell.number = static_cast<double>(v.asInteger());
+            } else if (v.isDateTime()) {
+                const QDate d = v.asDateTime().date();
+                cell.kind = RawCell::Kind::Date;
+                cell.date = {d.year(), d.month(), d.day(), 0, 0, 0.0};
+            } else if (v.isString()) {
+                cell.kind = RawCell::Kind::Text;
+                cell.text = v.asString().toStdString();
+            }
+        }
+    }
+    return rows;
+}
+
+// The cells into a constant-memory workbook of one sheet.
+bool rawWorkbook(const std::vector<std::vector<RawCell>> &rows, const QString &file) {
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
     lxw_workbook *workbook = workbook_new_opt(QFile::encodeName(file).constData(), &options);
     lxw_worksheet *sheet = workbook_add_worksheet(workbook, "Lista");
     lxw_format *date = workbook_add_format(workbook);
     format_set_num_format(date, "dd/mm/yyyy");
-    const int columns = static_cast<int>(view.view()->columnTypes.size());
-    for (long r = 1; r <= view.rowCount(); ++r) {
-        const auto row = static_cast<lxw_row_t>(r - 1);
-        for (int c = 0; c < columns; ++c) {
-            const fv::Value v = view.getItem(r, c);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const auto row = static_cast<lxw_row_t>(r);
+        for (std::size_t c = 0; c < rows[r].size(); ++c) {
+            const RawCell &cell = rows[r][c];
             const auto col = static_cast<lxw_col_t>(c);
-            if (v.isInteger()) {
-                worksheet_write_number(sheet, row, col, static_cast<double>(v.asInteger()),
-                                       nullptr);
-            } else if (v.isDateTime()) {
-                const QDate d = v.asDateTime().date();
-                lxw_datetime dt{d.year(), d.month(), d.day(), 0, 0, 0.0};
-                worksheet_write_datetime(sheet, row, col, &dt, date);
-            } else if (v.isString()) {
-                worksheet_write_string(sheet, row, col, v.asString().toUtf8().constData(), nullptr);
+            switch (cell.kind) {
+                case RawCell::Kind::Number:
+                    worksheet_write_number(sheet, row, col, cell.number, nullptr);
+                    break;
+                case RawCell::Kind::Date: {
+                    lxw_datetime at = cell.date;  // the library takes it by non-const pointer
+                    worksheet_write_datetime(sheet, row, col, &at, date);
+                    break;
+                }
+                case RawCell::Kind::Text:
+                    worksheet_write_string(sheet, row, col, cell.text.c_str(), nullptr);
+                    break;
+                case RawCell::Kind::Empty:
+                    break;
             }
         }
     }
@@ -122,7 +163,8 @@ int main(int argc, char **argv) {
         xlsxMs = std::min(xlsxMs, elapsedMs([&] {
                               xlsxError = fv::exportList(view, xlsx, fv::ExportFormat::Xlsx);
                           }));
-        rawMs = std::min(rawMs, elapsedMs([&] { rawWritten = rawWorkbook(view, raw); }));
+        const std::vector<std::vector<RawCell>> cells = rawCells(view);  // untimed
+        rawMs = std::min(rawMs, elapsedMs([&] { rawWritten = rawWorkbook(cells, raw); }));
     }
     if (rows < (checking ? 1 : 100000))
         return fail(QStringLiteral("%1 rows retrieved: %2").arg(rows).arg(view.lastError()));
