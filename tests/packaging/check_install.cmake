@@ -20,6 +20,7 @@ foreach(file
     share/icons/hicolor/256x256/apps/ferrovane.png
     share/man/man1/ferrovane.1.gz
     share/man/man1/ferrovane-cli.1.gz
+    share/man/man1/ferrovane-web.1.gz
     share/man/man5/ferrovane.conf.5.gz
     share/ferrovane/sql/sqlite/tables.sql
     share/ferrovane/sql/postgresql/tables.sql
@@ -60,7 +61,7 @@ if(NOT header STREQUAL "89504e470d0a1a0a0000000d494844520000003000000030")
 endif()
 
 find_program(GZIP gzip REQUIRED)
-foreach(page ferrovane.1 ferrovane-cli.1 ferrovane.conf.5)
+foreach(page ferrovane.1 ferrovane-cli.1 ferrovane-web.1 ferrovane.conf.5)
   string(REGEX REPLACE ".*\\." "" section ${page})
   string(REGEX REPLACE "\\.[0-9]$" "" name ${page})
   execute_process(COMMAND ${GZIP} -dc ${PREFIX}/share/man/man${section}/${page}.gz
@@ -75,18 +76,21 @@ foreach(page ferrovane.1 ferrovane-cli.1 ferrovane.conf.5)
   set(page_${name} "${text}")
 endforeach()
 
-# The pages are written by hand: every option the installed ferrovane-cli tells of is in its page.
-execute_process(COMMAND ${PREFIX}/bin/ferrovane-cli --help
-  OUTPUT_VARIABLE help COMMAND_ERROR_IS_FATAL ANY)
-string(REGEX MATCHALL "--[a-z][a-z-]*" options "${help}")
-list(REMOVE_DUPLICATES options)
-list(REMOVE_ITEM options --help-all)
-foreach(option ${options})
-  string(REPLACE "-" "\\-" roff "${option}")
-  string(FIND "${page_ferrovane-cli}" "${roff}" at)
-  if(at EQUAL -1)
-    message(FATAL_ERROR "ferrovane-cli.1 lacks ${option}, which --help tells of")
-  endif()
+# The pages are written by hand: every option the installed ferrovane-cli and ferrovane-web tell
+# of is in their pages.
+foreach(program ferrovane-cli ferrovane-web)
+  execute_process(COMMAND ${PREFIX}/bin/${program} --help
+    OUTPUT_VARIABLE help COMMAND_ERROR_IS_FATAL ANY)
+  string(REGEX MATCHALL "--[a-z][a-z-]*" options "${help}")
+  list(REMOVE_DUPLICATES options)
+  list(REMOVE_ITEM options --help-all)
+  foreach(option ${options})
+    string(REPLACE "-" "\\-" roff "${option}")
+    string(FIND "${page_${program}}" "${roff}" at)
+    if(at EQUAL -1)
+      message(FATAL_ERROR "${program}.1 lacks ${option}, which --help tells of")
+    endif()
+  endforeach()
 endforeach()
 
 execute_process(COMMAND ${GZIP} -dc ${PREFIX}/share/doc/ferrovane/changelog.gz
