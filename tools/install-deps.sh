@@ -2,7 +2,7 @@
 # Installs the Debian 12 packages that the build, the tests, the fuzz targets, the Debian package
 # and the demo need; with sudo when not root. Does nothing when they are all there.
 set -eu
-packages="cmake g++ make qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-odbc
+packages="cmake g++ make qt6-base-dev qt6-translations-l10n libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-odbc
   libsqlite3-dev unixodbc unixodbc-dev odbc-postgresql tdsodbc libgtest-dev googletest libbenchmark-dev
   poppler-utils fonts-liberation2 fonts-dejavu-core postgresql-15 libgl-dev clang-format
   libqpdf-dev qpdf libcups2-dev cups printer-driver-cups-pdf librsvg2-bin

@@ -12,7 +12,10 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
+#include <QTranslator>
 
 int main(int argc, char *argv[]) {
     if (const std::optional<int> answered = fv::answerInformationOptions(argc, argv))
@@ -24,6 +27,11 @@ int main(int argc, char *argv[]) {
     QApplication::setDesktopFileName(QStringLiteral("ferrovane"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("ferrovane")));
     fv::useWorkstationLocale();
+    // Qt's own dialogs (print, file, buttons) in Portuguese, when Debian's translations are there.
+    QTranslator qtWords;
+    if (qtWords.load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"),
+                     QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtWords);
 
     fv::ViewRegistry views;
     QString error;
