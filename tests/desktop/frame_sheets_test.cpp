@@ -3,6 +3,7 @@
 // place kept between runs.
 #include "desktop/frame_fixture.h"
 #include "platform/dataview/render/dataview_widget.h"
+#include "platform/dataview/render/print_preview.h"
 #include "platform/host/desktop/menu_binder.h"
 #include "platform/host/desktop/prompt_dialog.h"
 #include "platform/host/desktop/response_dialog.h"
@@ -19,6 +20,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 
@@ -188,6 +190,7 @@ TEST_F(FrameTest, TilingAndCascadingKeepTheSheetsInsideTheFrame) {
 
 TEST_F(FrameTest, ASecondSheetOfTheSameScreenOpensOffTheFirst) {
     const std::unique_ptr<MainFrame> frame = makeFrame();
+    frame->resize(1280, 800);  // room for both at their design size
     ASSERT_TRUE(frame->connectDatabase());
     const std::vector<w_sheet_man_universal *> sheets = openSheets(*frame, 3);
     const QPoint first = subWindowOf(*frame, sheets[0])->pos();
@@ -195,6 +198,21 @@ TEST_F(FrameTest, ASecondSheetOfTheSameScreenOpensOffTheFirst) {
     EXPECT_GT(second.x(), first.x());
     EXPECT_GT(second.y(), first.y());
     EXPECT_EQ(subWindowOf(*frame, sheets[0])->size(), subWindowOf(*frame, sheets[1])->size());
+}
+
+// On a first start the frame, and the preview, open inside the screen's available area.
+TEST_F(FrameTest, TheFirstSizesFitTheScreen) {
+    const std::unique_ptr<MainFrame> frame = makeFrame();
+    ASSERT_TRUE(frame->connectDatabase());
+    const QRect available = frame->screen()->availableGeometry();
+    ASSERT_LT(available.width(), 1280);  // the test screen is smaller than the frame's wish
+    EXPECT_LE(frame->frameGeometry().width(), available.width());
+    EXPECT_LE(frame->frameGeometry().height(), available.height());
+    openFromMenu(*frame, QStringLiteral("w_con_inativos"));
+    frame->previewAction()->trigger();
+    const QWidget *preview = frame->findChild<PrintPreview *>()->window();
+    EXPECT_LE(preview->frameGeometry().width(), available.width());
+    EXPECT_LE(preview->frameGeometry().height(), available.height());
 }
 
 TEST_F(FrameTest, TheFrameKeepsItsSizeAndPlaceBetweenRuns) {

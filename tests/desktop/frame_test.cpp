@@ -47,6 +47,7 @@ const QStringList kSheetTitles{QStringLiteral("&Arquivo"),   QStringLiteral("F&u
 
 TEST_F(FrameTest, OpensTheScreenFromTheMenuAndFillsTheList) {
     const std::unique_ptr<MainFrame> frame = makeFrame();
+    frame->resize(1280, 800);  // larger than the test screen, to hold the sheet's design size
     ASSERT_TRUE(frame->connectDatabase());
 
     QAction *open = frame->frameMenu()->action(QStringLiteral("m_consultas.w_con_inativos"));

@@ -40,5 +40,18 @@ TEST(SheetArrangementTest, ANewSheetGoesOffTheSheetsAtItsPlace) {
               QPoint(58, 58));
 }
 
+TEST(SheetArrangementTest, AFirstSizeFitsTheScreenWithItsDecoration) {
+    struct Case {
+        QSize wanted, available, fitted;
+    };
+    for (const Case &c : {Case{QSize(1280, 800), QSize(1024, 768), QSize(984, 728)},
+                          Case{QSize(1000, 760), QSize(1024, 768), QSize(984, 728)},
+                          Case{QSize(1280, 800), QSize(1920, 1080), QSize(1280, 800)},
+                          Case{QSize(1280, 800), QSize(1600, 800), QSize(1280, 760)}}) {
+        SCOPED_TRACE(c.available.width());
+        EXPECT_EQ(fittedFirstSize(c.wanted, c.available, 40), c.fitted);
+    }
+}
+
 }  // namespace
 }  // namespace fv

@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
@@ -57,6 +58,15 @@ void place(QMdiSubWindow &window, const QRect &rect, bool resizable) {
         window.setFixedSize(rect.size());
 }
 
+// A first size that leaves the window, with the window manager's frame, inside the screen.
+QSize fittedToScreen(QSize wanted, const QWidget &window) {
+    const QScreen *screen = window.screen();
+    if (!screen)
+        return wanted;
+    const int decoration = 2 * window.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    return fittedFirstSize(wanted, screen->availableGeometry().size(), decoration);
+}
+
 }  // namespace
 
 MainFrame::MainFrame(const ViewRegistry &views, SettingsStore &store,
@@ -67,7 +77,7 @@ MainFrame::MainFrame(const ViewRegistry &views, SettingsStore &store,
       m_dialogs(std::move(dialogs)),
       m_screens(std::move(screens)) {
     setWindowTitle(QStringLiteral("Ferrovane"));
-    resize(1280, 800);
+    resize(fittedToScreen(QSize(1280, 800), *this));
     m_mdi = new QMdiArea(this);
     // Scroll bars rather than a frame that grows to hold a sheet larger than its area.
     m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -543,7 +553,7 @@ void MainFrame::previewActiveSheet() {
         m_session->sheets().activate(previewed);
         m_session->sheets().command(MenuCommand::PrintRecord);
     });
-    dialog->resize(1000, 760);
+    dialog->resize(fittedToScreen(QSize(1000, 760), *dialog));
     dialog->show();
     preview->fitToPage();
 }

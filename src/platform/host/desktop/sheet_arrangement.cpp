@@ -45,4 +45,8 @@ QPoint freePlace(QPoint wanted, const QList<QPoint> &taken, int step) {
     return place;
 }
 
+QSize fittedFirstSize(QSize wanted, QSize available, int decoration) {
+    return wanted.boundedTo(available - QSize(decoration, decoration)).expandedTo(QSize(1, 1));
+}
+
 }  // namespace fv

@@ -22,4 +22,8 @@ QList<QRect> cascadedPlaces(QSize area, const QList<QSize> &sizes, int step);
 // open starts there (taken), so that it does not hide that one exactly.
 QPoint freePlace(QPoint wanted, const QList<QPoint> &taken, int step);
 
+// The first size of a top-level window (the frame, the preview): the wanted size, cut to the
+// screen's available area less the window manager's frame around it (decoration each way).
+QSize fittedFirstSize(QSize wanted, QSize available, int decoration);
+
 }  // namespace fv
