@@ -8,8 +8,9 @@ set(layers
     "platform/dataview/expr"
     "platform/dataview/model"
     "platform/dataview/layout"
-    "platform/dataview/render"
+    # The on-screen list tells assistive technology the texts an export writes.
     "platform/dataview/export"
+    "platform/dataview/render"
     "views"
     "demo"
     "platform/host"

@@ -121,6 +121,26 @@ QList<QList<const CompiledObject *>> linesOf(QList<const CompiledObject *> objec
     return lines;
 }
 
+// The texts that lines of objects show on row, each line's visible texts joined by a blank,
+// without empty lines.
+QStringList linesShown(const DataView &view, const QList<QList<const CompiledObject *>> &lines,
+                       long row) {
+    QStringList out;
+    for (const QList<const CompiledObject *> &line : lines) {
+        QStringList parts;
+        for (const CompiledObject *object : line) {
+            if (!view.isVisible(*object, row))
+                continue;
+            const QString text = view.displayText(row, *object).trimmed();
+            if (!text.isEmpty())
+                parts.append(text);
+        }
+        if (!parts.isEmpty())
+            out.append(parts.join(QLatin1Char(' ')));
+    }
+    return out;
+}
+
 // Whole numbers a workbook holds exactly (a double's 53 bits); dates it can hold.
 constexpr qint64 kLargestExactNumber = qint64(1) << 53;
 bool fitsWorkbook(qint64 n) {
@@ -191,21 +211,16 @@ QStringList ExportTable::headings(const DataView &view) const {
 }
 
 QStringList ExportTable::headingBlock(const DataView &view) const {
-    const long row = view.rowCount() > 0 ? 1 : 0;
-    QStringList lines;
-    for (const QList<const CompiledObject *> &line : m_blockLines) {
-        QStringList parts;
-        for (const CompiledObject *object : line) {
-            if (!view.isVisible(*object, row))
-                continue;
-            const QString text = view.displayText(row, *object).trimmed();
-            if (!text.isEmpty())
-                parts.append(text);
-        }
-        if (!parts.isEmpty())
-            lines.append(parts.join(QLatin1Char(' ')));
+    return linesShown(view, m_blockLines, view.rowCount() > 0 ? 1 : 0);
+}
+
+QString ExportTable::bandText(const DataView &view, const CompiledBand &band, long row) {
+    QList<const CompiledObject *> printed;
+    for (const CompiledObject &object : band.objects) {
+        if (showsValue(object) || isText(object))
+            printed.append(&object);
     }
-    return lines;
+    return linesShown(view, linesOf(printed), row).join(QLatin1Char(' '));
 }
 
 const CompiledObject *ExportTable::shown(const DataView &view, long row, int column) const {

@@ -61,6 +61,9 @@ class ExportTable {
     QStringList headingBlock(const DataView &view) const;
     // What column shows on row (1..rowCount): its text, and the number or date it shows.
     ExportCell cell(const DataView &view, long row, int column) const;
+    // What a band that the table leaves out (a group header or trailer, the summary) shows on
+    // row, gathered into lines as the heading block is, the lines joined by a blank.
+    static QString bandText(const DataView &view, const CompiledBand &band, long row);
 
   private:
     // The object the column shows on row; nullptr when none is visible there.

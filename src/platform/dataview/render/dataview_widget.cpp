@@ -1,7 +1,10 @@
 #include "platform/dataview/render/dataview_widget.h"
 
 #include "platform/dataview/layout/report_layout.h"
+#include "platform/dataview/render/dataview_accessible.h"
 
+#include <QAccessible>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -98,13 +101,20 @@ std::size_t ListBandIndex::detailOf(long row) const {
 
 DataViewWidget::DataViewWidget(DataView &view, LayoutContext context, QWidget *parent)
     : QAbstractScrollArea(parent), m_view(view), m_context(std::move(context)) {
+    static const bool accessible = [] {
+        QAccessible::installFactory(&dataViewAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(accessible);
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     connect(&m_view, &DataView::contentChanged, this, &DataViewWidget::onContentChanged);
     connect(&m_view, &DataView::rowFocusChanged, this, &DataViewWidget::onRowFocusChanged);
     connect(&m_view, &DataView::selectionChanged, this, [this] {
-        if (m_view.redraw())
-            viewport()->update();  // the rows and their bands stay: nothing to rebuild
+        if (!m_view.redraw())
+            return;
+        viewport()->update();  // the rows and their bands stay: nothing to rebuild
+        notifyListSelection(*this);
     });
     rebuild();
 }
@@ -132,6 +142,7 @@ void DataViewWidget::onRowFocusChanged() {
     refresh();
     scrollToRow(m_view.getRow());
     viewport()->update();
+    notifyCurrentRow(*this);
 }
 
 void DataViewWidget::rebuild() {
@@ -147,7 +158,9 @@ void DataViewWidget::rebuild() {
     m_index.rebuild(m_view, [this](const CompiledBand &band) { return bandPixels(band); });
     breakPrintedPages();
     m_stale = false;
+    ++m_generation;
     updateScrollBars();
+    notifyListReset(*this);
 }
 
 // The bands of the list broken into pages as layoutReport breaks them: the body of a printed
@@ -169,6 +182,22 @@ void DataViewWidget::breakPrintedPages() {
 void DataViewWidget::refresh() {
     if (m_stale)
         rebuild();
+}
+
+const ListBandIndex &DataViewWidget::listBands() {
+    refresh();
+    return m_index;
+}
+
+QRect DataViewWidget::bandPlace(std::size_t band, int x, int width) const {
+    if (!m_renderer)
+        return QRect();
+    const QRect across = band == ListBandIndex::npos
+                             ? QRect(0, 0, viewport()->width(), headerPixels())
+                             : bandRect(band);
+    const UnitScale &scale = m_renderer->scale();
+    return QRect(toPixels(scale.x(x)) - horizontalScrollBar()->value(), across.y(),
+                 toPixels(scale.x(width)), across.height());
 }
 
 void DataViewWidget::updateScrollBars() {
@@ -382,6 +411,31 @@ void DataViewWidget::mouseDoubleClickEvent(QMouseEvent *event) {
     Q_EMIT doubleClicked(row);
 }
 
+void DataViewWidget::activateCurrentRow() {
+    Q_EMIT doubleClicked(m_view.getRow());
+}
+
+void DataViewWidget::requestCommands() {
+    refresh();
+    const QRect row = rowRect(m_view.getRow());
+    const QPoint at = row.isEmpty() || !viewport()->rect().intersects(row)
+                          ? QPoint(0, 0)
+                          : QPoint(row.left(), std::max(0, row.bottom()));
+    Q_EMIT commandsRequested(viewport()->mapToGlobal(at));
+}
+
+void DataViewWidget::contextMenuEvent(QContextMenuEvent *event) {
+    if (event->reason() == QContextMenuEvent::Mouse)
+        Q_EMIT commandsRequested(event->globalPos());
+    else
+        requestCommands();
+}
+
+void DataViewWidget::focusInEvent(QFocusEvent *event) {
+    QAbstractScrollArea::focusInEvent(event);
+    notifyCurrentRow(*this);  // the reader says the row the keys move from
+}
+
 void DataViewWidget::keyPressEvent(QKeyEvent *event) {
     refresh();
     const long current = m_view.getRow();
@@ -405,6 +459,19 @@ void DataViewWidget::keyPressEvent(QKeyEvent *event) {
             break;
         case Qt::Key_End:
             moveCurrentRow(m_view.rowCount());
+            break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            activateCurrentRow();
+            break;
+        case Qt::Key_Menu:
+            requestCommands();
+            break;
+        case Qt::Key_F10:
+            if (event->modifiers() == Qt::ShiftModifier)
+                requestCommands();
+            else
+                QAbstractScrollArea::keyPressEvent(event);
             break;
         default:
             QAbstractScrollArea::keyPressEvent(event);

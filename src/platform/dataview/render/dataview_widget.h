@@ -57,9 +57,11 @@ class ListBandIndex {
 // A click on a detail row makes it the current row (DataView::setRow); a click elsewhere
 // changes nothing. A double click does the same, then emits doubleClicked (row 0 outside the
 // rows: the platform's event fires there too). Up, Down, Page Up, Page Down, Home and End move the
-// current row and keep it in sight. The widget repaints on DataView::contentChanged and
-// selectionChanged while DataView::redraw() is on; fill many rows with redraw off, as each change
-// of the rows rebuilds the index (a selection does not).
+// current row and keep it in sight; Enter emits doubleClicked for the current row; the Menu key,
+// Shift+F10 and a right click emit commandsRequested; Tab leaves the list. Assistive technology
+// sees the list as a table (dataview_accessible.h). The widget repaints on DataView::contentChanged
+// and selectionChanged while DataView::redraw() is on; fill many rows with redraw off, as each
+// change of the rows rebuilds the index (a selection does not).
 //
 // The DataView must outlive the widget.
 class DataViewWidget : public QAbstractScrollArea {
@@ -86,12 +88,27 @@ class DataViewWidget : public QAbstractScrollArea {
     // Scrolls the least that brings the detail band of row wholly into sight.
     void scrollToRow(long row);
 
+    // The bands listed, laid out anew when stale, and how many times they were laid out: what
+    // the accessible table reads.
+    const ListBandIndex &listBands();
+    quint64 layoutGeneration() const { return m_generation; }
+    // Where band i of the list (ListBandIndex::npos: the header band) shows the view's objects
+    // between x and x + width (the view's units), in viewport coordinates.
+    QRect bandPlace(std::size_t band, int x, int width) const;
+
+    // What Enter does: doubleClicked for the current row.
+    void activateCurrentRow();
+    // What the Menu key does: commandsRequested under the current row.
+    void requestCommands();
+
   Q_SIGNALS:
     // A double click; row is the detail row under the pointer, 0 outside the rows.
     void doubleClicked(long row);
     // Bitmap files the list looked up to paint and did not find (full paths), each told once
     // while the list shows the same view in the same layout; they are left blank.
     void bitmapsMissing(const QStringList &paths);
+    // The user asked for the commands of the list at globalPos (the sheet's menu).
+    void commandsRequested(QPoint globalPos);
 
   protected:
     void paintEvent(QPaintEvent *event) override;
@@ -99,6 +116,8 @@ class DataViewWidget : public QAbstractScrollArea {
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
 
   private:
@@ -132,6 +151,7 @@ class DataViewWidget : public QAbstractScrollArea {
     std::vector<std::size_t> m_pageStarts;  // the first band of every printed page
     int m_contentWidth = 0;                 // pixels: the right edge of the widest object
     bool m_stale = true;                    // the index does not reflect the view's content
+    quint64 m_generation = 0;               // rebuilds so far
     qsizetype m_missingTold = 0;            // the renderer's missing bitmaps already told
     std::vector<PageItem> m_items;          // one band's items, reused from band to band
 };

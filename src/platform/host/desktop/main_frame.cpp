@@ -203,6 +203,23 @@ void MainFrame::showSheetMenu(w_sheet_man_universal *sheet) {
     m_frameMenu->setReplaced(replaced);
 }
 
+void MainFrame::popUpSheetCommands(w_sheet_man_universal *sheet, QPoint globalPos) {
+    const Menu *menu = sheet->MenuID();
+    if (sheet != m_menuSheet || !m_sheetMenu || !menu)
+        return;
+    auto *commands = new QMenu(this);
+    commands->setAttribute(Qt::WA_DeleteOnClose);
+    for (const MenuItem &item : menu->items()) {
+        if (QAction *entry = m_sheetMenu->action(item.name); entry && entry->isVisible())
+            commands->addAction(entry);
+    }
+    // Shown without waiting: a command may close the sheet and its list, which asked.
+    if (commands->isEmpty())
+        delete commands;
+    else
+        commands->popup(globalPos);
+}
+
 void MainFrame::dropSheetMenu() {
     m_menuSheet = nullptr;
     m_toolBar->hide();
@@ -241,6 +258,8 @@ void MainFrame::showSheet(w_sheet_man_universal *sheet) {
     connect(content, &SheetWindow::bitmapsMissing, this, [this](const QStringList &paths) {
         m_session->host().showStatus(missingBitmapsText(paths));
     });
+    connect(content, &SheetWindow::commandsRequested, this,
+            [this, sheet](QPoint at) { popUpSheetCommands(sheet, at); });
     connect(sheet, &w_sheet_man_universal::menuChanged, this, [this, sheet] {
         if (sheet == m_menuSheet)
             showSheetMenu(sheet);

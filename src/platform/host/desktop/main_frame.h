@@ -86,6 +86,8 @@ class MainFrame : public QMainWindow {
     void startSession();
     void bindFrameMenu();
     void showSheetMenu(w_sheet_man_universal *sheet);
+    // The top-level entries of the sheet's menu as a pop-up at globalPos.
+    void popUpSheetCommands(w_sheet_man_universal *sheet, QPoint globalPos);
     void dropSheetMenu();
     void addFrameCommands(const MenuBinder &menu);
     void showSheet(w_sheet_man_universal *sheet);

@@ -82,6 +82,9 @@ DataViewWidget *SheetWindow::makeWidget(u_dwi &control) {
         Q_EMIT interacted();
     });
     connect(widget, &DataViewWidget::bitmapsMissing, this, &SheetWindow::bitmapsMissing);
+    connect(widget, &DataViewWidget::commandsRequested, this, &SheetWindow::commandsRequested);
+    widget->setAccessibleName(m_sheet.Title());
+    connect(&m_sheet, &w_sheet_man_universal::titleChanged, widget, &QWidget::setAccessibleName);
     control.widget = widget;
     return widget;
 }

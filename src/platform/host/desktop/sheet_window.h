@@ -23,8 +23,8 @@ QRect pbuToPixels(int x, int y, int width, int height);
 // its design place and fills the sheet to the right and the bottom, with the same margins there,
 // so that it follows the sheet's size: it scrolls when the sheet is smaller than the list.
 // Invisible controls keep their design place. It follows the sheet: new controls are shown as
-// they come. The sheet menu is the frame's to show. Call releaseControls() before the sheet's
-// destroy frees the controls.
+// they come; each list is named after the sheet's title. The sheet menu is the frame's to show.
+// Call releaseControls() before the sheet's destroy frees the controls.
 class SheetWindow : public QWidget {
     Q_OBJECT
   public:
@@ -46,6 +46,8 @@ class SheetWindow : public QWidget {
     void interacted();
     // A list shown did not find these bitmap files (DataViewWidget::bitmapsMissing).
     void bitmapsMissing(const QStringList &paths);
+    // The user asked a list for its commands (DataViewWidget::commandsRequested).
+    void commandsRequested(QPoint globalPos);
 
   protected:
     void resizeEvent(QResizeEvent *event) override;

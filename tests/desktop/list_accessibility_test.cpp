@@ -1,0 +1,247 @@
+#include "desktop/frame_fixture.h"
+#include "platform/dataview/render/dataview_widget.h"
+#include "platform/host/desktop/w_con_carga_atual_proc_dialog.h"
+#include "platform/host/u_dwi.h"
+#include "platform/host/u_serv_univ.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QRadioButton>
+#include <QTest>
+
+namespace fv {
+namespace {
+
+using test::FrameTest;
+
+class ListAccessibilityTest : public FrameTest {
+  protected:
+    static DataViewWidget *listOf(const w_sheet_man_universal &sheet) {
+        return qobject_cast<DataViewWidget *>(sheet.iu_serv_univ->mainControl()->widget.data());
+    }
+    static QAccessibleInterface *accessible(DataViewWidget *list) {
+        return QAccessible::queryAccessibleInterface(list);
+    }
+    static QString cellText(QAccessibleInterface *table, int row, int column) {
+        QAccessibleInterface *cell = table->tableInterface()->cellAt(row, column);
+        return cell ? cell->text(QAccessible::Name) : QStringLiteral("(no cell)");
+    }
+};
+
+TEST_F(ListAccessibilityTest, TheInactiveHoldersAreATableOfWhatTheListShows) {
+    const std::unique_ptr<MainFrame> frame = makeFrame();
+    ASSERT_TRUE(frame->connectDatabase());
+    const w_sheet_man_universal *sheet =
+        test::openFromMenu(*frame, QStringLiteral("w_con_inativos"));
+    ASSERT_NE(sheet, nullptr);
+    DataViewWidget *list = listOf(*sheet);
+    ASSERT_NE(list, nullptr);
+    const DataView &rows = list->dataView();
+    ASSERT_GT(rows.rowCount(), 2);
+
+    QAccessibleInterface *table = accessible(list);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->role(), QAccessible::Table);
+    EXPECT_EQ(table->text(QAccessible::Name), sheet->Title());
+    EXPECT_TRUE(table->text(QAccessible::Description)
+                    .contains(QStringLiteral("Consulta Inativos com Responsabilidade")))
+        << table->text(QAccessible::Description).toStdString();
+    QAccessibleTableInterface *grid = table->tableInterface();
+    ASSERT_NE(grid, nullptr);
+    // No groups: one row a holder; the columns under the report's headings.
+    EXPECT_EQ(grid->rowCount(), rows.rowCount());
+    ASSERT_GE(grid->columnCount(), 5);
+    for (const long row : {1L, 2L, rows.rowCount()}) {
+        EXPECT_EQ(cellText(table, static_cast<int>(row - 1), 1),
+                  rows.displayText(row, QStringLiteral("vw_servd_nom_resum_servidor")))
+            << row;
+    }
+    QAccessibleInterface *name = grid->cellAt(0, 1);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->role(), QAccessible::Cell);
+    EXPECT_EQ(name->parent(), table);
+    EXPECT_EQ(table->child(table->indexOfChild(name)), name);
+    const QList<QAccessibleInterface *> header = name->tableCellInterface()->columnHeaderCells();
+    ASSERT_EQ(header.size(), 1);
+    EXPECT_EQ(header[0]->role(), QAccessible::ColumnHeader);
+    EXPECT_EQ(header[0]->text(QAccessible::Name), QStringLiteral("Responsável"));
+    EXPECT_EQ(grid->columnDescription(0), QStringLiteral("Responsável"));
+    // A cell asked for twice is the same object, with the same id.
+    EXPECT_EQ(grid->cellAt(0, 1), name);
+    EXPECT_EQ(QAccessible::uniqueId(grid->cellAt(0, 1)), QAccessible::uniqueId(name));
+
+    EXPECT_TRUE(grid->isRowSelected(0));  // the current row
+    EXPECT_FALSE(grid->isRowSelected(1));
+}
+
+TEST_F(ListAccessibilityTest, TheKeysMoveTheCurrentRowAndTellTheRowFocused) {
+    const std::unique_ptr<MainFrame> frame = makeFrame();
+    ASSERT_TRUE(frame->connectDatabase());
+    const w_sheet_man_universal *sheet =
+        test::openFromMenu(*frame, QStringLiteral("w_con_inativos"));
+    ASSERT_NE(sheet, nullptr);
+    DataViewWidget *list = listOf(*sheet);
+    ASSERT_NE(list, nullptr);
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    list->setFocus();
+    ASSERT_TRUE(list->hasFocus());
+    const long last = list->dataView().rowCount();
+    QAccessibleInterface *table = accessible(list);
+
+    struct Case {
+        Qt::Key key;
+        long row;  // the current row after it
+    };
+    const long page = [&] {
+        QTest::keyClick(list, Qt::Key_PageDown);
+        return list->dataView().getRow() - 1;
+    }();
+    ASSERT_GT(page, 1);
+    QTest::keyClick(list, Qt::Key_Home);
+    for (const Case &c : {Case{Qt::Key_Down, 2}, Case{Qt::Key_Down, 3}, Case{Qt::Key_Up, 2},
+                          Case{Qt::Key_End, last}, Case{Qt::Key_Home, 1},
+                          Case{Qt::Key_PageDown, 1 + page}, Case{Qt::Key_PageUp, 1}}) {
+        QTest::keyClick(list, c.key);
+        EXPECT_EQ(list->dataView().getRow(), c.row) << c.key;
+        QAccessibleInterface *focused = table->focusChild();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_EQ(focused->tableCellInterface()->rowIndex(), c.row - 1);
+        EXPECT_TRUE(focused->state().focused);
+        EXPECT_TRUE(focused->state().selected);
+    }
+    QTest::keyClick(list, Qt::Key_Up);  // past the first row it stays
+    EXPECT_EQ(list->dataView().getRow(), 1);
+    // The cells of other rows are neither focused nor selected.
+    QAccessibleInterface *other = table->tableInterface()->cellAt(1, 0);
+    ASSERT_NE(other, nullptr);
+    EXPECT_FALSE(other->state().focused);
+    EXPECT_FALSE(other->state().selected);
+}
+
+TEST_F(ListAccessibilityTest, ARetrievalDropsTheCellsMadeBefore) {
+    const std::unique_ptr<MainFrame> frame = makeFrame();
+    ASSERT_TRUE(frame->connectDatabase());
+    const w_sheet_man_universal *sheet =
+        test::openFromMenu(*frame, QStringLiteral("w_con_inativos"));
+    ASSERT_NE(sheet, nullptr);
+    DataViewWidget *list = listOf(*sheet);
+    QAccessibleInterface *table = accessible(list);
+    QAccessibleInterface *before = table->tableInterface()->cellAt(0, 1);
+    const QAccessible::Id id = QAccessible::uniqueId(before);
+    ASSERT_GT(list->dataView().retrieve(), 0);
+    EXPECT_EQ(table->tableInterface()->rowCount(), list->dataView().rowCount());
+    EXPECT_FALSE(before->isValid());
+    QApplication::processEvents();
+    EXPECT_EQ(QAccessible::accessibleInterface(id), nullptr);
+    QAccessibleInterface *after = table->tableInterface()->cellAt(0, 1);
+    ASSERT_NE(after, nullptr);
+    EXPECT_TRUE(after->isValid());
+    EXPECT_NE(QAccessible::uniqueId(after), id);
+}
+
+TEST_F(ListAccessibilityTest, TheMenuKeyShowsTheSheetsCommands) {
+    const std::unique_ptr<MainFrame> frame = makeFrame();
+    ASSERT_TRUE(frame->connectDatabase());
+    const w_sheet_man_universal *sheet =
+        test::openFromMenu(*frame, QStringLiteral("w_con_inativos"));
+    ASSERT_NE(sheet, nullptr);
+    DataViewWidget *list = listOf(*sheet);
+    ASSERT_NE(list, nullptr);
+    for (const auto &[key, modifiers] :
+         {std::pair{Qt::Key_Menu, Qt::NoModifier}, std::pair{Qt::Key_F10, Qt::ShiftModifier}}) {
+        QTest::keyClick(list, key, modifiers);
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr) << key;
+        QStringList entries;
+        for (const QAction *action : menu->actions())
+            entries.append(action->text());
+        EXPECT_EQ(menu->actions().value(0), frame->sheetMenu()->action(QStringLiteral("m_arq")))
+            << entries.join(QLatin1Char(',')).toStdString();
+        menu->close();
+        flush();
+    }
+}
+
+// The history of type 7 in unit 030200000000 for holders, chosen in its selection dialog.
+ModalAnswers::Step chooseHistory() {
+    return [](QWidget *dialog) {
+        auto *type = dialog->findChild<QComboBox *>(QStringLiteral("cod_respons"));
+        auto *units = dialog->findChild<QListWidget *>(QStringLiteral("cod_org"));
+        auto *holder = dialog->findChild<QRadioButton *>(QStringLiteral("tipo_perfil_T"));
+        if (!type || !units || !holder) {
+            ADD_FAILURE() << "not the history's selection dialog";
+            static_cast<QDialog *>(dialog)->reject();
+            return;
+        }
+        type->setCurrentIndex(type->findData(7));
+        for (int i = 0; i < units->count(); ++i) {
+            if (units->item(i)->data(Qt::UserRole).toString() == QLatin1String("030200000000"))
+                units->setCurrentRow(i);
+        }
+        holder->setChecked(true);
+        static_cast<QDialog *>(dialog)->accept();
+    };
+}
+
+TEST_F(ListAccessibilityTest, EnterOnTheHistoryOpensWhereTheRowsProcessIs) {
+    const std::unique_ptr<MainFrame> frame = makeFrame();
+    ASSERT_TRUE(frame->connectDatabase());
+    const w_sheet_man_universal *sheet = nullptr;
+    {
+        ModalAnswers answers({chooseHistory()});
+        sheet = test::openFromMenu(*frame, QStringLiteral("w_con_historico_responsab"));
+        ASSERT_EQ(answers.pending(), 0);
+    }
+    ASSERT_NE(sheet, nullptr);
+    DataViewWidget *list = listOf(*sheet);
+    ASSERT_NE(list, nullptr);
+    ASSERT_GT(list->dataView().rowCount(), 1);
+
+    // The process window's heading, for each way of opening it.
+    QStringList headings;
+    QWidget *afterTab = nullptr;
+    auto where = [&](QWidget *w) {
+        auto *window = qobject_cast<w_con_carga_atual_proc_dialog *>(w);
+        if (!window) {
+            ADD_FAILURE() << w->metaObject()->className();
+            static_cast<QDialog *>(w)->reject();
+            return;
+        }
+        headings.append(window->heading()->text());
+        if (headings.size() == 1) {  // Tab leaves its movements list for the next control
+            window->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+            window->list()->setFocus();
+            EXPECT_TRUE(window->list()->hasFocus());
+            QTest::keyClick(window->list(), Qt::Key_Tab);
+            afterTab = QApplication::focusWidget();
+            EXPECT_NE(afterTab, window->list());
+            EXPECT_TRUE(window->isAncestorOf(afterTab));
+        }
+        window->reject();
+    };
+    QTest::keyClick(list, Qt::Key_Home);
+    {
+        ModalAnswers answers({where});
+        QTest::keyClick(list, Qt::Key_Return);
+        EXPECT_EQ(answers.pending(), 0);
+    }
+    QTest::keyClick(list, Qt::Key_Down);
+    {
+        ModalAnswers answers({where});
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->rowRect(1).center());
+        EXPECT_EQ(answers.pending(), 0);
+    }
+    ASSERT_EQ(headings.size(), 2);
+    EXPECT_TRUE(headings[0].startsWith(QStringLiteral("Processo "))) << headings[0].toStdString();
+    EXPECT_EQ(headings[0], headings[1]);
+    EXPECT_NE(afterTab, nullptr);
+}
+
+}  // namespace
+}  // namespace fv
