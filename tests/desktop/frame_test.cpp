@@ -110,12 +110,14 @@ TEST_F(FrameTest, TheMenuBarAndToolbarAreThoseOfTheActiveSheet) {
     EXPECT_FALSE(toolbar->isVisible());
     EXPECT_EQ(shownTitles(*frame->menuBar()), kFrameTitles);
 
-    // w_con_responsabilidades: its selection cancelled, it opens empty. It hides the
-    // print-report entry but keeps the button.
+    // w_con_responsabilidades: its selection cancelled, it opens empty, under its menu entry's
+    // title from the start. It hides the print-report entry but keeps the button.
+    QString titleAsked;
     {
-        ModalAnswers cancel({[](QWidget *w) {
+        ModalAnswers cancel({[&](QWidget *w) {
             auto *dialog = qobject_cast<ResponseDialog *>(w);
             ASSERT_NE(dialog, nullptr);
+            titleAsked = frame->session().sheets().sheets().back()->Title();
             dialog->reject();
         }});
         frame->frameMenu()
@@ -126,6 +128,9 @@ TEST_F(FrameTest, TheMenuBarAndToolbarAreThoseOfTheActiveSheet) {
     w_sheet_man_universal *responsabilidades = frame->session().sheets().active();
     ASSERT_NE(responsabilidades, nullptr);
     EXPECT_EQ(responsabilidades->ClassName(), QStringLiteral("w_con_responsabilidades"));
+    EXPECT_EQ(titleAsked, QStringLiteral("Consulta de Responsabilidade"));
+    EXPECT_EQ(frame->sheetWindow(responsabilidades)->windowTitle(),
+              QStringLiteral("Consulta de Responsabilidade"));
     ASSERT_NE(frame->sheetMenu(), nullptr);
     EXPECT_TRUE(toolbar->isVisible());
     EXPECT_EQ(shownTitles(*frame->menuBar()), kSheetTitles);

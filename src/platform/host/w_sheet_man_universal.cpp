@@ -177,6 +177,15 @@ void w_sheet_man_universal::destroy() {
 void w_sheet_man_universal::open() {
     im_menu = m_menu;
     is_novo_titulo_janela = QStringLiteral("Ferrovane");
+    // The caption of the frame menu's entry that opens the screen, where there is one: the
+    // title that the sheet shows from its opening, a cancelled selection included.
+    for (const MenuItem &consultas : m_context.m_mdi_ancestral().items()) {
+        for (const MenuItem &entry : consultas.items) {
+            if (entry.command == MenuCommand::OpenSheet &&
+                entry.argument.compare(m_className, Qt::CaseInsensitive) == 0)
+                is_novo_titulo_janela = QString(entry.text).remove(u'&');
+        }
+    }
 }
 
 void w_sheet_man_universal::ue_antes_abertura(quint32 wparam, long lparam) {
