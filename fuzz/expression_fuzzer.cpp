@@ -29,15 +29,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QString text = fv::fuzz::textOf(data, size);
     const fv::ExpressionScope scope{[](const QString &n) { return indexIn(kColumns, n); },
                                     [](const QString &n) { return indexIn(kArguments, n); }};
-    QString error;
-    const std::optional<fv::Expression> shared = fv::Expression::parse(text, scope, &error);
+    const fv::Result<fv::Expression> shared = fv::Expression::parse(text, scope);
     if (!shared) {
-        fv::fuzz::require(!error.isEmpty(), "a refused expression says what is wrong");
+        fv::fuzz::require(!shared.error().what.isEmpty(),
+                          "a refused expression says what is wrong");
         return 0;
     }
-    const std::optional<fv::expr::ParseResult> plain =
-        fv::expr::parseExpression(text, scope, &error);
-    fv::fuzz::require(plain.has_value(), "the same text parses twice", error);
+    const fv::Result<fv::expr::ParseResult> plain = fv::expr::parseExpression(text, scope);
+    fv::fuzz::require(plain.ok(), "the same text parses twice",
+                      plain ? QString() : plain.error().toString());
 
     const QDateTime nomea(QDate(2015, 3, 1), QTime(0, 0), Qt::UTC);
     const std::vector<fv::Value> row = {fv::Value::string(QStringLiteral("E-26/007/1234/2015")),

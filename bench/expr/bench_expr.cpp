@@ -100,11 +100,9 @@ int main(int argc, char **argv) {
     scope.column = [](const QString &name) {
         return name.compare(QStringLiteral("num_proc"), Qt::CaseInsensitive) == 0 ? 0 : -1;
     };
-    QString error;
-    const std::optional<Expression> rule =
-        Expression::parse(QString::fromUtf8(kRule), scope, &error);
+    const Result<Expression> rule = Expression::parse(QString::fromUtf8(kRule), scope);
     if (!rule) {
-        std::fprintf(stderr, "bench_expr: %s\n", qPrintable(error));
+        std::fprintf(stderr, "bench_expr: %s\n", qPrintable(rule.error().toString()));
         return 1;
     }
     const std::vector<std::vector<Value>> rows = generate(checking ? kCheckValues : kValues);

@@ -67,9 +67,9 @@ class ExpressionTest : public ::testing::Test {
     }
 
     QString parseError(const char *text) const {
-        QString error;
-        EXPECT_FALSE(Expression::parse(QString::fromUtf8(text), scope.scope(), &error)) << text;
-        return error;
+        const Result<Expression> parsed = Expression::parse(QString::fromUtf8(text), scope.scope());
+        EXPECT_FALSE(parsed) << text;
+        return parsed ? QString() : parsed.error().toString();
     }
 
     test::TestScope scope;
@@ -295,10 +295,8 @@ TEST_F(ExpressionTest, PageExpressions) {
     };
     for (const PageCase &c : cases) {
         SCOPED_TRACE(c.text);
-        QString error;
-        const std::optional<Expression> e =
-            Expression::parse(QString::fromUtf8(c.text), scope.scope(), &error);
-        ASSERT_TRUE(e) << error.toStdString();
+        const Result<Expression> e = Expression::parse(QString::fromUtf8(c.text), scope.scope());
+        ASSERT_TRUE(e) << e.error().toString().toStdString();
         EXPECT_TRUE(e->usesPage());
         EXPECT_FALSE(e->usesRow());
         EvalContext ctx;
@@ -309,9 +307,8 @@ TEST_F(ExpressionTest, PageExpressions) {
 }
 
 TEST_F(ExpressionTest, ReportsWhatItUses) {
-    QString error;
     const auto parse = [&](const char *text) {
-        return *Expression::parse(QString::fromUtf8(text), scope.scope(), &error);
+        return *Expression::parse(QString::fromUtf8(text), scope.scope());
     };
     EXPECT_TRUE(parse("trim(texto)").usesRow());
     EXPECT_FALSE(parse("trim(texto)").usesPage());
@@ -371,9 +368,8 @@ TEST_F(ExpressionTest, NullFlowsThroughOperatorsAndFunctions) {
 }
 
 TEST_F(ExpressionTest, NoRowAndNoDateGiveNull) {
-    QString error;
     const auto parse = [&](const char *text) {
-        return *Expression::parse(QString::fromUtf8(text), scope.scope(), &error);
+        return *Expression::parse(QString::fromUtf8(text), scope.scope());
     };
     EvalContext noRow = scope.context();
     noRow.row = nullptr;
@@ -400,31 +396,32 @@ TEST_F(ExpressionTest, ParseErrorsNameWhatAndWhere) {
         const char *message;
     };
     const ErrorCase cases[] = {
-        {"foo", "unknown name 'foo' at position 1"},
-        {"trim(texto) + bar", "unknown name 'bar' at position 15"},
-        {"'Página ' + x", "unknown name 'x' at position 13"},
-        {"frob(1)", "unknown function 'frob' at position 1"},
-        {"trim(texto", "expected ',' or ')' at position 11, found end of text"},
-        {"(1 + 2", "expected ')' at position 7, found end of text"},
-        {"if(1, 2 3)", "expected ',' or ')' at position 9, found '3'"},
-        {"1 2", "expected an operator or end of text at position 3, found '2'"},
-        {"if(1, 2, 3))", "expected an operator or end of text at position 12, found ')'"},
-        {"texto texto", "expected an operator or end of text at position 7, found 'texto'"},
-        {"1 +", "expected an operand at position 4, found end of text"},
-        {"", "expected an operand at position 1, found end of text"},
-        {"1 and", "expected an operand at position 6, found end of text"},
-        {"and 1", "expected an operand at position 1, found 'and'"},
-        {"trim(, 1)", "expected an operand at position 6, found ','"},
-        {"left('abc')", "expected 2 arguments to left at position 1, found 1"},
-        {"x + mid('abc')", "unknown name 'x' at position 1"},
-        {"1 + mid('abc')", "expected 2 or 3 arguments to mid at position 5, found 1"},
-        {"isnull()", "expected 1 argument to isNull at position 1, found 0"},
-        {"page(1)", "expected no arguments to page at position 1, found 1"},
-        {"'abc", "unterminated text at position 1"},
-        {"'a' + \"b", "unterminated text at position 7"},
-        {"1 # 2", "unexpected character '#' at position 3"},
-        {"1 * 2", "unexpected character '*' at position 3"},
-        {"99999999999999999999", "number too large at position 1"},
+        {"foo", "nome desconhecido 'foo' na posição 1"},
+        {"trim(texto) + bar", "nome desconhecido 'bar' na posição 15"},
+        {"'Página ' + x", "nome desconhecido 'x' na posição 13"},
+        {"frob(1)", "função desconhecida 'frob' na posição 1"},
+        {"trim(texto", "esperava-se ',' ou ')' na posição 11, encontrado o fim do texto"},
+        {"(1 + 2", "esperava-se ')' na posição 7, encontrado o fim do texto"},
+        {"if(1, 2 3)", "esperava-se ',' ou ')' na posição 9, encontrado '3'"},
+        {"1 2", "esperava-se um operador ou o fim do texto na posição 3, encontrado '2'"},
+        {"if(1, 2, 3))", "esperava-se um operador ou o fim do texto na posição 12, encontrado ')'"},
+        {"texto texto",
+         "esperava-se um operador ou o fim do texto na posição 7, encontrado 'texto'"},
+        {"1 +", "esperava-se um operando na posição 4, encontrado o fim do texto"},
+        {"", "esperava-se um operando na posição 1, encontrado o fim do texto"},
+        {"1 and", "esperava-se um operando na posição 6, encontrado o fim do texto"},
+        {"and 1", "esperava-se um operando na posição 1, encontrado 'and'"},
+        {"trim(, 1)", "esperava-se um operando na posição 6, encontrado ','"},
+        {"left('abc')", "esperava-se 2 argumentos para left na posição 1, encontrado 1"},
+        {"x + mid('abc')", "nome desconhecido 'x' na posição 1"},
+        {"1 + mid('abc')", "esperava-se 2 ou 3 argumentos para mid na posição 5, encontrado 1"},
+        {"isnull()", "esperava-se 1 argumento para isNull na posição 1, encontrado 0"},
+        {"page(1)", "esperava-se nenhum argumento para page na posição 1, encontrado 1"},
+        {"'abc", "texto sem fim na posição 1"},
+        {"'a' + \"b", "texto sem fim na posição 7"},
+        {"1 # 2", "caractere inesperado '#' na posição 3"},
+        {"1 * 2", "caractere inesperado '*' na posição 3"},
+        {"99999999999999999999", "número grande demais na posição 1"},
     };
     for (const ErrorCase &c : cases) {
         SCOPED_TRACE(c.text);
@@ -447,17 +444,17 @@ TEST_F(ExpressionTest, NestingDeeperThanAHundredLevelsIsRefused) {
         const char *message;
     };
     const DeepCase cases[] = {
-        {nested(100, "(", "1", ")"), "nested deeper than 100 levels at position 101"},
-        {nested(4000, "(", "1", ")"), "nested deeper than 100 levels at position 101"},
-        {nested(100, "-", "1", ""), "nested deeper than 100 levels at position 101"},
-        {nested(100, "not ", "1", ""), "nested deeper than 100 levels at position 397"},
-        {nested(100, "trim(", "texto", ")"), "nested deeper than 100 levels at position 501"},
+        {nested(100, "(", "1", ")"), "aninhamento além de 100 níveis na posição 101"},
+        {nested(4000, "(", "1", ")"), "aninhamento além de 100 níveis na posição 101"},
+        {nested(100, "-", "1", ""), "aninhamento além de 100 níveis na posição 101"},
+        {nested(100, "not ", "1", ""), "aninhamento além de 100 níveis na posição 397"},
+        {nested(100, "trim(", "texto", ")"), "aninhamento além de 100 níveis na posição 501"},
     };
     for (const DeepCase &c : cases) {
         SCOPED_TRACE(c.text.left(12).toStdString());
-        QString error;
-        EXPECT_FALSE(Expression::parse(c.text, scope.scope(), &error));
-        EXPECT_EQ(error, QString::fromUtf8(c.message));
+        const Result<Expression> parsed = Expression::parse(c.text, scope.scope());
+        ASSERT_FALSE(parsed);
+        EXPECT_EQ(parsed.error().toString(), QString::fromUtf8(c.message));
     }
 }
 
@@ -474,16 +471,15 @@ TEST(IsTrueTest, NonZeroNumbersAndTextsOtherThanZero) {
 }
 
 TEST(ExpressionCopyTest, CopiesShareTheTreeAndEvaluateAlike) {
-    QString error;
-    std::optional<Expression> e =
-        Expression::parse(QStringLiteral("'a' + 1"), ExpressionScope{}, &error);
-    ASSERT_TRUE(e) << error.toStdString();
+    Result<Expression> e = Expression::parse(QStringLiteral("'a' + 1"), ExpressionScope{});
+    ASSERT_TRUE(e) << e.error().toString().toStdString();
     const Expression copy = *e;
     const Expression moved = std::move(*e);
     EXPECT_EQ(copy.evaluate({}), Value::string(QStringLiteral("a1")));
     EXPECT_EQ(moved.evaluate({}), Value::string(QStringLiteral("a1")));
-    EXPECT_FALSE(Expression::parse(QStringLiteral("nome"), ExpressionScope{}, &error));
-    EXPECT_EQ(error, QStringLiteral("unknown name 'nome' at position 1"));
+    const Result<Expression> unknown = Expression::parse(QStringLiteral("nome"), ExpressionScope{});
+    ASSERT_FALSE(unknown);
+    EXPECT_EQ(unknown.error().toString(), QStringLiteral("nome desconhecido 'nome' na posição 1"));
 }
 
 }  // namespace

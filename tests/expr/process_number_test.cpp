@@ -45,10 +45,8 @@ TEST(ProcessNumberRuleTest, RebuildsNumbersAfter2013AndKeepsTheRest) {
     };
     test::TestScope scope;
     scope.columns = {"num_proc"};
-    QString error;
-    const std::optional<Expression> rule =
-        Expression::parse(QString::fromUtf8(kRule), scope.scope(), &error);
-    ASSERT_TRUE(rule) << error.toStdString();
+    const Result<Expression> rule = Expression::parse(QString::fromUtf8(kRule), scope.scope());
+    ASSERT_TRUE(rule) << rule.error().toString().toStdString();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.stored ? c.stored : "NULL");
         scope.row = {c.stored ? Value::string(QString::fromUtf8(c.stored)) : Value()};

@@ -51,9 +51,8 @@ EvalContext TestScope::context() const {
 }
 
 Value TestScope::eval(const QString &text) const {
-    QString error;
-    const std::optional<Expression> e = Expression::parse(text, scope(), &error);
-    EXPECT_TRUE(e.has_value()) << text.toStdString() << ": " << error.toStdString();
+    const Result<Expression> e = Expression::parse(text, scope());
+    EXPECT_TRUE(e) << text.toStdString() << ": " << e.error().toString().toStdString();
     return e ? e->evaluate(context()) : Value();
 }
 

@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"detail.objects[1].name", R"j("MATR")j", "detail.objects[1].name",
                   "duplicate object name \"MATR\" (also at detail.objects[0].name)"},
         ErrorCase{"footer.objects[1].expression", R"j("'Página ' + ")j",
-                  "footer.objects[1].expression", "position"},
+                  "footer.objects[1].expression", "posição"},
         ErrorCase{"detail.objects[5].formatExpression", R"j("if(isNull(dat), 'x'")j",
                   "detail.objects[5].formatExpression", "object c_nome_fmt: "},
         ErrorCase{"format", "2", "format", "only format 1"},

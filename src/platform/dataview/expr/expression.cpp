@@ -44,15 +44,10 @@ Expression &Expression::operator=(const Expression &) = default;
 Expression::Expression(Expression &&) noexcept = default;
 Expression &Expression::operator=(Expression &&) noexcept = default;
 
-std::optional<Expression> Expression::parse(const QString &text, const ExpressionScope &scope,
-                                            QString *error) {
-    QString message;
-    std::optional<expr::ParseResult> parsed = expr::parseExpression(text, scope, &message);
-    if (!parsed) {
-        if (error)
-            *error = message;
-        return std::nullopt;
-    }
+Result<Expression> Expression::parse(const QString &text, const ExpressionScope &scope) {
+    Result<expr::ParseResult> parsed = expr::parseExpression(text, scope);
+    if (!parsed)
+        return parsed.error();
     Expression e;
     parsed->tree.slots = expr::shareCommonSubtrees(parsed->tree.root);
     e.m_tree = std::make_shared<const expr::Tree>(std::move(parsed->tree));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/value.h"
+#include "platform/result.h"
 
 #include <QDate>
 #include <QList>
@@ -8,7 +9,6 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
 
 namespace fv {
@@ -45,10 +45,9 @@ class Expression {
     Expression(Expression &&) noexcept;
     Expression &operator=(Expression &&) noexcept;
 
-    // On failure returns nullopt and sets *error to what is wrong and at which position
-    // (1-based character offset) of the text.
-    static std::optional<Expression> parse(const QString &text, const ExpressionScope &scope,
-                                           QString *error);
+    // On failure the error says what is wrong and at which position (1-based character
+    // offset) of the text.
+    static Result<Expression> parse(const QString &text, const ExpressionScope &scope);
 
     Value evaluate(const EvalContext &ctx) const;
 

@@ -42,10 +42,10 @@ constexpr Symbol kSymbols[] = {
 }  // namespace
 
 QString atPosition(qsizetype offset) {
-    return QStringLiteral("at position %1").arg(offset + 1);
+    return QStringLiteral("na posição %1").arg(offset + 1);
 }
 
-std::optional<QList<Token>> tokenize(QStringView text, QString *error) {
+Result<QList<Token>> tokenize(QStringView text) {
     QList<Token> tokens;
     qsizetype i = 0;
     const qsizetype n = text.size();
@@ -61,10 +61,8 @@ std::optional<QList<Token>> tokenize(QStringView text, QString *error) {
         const QChar c = text[i];
         if (c == u'\'' || c == u'"') {
             const qsizetype close = text.indexOf(c, i + 1);
-            if (close < 0) {
-                *error = QStringLiteral("unterminated text %1").arg(atPosition(i));
-                return std::nullopt;
-            }
+            if (close < 0)
+                return Error{{}, QStringLiteral("texto sem fim %1").arg(atPosition(i))};
             t.kind = Token::Kind::Text;
             t.content = text.sliced(i + 1, close - i - 1);
             i = close + 1;
@@ -72,10 +70,9 @@ std::optional<QList<Token>> tokenize(QStringView text, QString *error) {
             t.kind = Token::Kind::Number;
             for (; i < n && isDigit(text[i]); ++i) {
                 const int digit = text[i].unicode() - u'0';
-                if (t.number > (std::numeric_limits<qint64>::max() - digit) / 10) {
-                    *error = QStringLiteral("number too large %1").arg(atPosition(t.position));
-                    return std::nullopt;
-                }
+                if (t.number > (std::numeric_limits<qint64>::max() - digit) / 10)
+                    return Error{
+                        {}, QStringLiteral("número grande demais %1").arg(atPosition(t.position))};
                 t.number = t.number * 10 + digit;
             }
         } else if (isNameStart(c)) {
@@ -90,10 +87,9 @@ std::optional<QList<Token>> tokenize(QStringView text, QString *error) {
                     break;
                 }
             }
-            if (!match) {
-                *error = QStringLiteral("unexpected character '%1' %2").arg(c).arg(atPosition(i));
-                return std::nullopt;
-            }
+            if (!match)
+                return Error{
+                    {}, QStringLiteral("caractere inesperado '%1' %2").arg(c).arg(atPosition(i))};
             t.kind = match->kind;
             i += match->second == 0 ? 1 : 2;
         }

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "platform/result.h"
+
 #include <QList>
 #include <QString>
 #include <QStringView>
 
 #include <cstdint>
-#include <optional>
 
 namespace fv::expr {
 
@@ -36,8 +37,8 @@ struct Token {
 };
 
 // Splits an expression text into tokens; the last one is End. On a character that starts no
-// token, an unterminated text or a number too large returns nullopt with *error set.
-std::optional<QList<Token>> tokenize(QStringView text, QString *error);
+// token, an unterminated text or a number too large the error says which and where.
+Result<QList<Token>> tokenize(QStringView text);
 
 // "at position N" for a 0-based offset.
 QString atPosition(qsizetype offset);

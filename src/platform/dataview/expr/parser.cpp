@@ -33,14 +33,15 @@ const Function *findFunction(QStringView name) {
 
 QString argumentCount(int minArgs, int maxArgs) {
     if (minArgs != maxArgs)
-        return QStringLiteral("%1 or %2 arguments").arg(minArgs).arg(maxArgs);
+        return QStringLiteral("%1 ou %2 argumentos").arg(minArgs).arg(maxArgs);
     if (minArgs == 0)
-        return QStringLiteral("no arguments");
+        return QStringLiteral("nenhum argumento");
     if (minArgs == 1)
-        return QStringLiteral("1 argument");
-    return QStringLiteral("%1 arguments").arg(minArgs);
+        return QStringLiteral("1 argumento");
+    return QStringLiteral("%1 argumentos").arg(minArgs);
 }
 
+// Unwinds the descent from the token it fails at; parseExpression returns it as the error.
 struct SyntaxError {
     QString message;
 };
@@ -71,7 +72,7 @@ class Parser {
         ParseResult r;
         r.tree.root = orExpression();
         if (current().kind != Token::Kind::End)
-            fail(QStringLiteral("an operator or end of text"));
+            fail(QStringLiteral("um operador ou o fim do texto"));
         r.tree.literals = std::move(m_literals);
         r.usesPage = m_usesPage;
         r.usesRow = m_usesRow;
@@ -96,9 +97,9 @@ class Parser {
 
     [[noreturn]] void fail(const QString &expected) const {
         const Token &t = current();
-        const QString found = t.kind == Token::Kind::End ? QStringLiteral("end of text")
+        const QString found = t.kind == Token::Kind::End ? QStringLiteral("o fim do texto")
                                                          : QStringLiteral("'%1'").arg(t.source);
-        throw SyntaxError{QStringLiteral("expected %1 %2, found %3")
+        throw SyntaxError{QStringLiteral("esperava-se %1 %2, encontrado %3")
                               .arg(expected, atPosition(t.position), found)};
     }
 
@@ -112,7 +113,7 @@ class Parser {
       public:
         explicit Level(Parser &parser) : m_depth(parser.m_depth) {
             if (++m_depth > kMaxDepth) {
-                throw SyntaxError{QStringLiteral("nested deeper than %1 levels %2")
+                throw SyntaxError{QStringLiteral("aninhamento além de %1 níveis %2")
                                       .arg(kMaxDepth)
                                       .arg(atPosition(parser.current().position))};
             }
@@ -236,13 +237,13 @@ class Parser {
             default:
                 break;
         }
-        fail(QStringLiteral("an operand"));
+        fail(QStringLiteral("um operando"));
     }
 
     Node call(const Token &nameToken) {
         const Function *f = findFunction(nameToken.source);
         if (!f) {
-            throw SyntaxError{QStringLiteral("unknown function '%1' %2")
+            throw SyntaxError{QStringLiteral("função desconhecida '%1' %2")
                                   .arg(nameToken.source, atPosition(nameToken.position))};
         }
         expect(Token::Kind::LeftParen, QStringLiteral("'('"));
@@ -251,11 +252,11 @@ class Parser {
             do {
                 args.push_back(orExpression());
             } while (accept(Token::Kind::Comma));
-            expect(Token::Kind::RightParen, QStringLiteral("',' or ')'"));
+            expect(Token::Kind::RightParen, QStringLiteral("',' ou ')'"));
         }
         const int count = static_cast<int>(args.size());
         if (count < f->minArgs || count > f->maxArgs) {
-            throw SyntaxError{QStringLiteral("expected %1 to %2 %3, found %4")
+            throw SyntaxError{QStringLiteral("esperava-se %1 para %2 %3, encontrado %4")
                                   .arg(argumentCount(f->minArgs, f->maxArgs), f->name.toString(),
                                        atPosition(nameToken.position))
                                   .arg(count)};
@@ -291,7 +292,8 @@ class Parser {
             n.op = Op::Argument;
             return n;
         }
-        throw SyntaxError{QStringLiteral("unknown name '%1' %2").arg(text, atPosition(t.position))};
+        throw SyntaxError{
+            QStringLiteral("nome desconhecido '%1' %2").arg(text, atPosition(t.position))};
     }
 
     template <typename... Nodes>
@@ -314,16 +316,14 @@ class Parser {
 
 }  // namespace
 
-std::optional<ParseResult> parseExpression(const QString &text, const ExpressionScope &scope,
-                                           QString *error) {
-    const std::optional<QList<Token>> tokens = tokenize(text, error);
+Result<ParseResult> parseExpression(const QString &text, const ExpressionScope &scope) {
+    const Result<QList<Token>> tokens = tokenize(text);
     if (!tokens)
-        return std::nullopt;
+        return tokens.error();
     try {
         return Parser(*tokens, scope).run();
     } catch (const SyntaxError &e) {
-        *error = e.message;
-        return std::nullopt;
+        return Error{{}, e.message};
     }
 }
 

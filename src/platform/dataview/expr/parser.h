@@ -5,8 +5,6 @@
 
 #include <QString>
 
-#include <optional>
-
 namespace fv::expr {
 
 struct ParseResult {
@@ -17,8 +15,7 @@ struct ParseResult {
 };
 
 // Parses an expression text by recursive descent, resolving every name through the scope.
-// On failure returns nullopt with *error naming what was expected and the 1-based position.
-std::optional<ParseResult> parseExpression(const QString &text, const ExpressionScope &scope,
-                                           QString *error);
+// On failure the error names what was expected and the 1-based position.
+Result<ParseResult> parseExpression(const QString &text, const ExpressionScope &scope);
 
 }  // namespace fv::expr

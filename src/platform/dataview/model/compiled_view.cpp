@@ -67,12 +67,11 @@ class ViewCompiler {
 
     Expression expression(const QString &text, const ViewObject &object,
                           const QString &path) const {
-        QString error;
-        auto parsed = Expression::parse(text, m_scope, &error);
+        Result<Expression> parsed = Expression::parse(text, m_scope);
         if (!parsed) {
             const QString who =
                 object.name.isEmpty() ? QString() : QStringLiteral("object %1: ").arg(object.name);
-            throw DefinitionError{path, who + error};
+            throw DefinitionError{path, who + parsed.error().what};
         }
         return std::move(*parsed);
     }
