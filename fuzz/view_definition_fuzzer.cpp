@@ -7,11 +7,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     const QString file = QStringLiteral("fuzz.json");
     fv::ViewRegistry registry;
-    QString error;
-    if (registry.loadJson(fv::fuzz::bytesOf(data, size), file, &error))
-        registry.validateLinks(&error);
+    const fv::Result<void> loaded = registry.loadJson(fv::fuzz::bytesOf(data, size), file);
+    if (loaded)
+        static_cast<void>(registry.validateLinks());
     else
-        fv::fuzz::require(error.startsWith(file + QStringLiteral(": ")),
-                          "a refused definition names its file and what is wrong", error);
+        fv::fuzz::require(loaded.error().where == file && !loaded.error().what.isEmpty(),
+                          "a refused definition names its file and what is wrong",
+                          loaded.error().toString());
     return 0;
 }

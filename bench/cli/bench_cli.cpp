@@ -94,9 +94,10 @@ int main(int argc, char **argv) {
     const QString path = dir.filePath(QStringLiteral("demo.db"));
     QString error;
     fv::ViewRegistry registry;
-    if (!fv::generateDemoDatabase(path, 1, false, &error) ||
-        !fv::loadShippedViews(registry, &error))
+    if (!fv::generateDemoDatabase(path, 1, false, &error))
         return fail(error);
+    if (const fv::Result<void> loaded = fv::loadShippedViews(registry); !loaded)
+        return fail(loaded.error().toString());
     const fv::CompiledView &view = *registry.find(QString::fromLatin1(kView));
     QString charColumns;
     QStringList names;

@@ -122,9 +122,10 @@ double secondsSince(Clock::time_point start) {
 
 double engineCase(const QString &folder, int rows) {
     ViewRegistry registry;
-    QString error;
-    if (!registry.loadJson(QByteArray(kDefinition), QStringLiteral("bench_list.json"), &error)) {
-        std::fprintf(stderr, "bench_layout: %s\n", qPrintable(error));
+    if (const Result<void> loaded =
+            registry.loadJson(QByteArray(kDefinition), QStringLiteral("bench_list.json"));
+        !loaded) {
+        std::fprintf(stderr, "bench_layout: %s\n", qPrintable(loaded.error().toString()));
         return -1;
     }
     DataView view(registry);
@@ -137,7 +138,7 @@ double engineCase(const QString &folder, int rows) {
             view.setItem(row, c, values[static_cast<std::size_t>(c)]);
     }
     const auto start = Clock::now();
-    error = printView(view, PrintTarget::pdfFolder(folder), LayoutContext());
+    const QString error = printView(view, PrintTarget::pdfFolder(folder), LayoutContext());
     if (!error.isEmpty()) {
         std::fprintf(stderr, "bench_layout: %s\n", qPrintable(error));
         return -1;

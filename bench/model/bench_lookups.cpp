@@ -61,19 +61,19 @@ QJsonValue withoutDropDowns(const QJsonValue &v) {
 
 // The shipped views; for the plain case the list's definition stands without its drop-downs.
 QString loadViews(fv::ViewRegistry &registry, bool plain) {
-    QString error;
+    const auto failure = [](const fv::Result<void> &r) {
+        return r ? QString() : r.error().toString();
+    };
     if (!plain)
-        return fv::loadShippedViews(registry, &error) ? QString() : error;
+        return failure(fv::loadShippedViews(registry));
     fv::ViewRegistry shipped;  // makes the resource available
-    if (!fv::loadShippedViews(shipped, &error))
-        return error;
+    if (const fv::Result<void> loaded = fv::loadShippedViews(shipped); !loaded)
+        return failure(loaded);
     QFile file(QString::fromLatin1(kViewFile));
     if (!file.open(QIODevice::ReadOnly))
         return file.errorString();
     const QJsonValue stripped = withoutDropDowns(QJsonDocument::fromJson(file.readAll()).object());
-    return registry.loadJson(QJsonDocument(stripped.toObject()).toJson(), file.fileName(), &error)
-               ? QString()
-               : error;
+    return failure(registry.loadJson(QJsonDocument(stripped.toObject()).toJson(), file.fileName()));
 }
 
 // The texts of every column object on every row, rows and objects in order.

@@ -317,14 +317,14 @@ QString loadViews(fv::ViewRegistry &registry) {
     if (!in.open(QIODevice::ReadOnly))
         return in.errorString();
     const QByteArray json = in.readAll();
-    QString error;
-    if (!registry.loadJson(json, in.fileName(), &error))
-        return error;
+    if (const fv::Result<void> loaded = registry.loadJson(json, in.fileName()); !loaded)
+        return loaded.error().toString();
     QJsonObject unsorted = QJsonDocument::fromJson(json).object();
     unsorted.remove(QStringLiteral("sort"));
     unsorted.insert(QStringLiteral("name"), kUnsortedView);
-    return registry.loadJson(QJsonDocument(unsorted).toJson(), in.fileName(), &error) ? QString()
-                                                                                      : error;
+    const fv::Result<void> loaded =
+        registry.loadJson(QJsonDocument(unsorted).toJson(), in.fileName());
+    return loaded ? QString() : loaded.error().toString();
 }
 
 // Every side connected to the demo file: the lists of both views through the engine, and the

@@ -231,8 +231,8 @@ int main(int argc, char **argv) {
             qputenv("QT_QPA_PLATFORM", "offscreen");
         QApplication app(argc, argv);
         ViewRegistry registry;
-        if (QString error; !loadShippedViews(registry, &error)) {
-            std::fprintf(stderr, "bench_render: %s\n", qPrintable(error));
+        if (const Result<void> loaded = loadShippedViews(registry); !loaded) {
+            std::fprintf(stderr, "bench_render: %s\n", qPrintable(loaded.error().toString()));
             return 1;
         }
         if (paint)

@@ -8,8 +8,8 @@ QString loadViewFile(ViewRegistry &registry, const QString &file) {
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly))
         return in.errorString();
-    QString error;
-    return registry.loadJson(in.readAll(), in.fileName(), &error) ? QString() : error;
+    const Result<void> loaded = registry.loadJson(in.readAll(), in.fileName());
+    return loaded ? QString() : loaded.error().toString();
 }
 
 QString ConnectedList::open(const QString &viewName, const QString &path) {

@@ -29,54 +29,53 @@ QString definitionFile(const QString &name) {
 }
 
 // A view named but not shipped is left out: validateLinks names the field that names it.
-bool loadWithLinkedViews(ViewRegistry &registry, const QString &name, QString *error) {
+Result<void> loadWithLinkedViews(ViewRegistry &registry, const QString &name) {
     if (registry.find(name))
-        return true;
+        return {};
     const QString path = definitionFile(name);
     if (path.isEmpty())
-        return true;
+        return {};
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("%1: cannot be read: %2").arg(path, file.errorString());
-        return false;
-    }
-    if (!registry.loadJson(file.readAll(), path, error))
-        return false;
+    if (!file.open(QIODevice::ReadOnly))
+        return Error{path, QStringLiteral("não foi possível ler: %1").arg(file.errorString())};
+    if (Result<void> loaded = registry.loadJson(file.readAll(), path); !loaded)
+        return loaded;
     const CompiledView *view = registry.find(name);
-    if (!view) {
-        *error = DefinitionError{QStringLiteral("name"),
-                                 QStringLiteral("does not define the view \"%1\"").arg(name)}
-                     .message(path);
-        return false;
+    if (!view)
+        return DefinitionError{QStringLiteral("name"),
+                               QStringLiteral("não define a view \"%1\"").arg(name)}
+            .in(path);
+    QStringList linked;
+    for (const CompiledObject *object : view->dropDownObjects())
+        linked.append(object->def->dropDown->view);
+    for (const CompiledObject *object : view->reportObjects())
+        linked.append(object->def->report);
+    for (const QString &other : linked) {
+        if (Result<void> loaded = loadWithLinkedViews(registry, other); !loaded)
+            return loaded;
     }
-    for (const CompiledObject *object : view->dropDownObjects()) {
-        if (!loadWithLinkedViews(registry, object->def->dropDown->view, error))
-            return false;
-    }
-    for (const CompiledObject *object : view->reportObjects()) {
-        if (!loadWithLinkedViews(registry, object->def->report, error))
-            return false;
-    }
-    return true;
+    return {};
 }
 
 }  // namespace
 
-bool loadShippedViews(ViewRegistry &registry, QString *error) {
+Result<void> loadShippedViews(ViewRegistry &registry) {
     initShippedViewResources();
-    return registry.loadDirectory(kFolder, error) && registry.validateLinks(error);
+    if (Result<void> loaded = registry.loadDirectory(kFolder); !loaded)
+        return loaded;
+    return registry.validateLinks();
 }
 
 bool isShippedView(const QString &name) {
     return !definitionFile(name).isEmpty();
 }
 
-bool loadShippedView(ViewRegistry &registry, const QString &name, QString *error) {
-    if (!isShippedView(name)) {
-        *error = QStringLiteral("%1: no view definition named %2").arg(kFolder, name);
-        return false;
-    }
-    return loadWithLinkedViews(registry, name, error) && registry.validateLinks(error);
+Result<void> loadShippedView(ViewRegistry &registry, const QString &name) {
+    if (!isShippedView(name))
+        return Error{kFolder, QStringLiteral("não há definição de view chamada %1").arg(name)};
+    if (Result<void> loaded = loadWithLinkedViews(registry, name); !loaded)
+        return loaded;
+    return registry.validateLinks();
 }
 
 }  // namespace fv

@@ -1,6 +1,7 @@
 #include "backend_fixture.h"
 
 #include "platform/dataview/model/dataview.h"
+#include "support/succeeded.h"
 #include "views/shipped_views.h"
 
 #include <QDir>
@@ -243,7 +244,7 @@ int tiesOnTheSort(const DataView &dw) {
 TEST_P(DifferentialTest, EveryShippedListHasOneOrderWhateverTheDatabaseReturned) {
     ViewRegistry registry;
     QString error;
-    ASSERT_TRUE(loadShippedViews(registry, &error)) << error.toStdString();
+    ASSERT_TRUE(succeeded(loadShippedViews(registry)));
     Transaction reversed;
     ConnectionSettings settings = demoSettings(Backend::SQLite, nullptr);
     settings.file = reversedDemoFile();

@@ -5,6 +5,7 @@
 #include "platform/dataview/model/compiled_view.h"
 #include "platform/host/u_dwi.h"
 #include "platform/host/u_irpf.h"
+#include "support/succeeded.h"
 #include "support/test_host.h"
 #include "views/shipped_views.h"
 
@@ -69,8 +70,7 @@ TEST_P(RevokedSelectTest, TheIrpfStatusAndAListsLookupAreToldAsFailedRetrievals)
     const Result<void> connected = sqlca.connect(settings, reader.password());
     ASSERT_TRUE(connected) << connected.error().toString().toStdString();
     ViewRegistry views;
-    QString loadError;
-    ASSERT_TRUE(loadShippedViews(views, &loadError)) << loadError.toStdString();
+    ASSERT_TRUE(succeeded(loadShippedViews(views)));
     TestHost test(views, sqlca, SheetFactory{});
 
     u_irpf status(test.context());

@@ -5,6 +5,7 @@
 #include "platform/host/access_errors.h"
 #include "platform/host/desktop/prompt_dialog.h"
 #include "support/pdf_text.h"
+#include "support/succeeded.h"
 #include "views/shipped_views.h"
 
 #include <QDir>
@@ -59,8 +60,7 @@ ResponseDialogEntry echo(const QString &name, bool returns) {
 class DesktopHostTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        QString error;
-        ASSERT_TRUE(loadShippedViews(views, &error)) << error.toStdString();
+        ASSERT_TRUE(succeeded(loadShippedViews(views)));
         settings.pdfFolder = pdf.path();
         ResponseDialogRegistry dialogs;
         dialogs.add(echo(QStringLiteral("w_sel_esp_eco"), true));

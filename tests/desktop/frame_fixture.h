@@ -7,6 +7,7 @@
 #include "platform/host/desktop/response_dialog.h"
 #include "platform/host/desktop/settings_store.h"
 #include "screens/screens.h"
+#include "support/succeeded.h"
 #include "views/shipped_views.h"
 
 #include <QAction>
@@ -47,8 +48,7 @@ class FrameTest : public ::testing::Test {
     static QString bitmapFolder() { return s_dir->filePath(QStringLiteral("imagens")); }
 
     void SetUp() override {
-        QString error;
-        ASSERT_TRUE(loadShippedViews(views, &error)) << error.toStdString();
+        ASSERT_TRUE(succeeded(loadShippedViews(views)));
         ConnectionSettings connection;
         connection.file = demoDb();
         store.setConnection(connection);

@@ -5,6 +5,7 @@
 #include "screens/screens.h"
 #include "support/selection_lookups.h"
 #include "support/sqlite_fixture.h"
+#include "support/succeeded.h"
 #include "views/shipped_views.h"
 
 #include <QCheckBox>
@@ -31,7 +32,7 @@ class SelectionDialogTest : public ::testing::Test {
   protected:
     void SetUp() override {
         QString error;
-        ASSERT_TRUE(loadShippedViews(views, &error)) << error.toStdString();
+        ASSERT_TRUE(succeeded(loadShippedViews(views)));
         db = std::make_unique<SqliteFixture>(test::selectionLookups());
         ASSERT_TRUE(db->error().isEmpty()) << db->error().toStdString();
     }

@@ -6,6 +6,7 @@
 #include "platform/host/scripted_host.h"
 #include "support/process_movements.h"
 #include "support/sqlite_fixture.h"
+#include "support/succeeded.h"
 #include "views/shipped_views.h"
 
 #include <QDir>
@@ -28,7 +29,7 @@ class ConCargaAtualProcDialogTest : public ::testing::Test {
   protected:
     void SetUp() override {
         QString error;
-        ASSERT_TRUE(loadShippedViews(views, &error)) << error.toStdString();
+        ASSERT_TRUE(succeeded(loadShippedViews(views)));
         db = std::make_unique<SqliteFixture>(test::processMovementRows());
         ASSERT_TRUE(db->error().isEmpty()) << db->error().toStdString();
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/dataview/model/dataview.h"
+#include "support/succeeded.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -17,11 +18,9 @@ namespace fv::test {
 // levels under one heading "Unidade         Tipo").
 inline std::unique_ptr<ViewRegistry> exportFixtureViews() {
     auto registry = std::make_unique<ViewRegistry>();
-    QString error;
-    EXPECT_TRUE(registry->loadDirectory(
-        QStringLiteral(FERROVANE_SOURCE_DIR "/tests/export/fixtures"), &error))
-        << error.toStdString();
-    EXPECT_TRUE(registry->validateLinks(&error)) << error.toStdString();
+    EXPECT_TRUE(succeeded(
+        registry->loadDirectory(QStringLiteral(FERROVANE_SOURCE_DIR "/tests/export/fixtures"))));
+    EXPECT_TRUE(succeeded(registry->validateLinks()));
     return registry;
 }
 

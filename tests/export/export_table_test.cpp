@@ -1,5 +1,6 @@
 #include "platform/dataview/export/export_table.h"
 #include "export/export_fixture.h"
+#include "support/succeeded.h"
 #include "views/shipped_views.h"
 
 #include <gtest/gtest.h>
@@ -121,8 +122,7 @@ class ShippedListHeadingsTest : public ::testing::TestWithParam<ShippedCase> {};
 
 TEST_P(ShippedListHeadingsTest, EveryColumnUnderItsHeading) {
     ViewRegistry views;
-    QString error;
-    ASSERT_TRUE(loadShippedViews(views, &error)) << error.toStdString();
+    ASSERT_TRUE(succeeded(loadShippedViews(views)));
     DataView view(views);
     view.setDataObject(QString::fromUtf8(GetParam().view));
     EXPECT_EQ(ExportTable(*view.view()).headings(view), GetParam().headings);

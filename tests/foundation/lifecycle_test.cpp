@@ -6,6 +6,7 @@
 #include "screens/w_con_tipo_responsab.h"
 #include "support/qt_application.h"
 #include "support/sqlite_fixture.h"
+#include "support/succeeded.h"
 #include "support/test_host.h"
 #include "views/shipped_views.h"
 
@@ -97,7 +98,7 @@ class LifecycleTest : public ::testing::Test {
   protected:
     void SetUp() override {
         QString error;
-        ASSERT_TRUE(loadShippedViews(views, &error)) << error.toStdString();
+        ASSERT_TRUE(succeeded(loadShippedViews(views)));
         ASSERT_TRUE(db.error().isEmpty()) << db.error().toStdString();
         test = std::make_unique<TestHost>(views, db.sqlca(), &createScreen, HostSettings{},
                                           selectionWindows(screenDialogs()));

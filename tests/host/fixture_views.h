@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/dataview/model/compiled_view.h"
+#include "support/succeeded.h"
 
 #include <QString>
 
@@ -12,11 +13,9 @@ namespace fv {
 // cod_respons, the texts t_org_endereco, t_org_cep, t_marca), dddw_host_tipo, d_host_plain,
 // d_host_ausente (a table the database lacks).
 inline void loadFixtureViews(ViewRegistry &views) {
-    QString error;
-    ASSERT_TRUE(
-        views.loadDirectory(QStringLiteral(FERROVANE_SOURCE_DIR "/tests/host/fixtures"), &error))
-        << error.toStdString();
-    ASSERT_TRUE(views.validateLinks(&error)) << error.toStdString();
+    ASSERT_TRUE(succeeded(
+        views.loadDirectory(QStringLiteral(FERROVANE_SOURCE_DIR "/tests/host/fixtures"))));
+    ASSERT_TRUE(succeeded(views.validateLinks()));
 }
 
 // Rows for the fixture views: three holders, two of type 1 as titular.

@@ -1,5 +1,6 @@
 #include "platform/host/u_carga_atual_processo.h"
 #include "platform/dataview/model/dataview.h"
+#include "support/succeeded.h"
 #include "views/shipped_views.h"
 
 #include <gtest/gtest.h>
@@ -101,10 +102,7 @@ Shown readShown(const QString &shown) {
 
 class ProcessNumberSplitTest : public ::testing::TestWithParam<Case> {
   protected:
-    static void SetUpTestSuite() {
-        QString error;
-        ASSERT_TRUE(loadShippedViews(s_views, &error)) << error.toStdString();
-    }
+    static void SetUpTestSuite() { ASSERT_TRUE(succeeded(loadShippedViews(s_views))); }
 
     // The history list's own display of num_proc on a row holding stored.
     static QString shownByTheList(const char *stored) {

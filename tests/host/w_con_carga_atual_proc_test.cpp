@@ -4,6 +4,7 @@
 #include "support/process_movements.h"
 #include "support/qt_application.h"
 #include "support/sqlite_fixture.h"
+#include "support/succeeded.h"
 #include "views/shipped_views.h"
 
 #include <QJsonArray>
@@ -21,10 +22,7 @@ const QDate kToday{2024, 6, 14};
 
 class ConCargaAtualProcTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        QString error;
-        ASSERT_TRUE(loadShippedViews(s_views, &error)) << error.toStdString();
-    }
+    static void SetUpTestSuite() { ASSERT_TRUE(succeeded(loadShippedViews(s_views))); }
     void SetUp() override {
         db = std::make_unique<SqliteFixture>(test::processMovementRows());
         ASSERT_TRUE(db->error().isEmpty()) << db->error().toStdString();

@@ -4,6 +4,7 @@
 
 #include "platform/dataview/model/compiled_view.h"
 #include "platform/dataview/model/dataview.h"
+#include "support/succeeded.h"
 
 #include <gtest/gtest.h>
 
@@ -26,11 +27,9 @@ inline std::unique_ptr<ViewRegistry> fixtureRegistry(const QStringList &files) {
     for (const QString &file : files) {
         QFile f(fixturePath(file));
         EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
-        QString error;
-        EXPECT_TRUE(registry->loadJson(f.readAll(), file, &error)) << error.toStdString();
+        EXPECT_TRUE(succeeded(registry->loadJson(f.readAll(), file)));
     }
-    QString error;
-    EXPECT_TRUE(registry->validateLinks(&error)) << error.toStdString();
+    EXPECT_TRUE(succeeded(registry->validateLinks()));
     return registry;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/dataview/model/compiled_view.h"
 #include "platform/dataview/model/definition_reader.h"
+#include "support/succeeded.h"
 
 #include <QDir>
 #include <QFile>
@@ -82,70 +83,72 @@ TEST_P(DefinitionErrorTest, NamesFileFieldAndReason) {
     const QByteArray json = mutated(readFixture(QStringLiteral("t_list.json")),
                                     QString::fromUtf8(c.path), QString::fromUtf8(c.value));
     ViewRegistry registry;
-    QString error;
-    EXPECT_FALSE(registry.loadJson(json, QStringLiteral("t_list.json"), &error));
-    expectNames(error, c.field, c.reason);
+    const Result<void> loaded = registry.loadJson(json, QStringLiteral("t_list.json"));
+    ASSERT_FALSE(loaded);
+    expectNames(loaded.error().toString(), c.field, c.reason);
     EXPECT_EQ(registry.find(QStringLiteral("t_list")), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, DefinitionErrorTest,
     testing::Values(
-        ErrorCase{"sort[0].column", R"j("nada")j", "sort[0].column", R"j(unknown column "nada")j"},
-        ErrorCase{"groups[0].by[0]", R"j("nada")j", "groups[0].by[0]", "unknown column"},
+        ErrorCase{"sort[0].column", R"j("nada")j", "sort[0].column",
+                  R"j(coluna desconhecida "nada")j"},
+        ErrorCase{"groups[0].by[0]", R"j("nada")j", "groups[0].by[0]", "coluna desconhecida"},
         ErrorCase{"detail.objects[3].visible", R"j("if(isNull(nada),0,1)")j",
                   "detail.objects[3].visible", "nada"},
-        ErrorCase{"update.key[1]", R"j("nada")j", "update.key[1]", "unknown column"},
+        ErrorCase{"update.key[1]", R"j("nada")j", "update.key[1]", "coluna desconhecida"},
         ErrorCase{"sql", R"j("SELECT dbo.ITEM.MATR FROM dbo.ITEM WHERE dbo.ITEM.COD = :an_nada")j",
                   "sql", "an_nada"},
-        ErrorCase{"header.height", R"j("alta")j", "header.height", "must be a whole number"},
-        ErrorCase{"header.height", "1.5", "header.height", "must be a whole number"},
+        ErrorCase{"header.height", R"j("alta")j", "header.height", "deve ser um número inteiro"},
+        ErrorCase{"header.height", "1.5", "header.height", "deve ser um número inteiro"},
         ErrorCase{"detail.objects[0].colour", R"j("red")j", "detail.objects[0].colour",
-                  "unknown field"},
+                  "campo desconhecido"},
         ErrorCase{"detail.objects[1].name", R"j("MATR")j", "detail.objects[1].name",
-                  "duplicate object name \"MATR\" (also at detail.objects[0].name)"},
+                  "nome de objeto repetido \"MATR\" (também em detail.objects[0].name)"},
         ErrorCase{"footer.objects[1].expression", R"j("'Página ' + ")j",
                   "footer.objects[1].expression", "posição"},
         ErrorCase{"detail.objects[5].formatExpression", R"j("if(isNull(dat), 'x'")j",
-                  "detail.objects[5].formatExpression", "object c_nome_fmt: "},
-        ErrorCase{"format", "2", "format", "only format 1"},
-        ErrorCase{"format", "", "format", "missing"}, ErrorCase{"sql", "", "sql", "missing"},
-        ErrorCase{"columns[3].type", R"j("varchar(3)")j", "columns[3].type", "not a column type"},
-        ErrorCase{"columns[1].name", R"j("MATR")j", "columns[1].name", "duplicate column name"},
-        ErrorCase{"columns", "[]", "columns", "at least one result column"},
-        ErrorCase{"arguments[0].type", R"j("integer")j", "arguments[0].type", "not one of"},
+                  "detail.objects[5].formatExpression", "objeto c_nome_fmt: "},
+        ErrorCase{"format", "2", "format", "só o formato 1"},
+        ErrorCase{"format", "", "format", "ausente"}, ErrorCase{"sql", "", "sql", "ausente"},
+        ErrorCase{"columns[3].type", R"j("varchar(3)")j", "columns[3].type",
+                  "não é um tipo de coluna"},
+        ErrorCase{"columns[1].name", R"j("MATR")j", "columns[1].name", "nome de coluna repetido"},
+        ErrorCase{"columns", "[]", "columns", "ao menos uma coluna de resultado"},
+        ErrorCase{"arguments[0].type", R"j("integer")j", "arguments[0].type", "não é um de"},
         ErrorCase{"detail.objects[1].column", R"j("nada")j", "detail.objects[1].column",
-                  "unknown column"},
+                  "coluna desconhecida"},
         ErrorCase{"header.objects[0].column", R"j("nome")j", "header.objects[0].column",
-                  "unknown field for a text object"},
+                  "campo desconhecido para um objeto text"},
         ErrorCase{"header.objects[3].arguments[0]", R"j("nome")j", "header.objects[3].arguments[0]",
-                  "without a row"},
+                  "sem linha"},
         ErrorCase{"detail.objects[2].codeTable[0]", R"j(["TITULAR"])j",
-                  "detail.objects[2].codeTable[0]", "pair of texts"},
+                  "detail.objects[2].codeTable[0]", "par de textos"},
         ErrorCase{"detail.objects[0].align", R"j("middle")j", "detail.objects[0].align",
-                  R"j("middle" is not one of "left", "center", "right")j"},
-        ErrorCase{"detail.objects[0].wrap", "1", "detail.objects[0].wrap", "true or false"},
+                  R"j("middle" não é um de "left", "center", "right")j"},
+        ErrorCase{"detail.objects[0].wrap", "1", "detail.objects[0].wrap", "true ou false"},
         ErrorCase{"detail.objects[0].type", R"j("label")j", "detail.objects[0].type",
-                  "not an object type"},
+                  "não é um tipo de objeto"},
         ErrorCase{"groups[0].header.objects[0].dropDown.data", "",
-                  "groups[0].header.objects[0].dropDown.data", "missing"},
-        ErrorCase{"page.orientation", R"j("sideways")j", "page.orientation", "not one of"},
-        ErrorCase{"page.margins.left", "-1", "page.margins.left", "must not be negative"},
-        ErrorCase{"detail", "[]", "detail", "must be an object, not an array"},
-        ErrorCase{"name", R"j("")j", "name", "must not be empty"}));
+                  "groups[0].header.objects[0].dropDown.data", "ausente"},
+        ErrorCase{"page.orientation", R"j("sideways")j", "page.orientation", "não é um de"},
+        ErrorCase{"page.margins.left", "-1", "page.margins.left", "não pode ser negativo"},
+        ErrorCase{"detail", "[]", "detail", "deve ser um objeto, não um array"},
+        ErrorCase{"name", R"j("")j", "name", "não pode ser vazio"}));
 
 TEST(DefinitionReaderTest, BrokenJsonGivesTheOffset) {
-    QString error;
-    EXPECT_FALSE(readViewDefinition("{ \"format\": 1, ", QStringLiteral("x.json"), &error));
-    EXPECT_TRUE(error.startsWith(QStringLiteral("x.json: not valid JSON at offset ")))
+    const auto def = readViewDefinition("{ \"format\": 1, ", QStringLiteral("x.json"));
+    ASSERT_FALSE(def);
+    const QString error = def.error().toString();
+    EXPECT_TRUE(error.startsWith(QStringLiteral("x.json: JSON inválido na posição ")))
         << error.toStdString();
 }
 
 TEST(DefinitionReaderTest, ReadsEveryField) {
-    QString error;
     const auto def =
-        readViewDefinition(readFixture(QStringLiteral("t_list.json")), QStringLiteral("f"), &error);
-    ASSERT_TRUE(def) << error.toStdString();
+        readViewDefinition(readFixture(QStringLiteral("t_list.json")), QStringLiteral("f"));
+    ASSERT_TRUE(def) << def.error().toString().toStdString();
     EXPECT_EQ(def->page.orientation, PageSetup::Orientation::Landscape);
     EXPECT_EQ(def->page.marginTop, 1500);
     EXPECT_EQ(def->arguments.size(), 2);
@@ -211,33 +214,32 @@ class LinkErrorTest : public testing::TestWithParam<LinkCase> {};
 TEST_P(LinkErrorTest, NamesFileFieldAndReason) {
     const LinkCase &c = GetParam();
     ViewRegistry registry;
-    QString error;
     for (const char *name : {"t_dddw_org", "t_dddw_cargo", "t_nested"}) {
         const QString file = QString::fromLatin1(name) + QStringLiteral(".json");
-        ASSERT_TRUE(registry.loadJson(readFixture(file), file, &error)) << error.toStdString();
+        ASSERT_TRUE(succeeded(registry.loadJson(readFixture(file), file)));
     }
     const QByteArray json = mutated(readFixture(QStringLiteral("t_list.json")),
                                     QString::fromUtf8(c.path), QString::fromUtf8(c.value));
-    ASSERT_TRUE(registry.loadJson(json, QStringLiteral("t_list.json"), &error))
-        << error.toStdString();
-    EXPECT_FALSE(registry.validateLinks(&error));
-    expectNames(error, c.field, c.reason);
+    ASSERT_TRUE(succeeded(registry.loadJson(json, QStringLiteral("t_list.json"))));
+    const Result<void> linked = registry.validateLinks();
+    ASSERT_FALSE(linked);
+    expectNames(linked.error().toString(), c.field, c.reason);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Links, LinkErrorTest,
     testing::Values(LinkCase{"groups[0].header.objects[0].dropDown.view", R"j("t_nada")j",
                              "groups[0].header.objects[0].dropDown.view",
-                             R"j(no view named "t_nada")j"},
+                             R"j(não há view chamada "t_nada")j"},
                     LinkCase{"groups[0].header.objects[0].dropDown.data", R"j("nada")j",
                              "groups[0].header.objects[0].dropDown.data",
-                             R"j(view "t_dddw_org" has no column "nada")j"},
+                             R"j(a view "t_dddw_org" não tem a coluna "nada")j"},
                     LinkCase{"groups[0].header.objects[0].dropDown.display", R"j("nada")j",
-                             "groups[0].header.objects[0].dropDown.display", "has no column"},
+                             "groups[0].header.objects[0].dropDown.display", "não tem a coluna"},
                     LinkCase{"header.objects[3].view", R"j("t_nada")j", "header.objects[3].view",
-                             "no view named"},
+                             "não há view chamada"},
                     LinkCase{"header.objects[3].arguments", "[]", "header.objects[3].arguments",
-                             R"j(view "t_nested" declares 1 argument(s), 0 given)j"}));
+                             R"j(a view "t_nested" declara 1 argumento(s), 0 informado(s))j"}));
 
 TEST(ViewRegistryTest, LoadsAFolderAndFindsViewsInAnyCase) {
     ViewRegistry registry;
@@ -253,29 +255,34 @@ TEST(ViewRegistryTest, LoadsAFolderAndFindsViewsInAnyCase) {
 TEST(ViewRegistryTest, RefusesAFolderProblem) {
     QTemporaryDir dir;
     ViewRegistry registry;
-    QString error;
-    EXPECT_FALSE(registry.loadDirectory(dir.filePath(QStringLiteral("none")), &error));
-    EXPECT_TRUE(error.contains(QStringLiteral("no such folder"))) << error.toStdString();
-    EXPECT_FALSE(registry.loadDirectory(dir.path(), &error));
-    EXPECT_TRUE(error.contains(QStringLiteral("holds no view definitions"))) << error.toStdString();
+    Result<void> loaded = registry.loadDirectory(dir.filePath(QStringLiteral("none")));
+    ASSERT_FALSE(loaded);
+    EXPECT_TRUE(loaded.error().what.contains(QStringLiteral("não existe")))
+        << loaded.error().toString().toStdString();
+    loaded = registry.loadDirectory(dir.path());
+    ASSERT_FALSE(loaded);
+    EXPECT_TRUE(loaded.error().what.contains(QStringLiteral("não contém definições de views")))
+        << loaded.error().toString().toStdString();
 
     QFile file(dir.filePath(QStringLiteral("t_outro.json")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(readFixture(QStringLiteral("t_nested.json")));
     file.close();
-    EXPECT_FALSE(registry.loadDirectory(dir.path(), &error));
-    EXPECT_EQ(error, dir.filePath(QStringLiteral("t_outro.json")) +
-                         QStringLiteral(": name: \"t_nested\" does not match the file name"));
+    loaded = registry.loadDirectory(dir.path());
+    ASSERT_FALSE(loaded);
+    EXPECT_EQ(loaded.error().toString(),
+              dir.filePath(QStringLiteral("t_outro.json")) +
+                  QStringLiteral(": name: \"t_nested\" não corresponde ao nome do arquivo"));
 }
 
 TEST(ViewRegistryTest, RefusesAViewDefinedTwice) {
     ViewRegistry registry;
-    QString error;
     const QByteArray json = readFixture(QStringLiteral("t_nested.json"));
-    ASSERT_TRUE(registry.loadJson(json, QStringLiteral("a.json"), &error));
-    EXPECT_FALSE(registry.loadJson(json, QStringLiteral("b.json"), &error));
-    EXPECT_EQ(error,
-              QStringLiteral("b.json: name: view \"t_nested\" is already defined in a.json"));
+    ASSERT_TRUE(succeeded(registry.loadJson(json, QStringLiteral("a.json"))));
+    const Result<void> again = registry.loadJson(json, QStringLiteral("b.json"));
+    ASSERT_FALSE(again);
+    EXPECT_EQ(again.error().toString(),
+              QStringLiteral("b.json: name: a view \"t_nested\" já está definida em a.json"));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "fixture_db.h"
+#include "support/succeeded.h"
 
 #include <QFile>
 #include <QSqlDatabase>
@@ -15,10 +16,8 @@ QString fixturePath(const QString &name) {
 }
 
 void loadFixtureViews(ViewRegistry &registry) {
-    QString error;
-    ASSERT_TRUE(registry.loadDirectory(fixturePath(QStringLiteral("views")), &error))
-        << error.toStdString();
-    ASSERT_TRUE(registry.validateLinks(&error)) << error.toStdString();
+    ASSERT_TRUE(succeeded(registry.loadDirectory(fixturePath(QStringLiteral("views")))));
+    ASSERT_TRUE(succeeded(registry.validateLinks()));
 }
 
 namespace {

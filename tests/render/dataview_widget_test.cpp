@@ -1,6 +1,7 @@
 #include "platform/dataview/render/dataview_widget.h"
 #include "platform/dataview/layout/report_layout.h"
 #include "support/qt_application.h"
+#include "support/succeeded.h"
 
 #include <gtest/gtest.h>
 
@@ -67,10 +68,8 @@ const int kFooterPixels = qRound(500 * kPixelsPerCm1000);
 class DataViewWidgetTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        QString error;
-        ASSERT_TRUE(m_registry.loadJson(kListView, QStringLiteral("t_list.json"), &error))
-            << error.toStdString();
-        ASSERT_TRUE(m_registry.validateLinks(&error)) << error.toStdString();
+        ASSERT_TRUE(succeeded(m_registry.loadJson(kListView, QStringLiteral("t_list.json"))));
+        ASSERT_TRUE(succeeded(m_registry.validateLinks()));
         m_view.setDataObject(QStringLiteral("t_list"));
     }
 
@@ -465,9 +464,7 @@ constexpr char kLogoView[] = R"json({
 // A bitmap not in the folder is told once while the list shows the same layout, however often
 // it paints, and again when the list is laid out anew; a bitmap found is not told.
 TEST_F(DataViewWidgetTest, AMissingBitmapIsToldOnceForEachLayoutShown) {
-    QString error;
-    ASSERT_TRUE(m_registry.loadJson(kLogoView, QStringLiteral("t_logo.json"), &error))
-        << error.toStdString();
+    ASSERT_TRUE(succeeded(m_registry.loadJson(kLogoView, QStringLiteral("t_logo.json"))));
     m_view.setDataObject(QStringLiteral("t_logo"));
     m_view.insertRow(0);
     QTemporaryDir bitmaps;

@@ -5,6 +5,7 @@
 #include "render/print_fixture.h"
 #include "support/pdf_outline.h"
 #include "support/pdf_text.h"
+#include "support/succeeded.h"
 #include "views/shipped_views.h"
 
 #include <gtest/gtest.h>
@@ -120,8 +121,7 @@ TEST_F(PdfOutlineTest, AFileQPdfWriterDidNotWriteIsAnErrorAndLeftAsItWas) {
 // The shipped type list: its title line and the organisation of its heading.
 TEST(DocumentInfo, TitleLineAndOrganisationOfAShippedList) {
     ViewRegistry views;
-    QString error;
-    ASSERT_TRUE(loadShippedViews(views, &error)) << error.toStdString();
+    ASSERT_TRUE(succeeded(loadShippedViews(views)));
     DataView list(views);
     list.setDataObject(QStringLiteral("d_con_tipo_responsab"));
     const long row = list.insertRow(0);

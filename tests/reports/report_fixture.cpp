@@ -1,6 +1,7 @@
 #include "report_fixture.h"
 
 #include "platform/host/access_errors.h"
+#include "support/succeeded.h"
 #include "views/shipped_views.h"
 
 #include <QFile>
@@ -40,7 +41,7 @@ QString ScriptedIrpf::uf_verifica_cargo_e_irpf_n(const QString &as_num_matr) {
 
 void ReportFixture::SetUp() {
     QString error;
-    ASSERT_TRUE(loadShippedViews(views, &error)) << error.toStdString();
+    ASSERT_TRUE(succeeded(loadShippedViews(views)));
     const QStringList rows =
         statements(QStringLiteral(FERROVANE_SOURCE_DIR "/tests/reports/fixtures/reports.sql"));
     ASSERT_FALSE(rows.isEmpty());

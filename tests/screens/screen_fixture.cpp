@@ -3,6 +3,7 @@
 #include "platform/dataview/layout/report_layout.h"
 #include "platform/dataview/model/dataview.h"
 #include "screens/screens.h"
+#include "support/succeeded.h"
 #include "views/shipped_views.h"
 
 namespace fv {
@@ -74,7 +75,7 @@ QString irpfYear(const char *matr, int year, const char *flag) {
 void ScreenFixture::load(const QStringList &rows, HostSettings settings,
                          QList<ResponseWindow> windows) {
     QString error;
-    ASSERT_TRUE(loadShippedViews(views, &error)) << error.toStdString();
+    ASSERT_TRUE(succeeded(loadShippedViews(views)));
     db = std::make_unique<SqliteFixture>(rows);
     ASSERT_TRUE(db->error().isEmpty()) << db->error().toStdString();
     test = std::make_unique<TestHost>(views, db->sqlca(), &createScreen, std::move(settings),

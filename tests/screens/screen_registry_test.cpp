@@ -2,6 +2,7 @@
 
 #include "support/qt_application.h"
 #include "support/sqlite_fixture.h"
+#include "support/succeeded.h"
 #include "support/test_host.h"
 #include "views/shipped_views.h"
 
@@ -71,8 +72,7 @@ TEST(ScreenRegistry, EachSelectionDialogBelongsToOneScreen) {
 
 TEST(ScreenRegistry, EachFactoryMakesTheSheetOfItsOwnClass) {
     ViewRegistry views;
-    QString error;
-    ASSERT_TRUE(loadShippedViews(views, &error)) << error.toStdString();
+    ASSERT_TRUE(succeeded(loadShippedViews(views)));
     SqliteFixture db{{}};
     TestHost host(views, db.sqlca(), &createScreen);
     for (const ScreenDescriptor *screen : screenDescriptors()) {

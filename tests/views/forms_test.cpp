@@ -83,10 +83,13 @@ const LoadedForms &forms() {
                 l->error = name + u": cannot be read"_s;
                 return l;
             }
-            if (!l->registry.loadJson(f.readAll(), name, &l->error))
+            if (const Result<void> read = l->registry.loadJson(f.readAll(), name); !read) {
+                l->error = read.error().toString();
                 return l;
+            }
         }
-        l->registry.validateLinks(&l->error);
+        if (const Result<void> linked = l->registry.validateLinks(); !linked)
+            l->error = linked.error().toString();
         return l;
     }();
     return *loaded;

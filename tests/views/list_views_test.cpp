@@ -4,6 +4,7 @@
 #include "view_test_support.h"
 
 #include "platform/dataview/model/dataview.h"
+#include "support/succeeded.h"
 #include "views/shipped_views.h"
 
 #include <QTemporaryDir>
@@ -41,7 +42,7 @@ class ListViewsTest : public ::testing::Test {
             file, test::fixturePath(QStringLiteral("list_views_fixture.sql")), &error))
             << str(error);
         s_registry = std::make_unique<ViewRegistry>();
-        ASSERT_TRUE(loadShippedViews(*s_registry, &error)) << str(error);
+        ASSERT_TRUE(succeeded(loadShippedViews(*s_registry)));
         s_transaction = test::openSqlite(file, &error);
         ASSERT_NE(s_transaction, nullptr) << str(error);
     }

@@ -12,6 +12,7 @@
 #include "platform/dataview/layout/text_measurer.h"
 #include "platform/dataview/layout/units.h"
 #include "platform/dataview/render/print_job.h"
+#include "support/succeeded.h"
 #include "views/shipped_views.h"
 
 #include <QLocale>
@@ -93,7 +94,7 @@ class PrintedLists : public ::testing::Test {
         QString error;
         ASSERT_TRUE(generateDemoDatabase(file, 1, false, &error)) << str(error);
         s_registry = std::make_unique<ViewRegistry>();
-        ASSERT_TRUE(loadShippedViews(*s_registry, &error)) << str(error);
+        ASSERT_TRUE(succeeded(loadShippedViews(*s_registry)));
         s_transaction = test::openSqlite(file, &error);
         ASSERT_NE(s_transaction, nullptr) << str(error);
     }

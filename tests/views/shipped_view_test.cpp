@@ -1,6 +1,7 @@
 // One shipped view loaded alone: with the views its drop-downs and nested reports show, linked,
 // and no other.
 
+#include "support/succeeded.h"
 #include "views/shipped_views.h"
 
 #include <gtest/gtest.h>
@@ -29,9 +30,7 @@ class ShippedViewTest : public ::testing::TestWithParam<LoneView> {};
 
 TEST_P(ShippedViewTest, LoadsTheViewsItShowsAndNoOther) {
     ViewRegistry registry;
-    QString error;
-    ASSERT_TRUE(loadShippedView(registry, QString::fromLatin1(GetParam().name), &error))
-        << error.toStdString();
+    ASSERT_TRUE(succeeded(loadShippedView(registry, QString::fromLatin1(GetParam().name))));
     EXPECT_EQ(lowerCaseNames(registry), GetParam().loaded);
 }
 
@@ -51,13 +50,12 @@ INSTANTIATE_TEST_SUITE_P(
 // Each view of the whole set loads alone from the same file, with every view it links to.
 TEST(ShippedView, EveryViewLoadsAloneWithTheViewsItLinksTo) {
     ViewRegistry all;
-    QString error;
-    ASSERT_TRUE(loadShippedViews(all, &error)) << error.toStdString();
+    ASSERT_TRUE(succeeded(loadShippedViews(all)));
     for (const QString &name : all.names()) {
         SCOPED_TRACE(name.toStdString());
         EXPECT_TRUE(isShippedView(name));
         ViewRegistry alone;
-        ASSERT_TRUE(loadShippedView(alone, name, &error)) << error.toStdString();
+        ASSERT_TRUE(succeeded(loadShippedView(alone, name)));
         const CompiledView *view = alone.find(name);
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(view->definition.file, all.find(name)->definition.file);
@@ -70,19 +68,18 @@ TEST(ShippedView, EveryViewLoadsAloneWithTheViewsItLinksTo) {
 
 TEST(ShippedView, ViewsAlreadyLoadedAreKept) {
     ViewRegistry registry;
-    QString error;
-    ASSERT_TRUE(loadShippedView(registry, QStringLiteral("dddw_nom_uf"), &error));
-    ASSERT_TRUE(loadShippedView(registry, QStringLiteral("d_con_individual"), &error))
-        << error.toStdString();
+    ASSERT_TRUE(succeeded(loadShippedView(registry, QStringLiteral("dddw_nom_uf"))));
+    ASSERT_TRUE(succeeded(loadShippedView(registry, QStringLiteral("d_con_individual"))));
     EXPECT_EQ(lowerCaseNames(registry).size(), 6);
 }
 
 TEST(ShippedView, AViewNotShippedIsRefused) {
     EXPECT_FALSE(isShippedView(QStringLiteral("d_nao_existe")));
     ViewRegistry registry;
-    QString error;
-    EXPECT_FALSE(loadShippedView(registry, QStringLiteral("d_nao_existe"), &error));
-    EXPECT_EQ(error, QStringLiteral(":/views: no view definition named d_nao_existe"));
+    const Result<void> loaded = loadShippedView(registry, QStringLiteral("d_nao_existe"));
+    ASSERT_FALSE(loaded);
+    EXPECT_EQ(loaded.error().toString(),
+              QStringLiteral(":/views: não há definição de view chamada d_nao_existe"));
     EXPECT_TRUE(registry.names().isEmpty());
 }
 

@@ -4,6 +4,7 @@
 
 #include "db/backend_fixture.h"
 #include "platform/dataview/model/dataview.h"
+#include "support/succeeded.h"
 #include "views/shipped_views.h"
 
 #include <gtest/gtest.h>
@@ -33,8 +34,7 @@ const QStringList kListViews = {
 TEST(ShippedViews, LoadEveryDataViewAndHostLookup) {
     test::ensureApplication();
     ViewRegistry registry;
-    QString error;
-    ASSERT_TRUE(loadShippedViews(registry, &error)) << str(error);
+    ASSERT_TRUE(succeeded(loadShippedViews(registry)));
 
     QStringList expected = kListViews;
     expected << QStringLiteral("d_con_indiv_historico_responsab")
@@ -68,8 +68,7 @@ class DemoDatabaseTest : public test::BackendTest {
         test::BackendTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        QString error;
-        ASSERT_TRUE(loadShippedViews(m_registry, &error)) << str(error);
+        ASSERT_TRUE(succeeded(loadShippedViews(m_registry)));
         findSeed();
     }
 

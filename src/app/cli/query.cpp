@@ -94,9 +94,8 @@ int runQuery(const QueryOptions &options, QueryOutput &output) {
         return 2;
     }
     ViewRegistry registry;
-    QString error;
-    if (!loadShippedView(registry, viewName, &error)) {
-        err << "query: " << error << "\n";
+    if (const Result<void> loaded = loadShippedView(registry, viewName); !loaded) {
+        err << "query: " << loaded.error().toString() << "\n";
         return 1;
     }
     if (const Result<void> counted = checkValueCount(*registry.find(viewName), positional.size());

@@ -320,8 +320,8 @@ int run(RunOptions &options) {
                                   .arg(settings.pdfFolder)}});
 
     ViewRegistry views;
-    if (QString error; !loadShippedViews(views, &error))
-        return fail({1, Error{{}, error}});
+    if (const Result<void> loaded = loadShippedViews(views); !loaded)
+        return fail({1, loaded.error()});
     Transaction sqlca;
     if (const Result<void> connected =
             connectSqlca(sqlca, *connection, passwordFromEnvironment(*connection));

@@ -34,12 +34,11 @@ int main(int argc, char *argv[]) {
         QApplication::installTranslator(&qtWords);
 
     fv::ViewRegistry views;
-    QString error;
-    if (!fv::loadShippedViews(views, &error)) {
+    if (const fv::Result<void> loaded = fv::loadShippedViews(views); !loaded) {
         QMessageBox::critical(nullptr, QStringLiteral("Ferrovane"),
                               QStringLiteral("Definição de dados com defeito; o sistema não "
                                              "pode iniciar.\n\n%1")
-                                  .arg(error));
+                                  .arg(loaded.error().toString()));
         return 1;
     }
 

@@ -107,10 +107,9 @@ int main(int argc, char *argv[]) {
         fv::cli::chosenConnection(connection, parser, store);
     if (!chosen)
         return fail(2, chosen.error().toString());
-    QString error;
     fv::ViewRegistry views;
-    if (!fv::loadShippedViews(views, &error))
-        return fail(1, error);
+    if (const fv::Result<void> loaded = fv::loadShippedViews(views); !loaded)
+        return fail(1, loaded.error().toString());
 
     fv::WebAppSettings settings;
     settings.screens = fv::web::shippedWebScreens();

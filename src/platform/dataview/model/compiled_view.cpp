@@ -38,7 +38,7 @@ class ViewCompiler {
     int column(const QString &name, const QString &path) const {
         const int index = m_def.columnIndex(name);
         if (index < 0)
-            throw DefinitionError{path, QStringLiteral("unknown column \"%1\"").arg(name)};
+            throw DefinitionError{path, QStringLiteral("coluna desconhecida \"%1\"").arg(name)};
         return index;
     }
 
@@ -70,7 +70,7 @@ class ViewCompiler {
         Result<Expression> parsed = Expression::parse(text, m_scope);
         if (!parsed) {
             const QString who =
-                object.name.isEmpty() ? QString() : QStringLiteral("object %1: ").arg(object.name);
+                object.name.isEmpty() ? QString() : QStringLiteral("objeto %1: ").arg(object.name);
             throw DefinitionError{path, who + parsed.error().what};
         }
         return std::move(*parsed);
@@ -107,9 +107,9 @@ class ViewCompiler {
                     Expression e = expression(o.reportArguments.at(i), o, argPath);
                     if (e.usesRow()) {
                         throw DefinitionError{argPath,
-                                              QStringLiteral("a nested report's argument is "
-                                                             "evaluated without a row and cannot "
-                                                             "use a column")};
+                                              QStringLiteral("o argumento de um relatório "
+                                                             "aninhado é avaliado sem linha e "
+                                                             "não pode usar uma coluna")};
                     }
                     c.reportArguments.append(std::move(e));
                 }
@@ -130,8 +130,7 @@ class ViewCompiler {
     ExpressionScope m_scope;
 };
 
-std::shared_ptr<const CompiledView> CompiledView::compile(ViewDefinition definition,
-                                                          QString *error) {
+Result<std::shared_ptr<const CompiledView>> CompiledView::compile(ViewDefinition definition) {
     auto view = std::make_shared<CompiledView>();
     view->definition = std::move(definition);
     for (const ResultColumn &c : view->definition.columns)
@@ -139,10 +138,9 @@ std::shared_ptr<const CompiledView> CompiledView::compile(ViewDefinition definit
     try {
         ViewCompiler(*view).run();
     } catch (const DefinitionError &e) {
-        *error = e.message(view->definition.file);
-        return nullptr;
+        return e.in(view->definition.file);
     }
-    return view;
+    return std::shared_ptr<const CompiledView>(std::move(view));
 }
 
 void CompiledView::index() {

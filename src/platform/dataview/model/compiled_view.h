@@ -73,9 +73,9 @@ class CompiledView {
     // "groups[0].header", "groups[0].trailer", "detail", "footer", "summary").
     void forEachBand(const std::function<void(const QString &, const CompiledBand &)> &f) const;
 
-    // Compiles a definition: resolves every name and parses every expression. On failure
-    // returns nullptr with *error naming the file, the field and what is wrong.
-    static std::shared_ptr<const CompiledView> compile(ViewDefinition definition, QString *error);
+    // Compiles a definition: resolves every name and parses every expression. A failure names
+    // the file, the field and what is wrong.
+    static Result<std::shared_ptr<const CompiledView>> compile(ViewDefinition definition);
 
   private:
     void index();
@@ -92,19 +92,19 @@ class CompiledView {
 class ViewRegistry {
   public:
     // Loads every *.json under the directory or resource prefix (":/views"). On the first broken
-    // definition returns false with *error naming the file, the field and what is wrong.
-    bool loadDirectory(const QString &dir, QString *error);
+    // definition fails naming the file, the field and what is wrong.
+    Result<void> loadDirectory(const QString &dir);
     // Loads one definition from JSON text (tests); file is used in messages.
-    bool loadJson(const QByteArray &json, const QString &file, QString *error);
+    Result<void> loadJson(const QByteArray &json, const QString &file);
     // Checks references between definitions (drop-down and nested views and their columns,
     // argument counts of nested reports). Call after all loads.
-    bool validateLinks(QString *error) const;
+    Result<void> validateLinks() const;
 
     const CompiledView *find(const QString &name) const;  // case-insensitive; nullptr if absent
     QStringList names() const;
 
   private:
-    bool add(ViewDefinition definition, QString *error);
+    Result<void> add(ViewDefinition definition);
 
     QHash<QString, std::shared_ptr<const CompiledView>> m_views;  // key: lower-case name
 };

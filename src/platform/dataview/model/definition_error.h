@@ -1,20 +1,20 @@
 #pragma once
 
+#include "platform/result.h"
+
 #include <QString>
 
 namespace fv {
 
 // A fault in a definition file: the field (a path such as `detail.objects[2].visible`) and what
-// is wrong with it. Thrown inside the reader and the compiler, turned into a message at their
-// boundary.
+// is wrong with it. Thrown inside the reader and the compiler, which descend through nested
+// fields, and returned as the Error of the file at their boundary.
 struct DefinitionError {
     QString field;
     QString reason;
 
-    QString message(const QString &file) const {
-        return field.isEmpty()
-                   ? file + QStringLiteral(": ") + reason
-                   : file + QStringLiteral(": ") + field + QStringLiteral(": ") + reason;
+    Error in(const QString &file) const {
+        return {file, field.isEmpty() ? reason : field + QStringLiteral(": ") + reason};
     }
 };
 

@@ -20,21 +20,21 @@ namespace {
 QString jsonTypeName(const QJsonValue &v) {
     switch (v.type()) {
         case QJsonValue::Null:
-            return QStringLiteral("null");
+            return QStringLiteral("nulo");
         case QJsonValue::Bool:
-            return QStringLiteral("a boolean");
+            return QStringLiteral("um booleano");
         case QJsonValue::Double:
-            return QStringLiteral("a number");
+            return QStringLiteral("um número");
         case QJsonValue::String:
-            return QStringLiteral("a text");
+            return QStringLiteral("um texto");
         case QJsonValue::Array:
-            return QStringLiteral("an array");
+            return QStringLiteral("um array");
         case QJsonValue::Object:
-            return QStringLiteral("an object");
+            return QStringLiteral("um objeto");
         case QJsonValue::Undefined:
             break;
     }
-    return QStringLiteral("nothing");
+    return QStringLiteral("nada");
 }
 
 [[noreturn]] void fail(const QString &field, const QString &reason) {
@@ -47,7 +47,7 @@ class Fields {
   public:
     Fields(const QJsonValue &value, QString path) : m_path(std::move(path)) {
         if (!value.isObject())
-            fail(m_path, QStringLiteral("must be an object, not %1").arg(jsonTypeName(value)));
+            fail(m_path, QStringLiteral("deve ser um objeto, não %1").arg(jsonTypeName(value)));
         m_object = value.toObject();
     }
 
@@ -63,7 +63,7 @@ class Fields {
     QJsonValue required(const QString &key) {
         const QJsonValue v = take(key);
         if (v.isUndefined())
-            fail(pathOf(key), QStringLiteral("missing"));
+            fail(pathOf(key), QStringLiteral("ausente"));
         return v;
     }
 
@@ -75,7 +75,7 @@ class Fields {
     QString requiredString(const QString &key) {
         const QString s = asString(required(key), pathOf(key));
         if (s.trimmed().isEmpty())
-            fail(pathOf(key), QStringLiteral("must not be empty"));
+            fail(pathOf(key), QStringLiteral("não pode ser vazio"));
         return s;
     }
 
@@ -89,7 +89,8 @@ class Fields {
         if (v.isUndefined())
             return fallback;
         if (!v.isBool())
-            fail(pathOf(key), QStringLiteral("must be true or false, not %1").arg(jsonTypeName(v)));
+            fail(pathOf(key),
+                 QStringLiteral("deve ser true ou false, não %1").arg(jsonTypeName(v)));
         return v.toBool();
     }
 
@@ -98,7 +99,7 @@ class Fields {
         if (v.isUndefined())
             return {};
         if (!v.isArray())
-            fail(pathOf(key), QStringLiteral("must be an array, not %1").arg(jsonTypeName(v)));
+            fail(pathOf(key), QStringLiteral("deve ser um array, não %1").arg(jsonTypeName(v)));
         return v.toArray();
     }
 
@@ -115,22 +116,22 @@ class Fields {
                 return value;
             spelled << QLatin1Char('"') + QLatin1String(name) + QLatin1Char('"');
         }
-        fail(pathOf(key), QStringLiteral("\"%1\" is not one of %2").arg(s, spelled.join(u", ")));
+        fail(pathOf(key), QStringLiteral("\"%1\" não é um de %2").arg(s, spelled.join(u", ")));
     }
 
     void finish(const QString &what = QString()) const {
         for (auto it = m_object.begin(); it != m_object.end(); ++it) {
             if (!m_used.contains(it.key())) {
-                fail(pathOf(it.key()), what.isEmpty()
-                                           ? QStringLiteral("unknown field")
-                                           : QStringLiteral("unknown field for %1").arg(what));
+                fail(pathOf(it.key()),
+                     what.isEmpty() ? QStringLiteral("campo desconhecido")
+                                    : QStringLiteral("campo desconhecido para %1").arg(what));
             }
         }
     }
 
     static QString asString(const QJsonValue &v, const QString &path) {
         if (!v.isString())
-            fail(path, QStringLiteral("must be a text, not %1").arg(jsonTypeName(v)));
+            fail(path, QStringLiteral("deve ser um texto, não %1").arg(jsonTypeName(v)));
         return v.toString();
     }
 
@@ -138,7 +139,7 @@ class Fields {
         const double d = v.toDouble();
         if (!v.isDouble() || std::floor(d) != d || d < std::numeric_limits<int>::min() ||
             d > std::numeric_limits<int>::max()) {
-            fail(path, QStringLiteral("must be a whole number, not %1").arg(jsonTypeName(v)));
+            fail(path, QStringLiteral("deve ser um número inteiro, não %1").arg(jsonTypeName(v)));
         }
         return static_cast<int>(d);
     }
@@ -164,7 +165,8 @@ FontSpec readFont(Fields &parent) {
     font.face = f.string(QStringLiteral("face"), font.face);
     font.size = f.integer(QStringLiteral("size"), font.size);
     if (font.size <= 0)
-        fail(f.pathOf(QStringLiteral("size")), QStringLiteral("must be a positive point size"));
+        fail(f.pathOf(QStringLiteral("size")),
+             QStringLiteral("deve ser um tamanho positivo em pontos"));
     font.bold = f.boolean(QStringLiteral("bold"), false);
     font.underline = f.boolean(QStringLiteral("underline"), false);
     font.italic = f.boolean(QStringLiteral("italic"), false);
@@ -180,7 +182,7 @@ QList<CodeTableEntry> readCodeTable(Fields &o) {
         const QJsonArray pair = entries.at(i).toArray();
         if (!entries.at(i).isArray() || pair.size() != 2 || !pair.at(0).isString() ||
             !pair.at(1).isString()) {
-            fail(indexPath(path, i), QStringLiteral("must be a pair of texts [display, data]"));
+            fail(indexPath(path, i), QStringLiteral("deve ser um par de textos [display, data]"));
         }
         table.append({pair.at(0).toString(), pair.at(1).toString()});
     }
@@ -234,7 +236,7 @@ void readOwnFields(Fields &o, ViewObject &obj) {
             break;
     }
     if (obj.pen < 0)
-        fail(o.pathOf(QStringLiteral("pen")), QStringLiteral("must not be negative"));
+        fail(o.pathOf(QStringLiteral("pen")), QStringLiteral("não pode ser negativo"));
 }
 
 ViewObject readObject(const QJsonValue &value, const QString &path) {
@@ -253,7 +255,7 @@ ViewObject readObject(const QJsonValue &value, const QString &path) {
                 return t;
         }
         fail(o.pathOf(QStringLiteral("type")),
-             QStringLiteral("\"%1\" is not an object type (text, column, compute, line, "
+             QStringLiteral("\"%1\" não é um tipo de objeto (text, column, compute, line, "
                             "rectangle, bitmap, report)")
                  .arg(typeName));
     }();
@@ -263,7 +265,7 @@ ViewObject readObject(const QJsonValue &value, const QString &path) {
     obj.width = o.integer(QStringLiteral("width"), 0);
     obj.height = o.integer(QStringLiteral("height"), 0);
     if (obj.width < 0 || obj.height < 0)
-        fail(path, QStringLiteral("width and height must not be negative"));
+        fail(path, QStringLiteral("largura e altura não podem ser negativas"));
     obj.font = readFont(o);
     obj.align = o.choice(
         QStringLiteral("align"),
@@ -275,7 +277,7 @@ ViewObject readObject(const QJsonValue &value, const QString &path) {
     obj.wrap = o.boolean(QStringLiteral("wrap"), false);
     obj.visible = o.string(QStringLiteral("visible"));
     readOwnFields(o, obj);
-    o.finish(QStringLiteral("a %1 object").arg(typeName));
+    o.finish(QStringLiteral("um objeto %1").arg(typeName));
     return obj;
 }
 
@@ -286,7 +288,7 @@ Band readBand(Fields &parent, const QString &key) {
     Fields b(parent.take(key), parent.pathOf(key));
     band.height = b.integer(QStringLiteral("height"), 0);
     if (band.height < 0)
-        fail(b.pathOf(QStringLiteral("height")), QStringLiteral("must not be negative"));
+        fail(b.pathOf(QStringLiteral("height")), QStringLiteral("não pode ser negativo"));
     const QString objectsPath = b.pathOf(QStringLiteral("objects"));
     const QJsonArray objects = b.array(QStringLiteral("objects"));
     for (qsizetype i = 0; i < objects.size(); ++i)
@@ -317,7 +319,7 @@ PageSetup readPage(Fields &root) {
         for (const auto &[side, target] : sides) {
             *target = m.integer(QLatin1String(side), 0);
             if (*target < 0)
-                fail(m.pathOf(QLatin1String(side)), QStringLiteral("must not be negative"));
+                fail(m.pathOf(QLatin1String(side)), QStringLiteral("não pode ser negativo"));
         }
         m.finish();
     }
@@ -362,7 +364,7 @@ ResultColumn readColumn(Fields &c) {
     const auto parsed = ColumnType::parse(type);
     if (!parsed) {
         fail(c.pathOf(QStringLiteral("type")),
-             QStringLiteral("\"%1\" is not a column type (char(n), long, datetime)").arg(type));
+             QStringLiteral("\"%1\" não é um tipo de coluna (char(n), long, datetime)").arg(type));
     }
     col.type = *parsed;
     return col;
@@ -372,7 +374,8 @@ QList<ResultColumn> readColumns(Fields &root) {
     const QList<ResultColumn> columns =
         readEach<ResultColumn>(root, QStringLiteral("columns"), readColumn);
     if (columns.isEmpty())
-        fail(QStringLiteral("columns"), QStringLiteral("a view needs at least one result column"));
+        fail(QStringLiteral("columns"),
+             QStringLiteral("uma view precisa de ao menos uma coluna de resultado"));
     return columns;
 }
 
@@ -387,7 +390,8 @@ GroupLevel readGroup(Fields &g) {
     GroupLevel level;
     level.by = stringList(g.array(QStringLiteral("by")), g.pathOf(QStringLiteral("by")));
     if (level.by.isEmpty())
-        fail(g.pathOf(QStringLiteral("by")), QStringLiteral("a group needs at least one column"));
+        fail(g.pathOf(QStringLiteral("by")),
+             QStringLiteral("um grupo precisa de ao menos uma coluna"));
     level.header = readBand(g, QStringLiteral("header"));
     level.trailer = readBand(g, QStringLiteral("trailer"));
     return level;
@@ -403,13 +407,13 @@ void readUpdate(Fields &root, ViewDefinition &def) {
 }
 
 // Refuses a name given twice in a list (case-insensitive, as names are looked up).
-void requireUnique(const QList<std::pair<QString, QString>> &namesWithPaths, const char *what) {
+void requireUnique(const QList<std::pair<QString, QString>> &namesWithPaths, const QString &what) {
     QHash<QString, QString> seen;
     for (const auto &[name, path] : namesWithPaths) {
         const QString key = name.toLower();
         if (seen.contains(key)) {
-            fail(path, QStringLiteral("duplicate %1 name \"%2\" (also at %3)")
-                           .arg(QLatin1String(what), name, seen.value(key)));
+            fail(path, QStringLiteral("nome de %1 repetido \"%2\" (também em %3)")
+                           .arg(what, name, seen.value(key)));
         }
         seen.insert(key, path);
     }
@@ -420,14 +424,14 @@ void checkNames(const ViewDefinition &def) {
     for (qsizetype i = 0; i < def.columns.size(); ++i)
         names.append({def.columns.at(i).name,
                       indexPath(QStringLiteral("columns"), i) + QStringLiteral(".name")});
-    requireUnique(names, "column");
+    requireUnique(names, QStringLiteral("coluna"));
 
     names.clear();
     for (qsizetype i = 0; i < def.arguments.size(); ++i) {
         names.append({def.arguments.at(i).name,
                       indexPath(QStringLiteral("arguments"), i) + QStringLiteral(".name")});
     }
-    requireUnique(names, "argument");
+    requireUnique(names, QStringLiteral("argumento"));
 
     names.clear();
     auto addBand = [&names](const Band &band, const QString &path) {
@@ -448,7 +452,7 @@ void checkNames(const ViewDefinition &def) {
     addBand(def.detail, QStringLiteral("detail"));
     addBand(def.footer, QStringLiteral("footer"));
     addBand(def.summary, QStringLiteral("summary"));
-    requireUnique(names, "object");
+    requireUnique(names, QStringLiteral("objeto"));
 }
 
 ViewDefinition readRoot(const QJsonValue &value) {
@@ -456,7 +460,7 @@ ViewDefinition readRoot(const QJsonValue &value) {
     ViewDefinition def;
     const QJsonValue format = root.required(QStringLiteral("format"));
     if (Fields::asInteger(format, QStringLiteral("format")) != 1)
-        fail(QStringLiteral("format"), QStringLiteral("only format 1 is known"));
+        fail(QStringLiteral("format"), QStringLiteral("só o formato 1 é conhecido"));
     def.name = root.requiredString(QStringLiteral("name"));
     def.units = root.choice(QStringLiteral("units"),
                             {{"cm1000", Units::Cm1000}, {"pbu", Units::PBU}}, Units::Cm1000);
@@ -478,25 +482,20 @@ ViewDefinition readRoot(const QJsonValue &value) {
 
 }  // namespace
 
-std::optional<ViewDefinition> readViewDefinition(const QByteArray &json, const QString &file,
-                                                 QString *error) {
+Result<ViewDefinition> readViewDefinition(const QByteArray &json, const QString &file) {
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
-    if (parseError.error != QJsonParseError::NoError) {
-        *error = QStringLiteral("%1: not valid JSON at offset %2: %3")
-                     .arg(file)
-                     .arg(parseError.offset)
-                     .arg(parseError.errorString());
-        return std::nullopt;
-    }
+    if (parseError.error != QJsonParseError::NoError)
+        return Error{file, QStringLiteral("JSON inválido na posição %1: %2")
+                               .arg(parseError.offset)
+                               .arg(parseError.errorString())};
     try {
         ViewDefinition def =
             readRoot(doc.isObject() ? QJsonValue(doc.object()) : QJsonValue(doc.array()));
         def.file = file;
         return def;
     } catch (const DefinitionError &e) {
-        *error = e.message(file);
-        return std::nullopt;
+        return e.in(file);
     }
 }
 

@@ -10,62 +10,53 @@
 
 namespace fv {
 
-bool ViewRegistry::loadDirectory(const QString &dir, QString *error) {
+Result<void> ViewRegistry::loadDirectory(const QString &dir) {
     const QDir folder(dir);
-    if (!folder.exists()) {
-        *error = QStringLiteral("%1: no such folder of view definitions").arg(dir);
-        return false;
-    }
+    if (!folder.exists())
+        return Error{dir, QStringLiteral("a pasta de definições de views não existe")};
     const QStringList files =
         folder.entryList({QStringLiteral("*.json")}, QDir::Files | QDir::Readable, QDir::Name);
-    if (files.isEmpty()) {
-        *error = QStringLiteral("%1: holds no view definitions (*.json)").arg(dir);
-        return false;
-    }
+    if (files.isEmpty())
+        return Error{dir, QStringLiteral("não contém definições de views (*.json)")};
     for (const QString &fileName : files) {
         const QString path = folder.filePath(fileName);
         QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            *error = QStringLiteral("%1: cannot be read: %2").arg(path, file.errorString());
-            return false;
-        }
-        std::optional<ViewDefinition> definition = readViewDefinition(file.readAll(), path, error);
+        if (!file.open(QIODevice::ReadOnly))
+            return Error{path, QStringLiteral("não foi possível ler: %1").arg(file.errorString())};
+        Result<ViewDefinition> definition = readViewDefinition(file.readAll(), path);
         if (!definition)
-            return false;
+            return definition.error();
         const QString baseName = QFileInfo(fileName).completeBaseName();
-        if (definition->name.compare(baseName, Qt::CaseInsensitive) != 0) {
-            *error =
-                DefinitionError{
-                    QStringLiteral("name"),
-                    QStringLiteral("\"%1\" does not match the file name").arg(definition->name)}
-                    .message(path);
-            return false;
-        }
-        if (!add(std::move(*definition), error))
-            return false;
+        if (definition->name.compare(baseName, Qt::CaseInsensitive) != 0)
+            return DefinitionError{
+                QStringLiteral("name"),
+                QStringLiteral("\"%1\" não corresponde ao nome do arquivo").arg(definition->name)}
+                .in(path);
+        if (Result<void> added = add(std::move(*definition)); !added)
+            return added;
     }
-    return true;
+    return {};
 }
 
-bool ViewRegistry::loadJson(const QByteArray &json, const QString &file, QString *error) {
-    std::optional<ViewDefinition> definition = readViewDefinition(json, file, error);
-    return definition && add(std::move(*definition), error);
+Result<void> ViewRegistry::loadJson(const QByteArray &json, const QString &file) {
+    Result<ViewDefinition> definition = readViewDefinition(json, file);
+    if (!definition)
+        return definition.error();
+    return add(std::move(*definition));
 }
 
-bool ViewRegistry::add(ViewDefinition definition, QString *error) {
+Result<void> ViewRegistry::add(ViewDefinition definition) {
     const QString key = definition.name.toLower();
-    if (const auto existing = m_views.constFind(key); existing != m_views.cend()) {
-        *error = DefinitionError{QStringLiteral("name"),
-                                 QStringLiteral("view \"%1\" is already defined in %2")
-                                     .arg(definition.name, (*existing)->definition.file)}
-                     .message(definition.file);
-        return false;
-    }
-    std::shared_ptr<const CompiledView> view = CompiledView::compile(std::move(definition), error);
+    if (const auto existing = m_views.constFind(key); existing != m_views.cend())
+        return DefinitionError{QStringLiteral("name"),
+                               QStringLiteral("a view \"%1\" já está definida em %2")
+                                   .arg(definition.name, (*existing)->definition.file)}
+            .in(definition.file);
+    Result<std::shared_ptr<const CompiledView>> view = CompiledView::compile(std::move(definition));
     if (!view)
-        return false;
-    m_views.insert(key, std::move(view));
-    return true;
+        return view.error();
+    m_views.insert(key, std::move(*view));
+    return {};
 }
 
 namespace {
@@ -74,7 +65,7 @@ void checkDropDown(const ViewRegistry &registry, const DropDown &dd, const QStri
     const CompiledView *lookup = registry.find(dd.view);
     if (!lookup) {
         throw DefinitionError{path + QStringLiteral(".view"),
-                              QStringLiteral("no view named \"%1\"").arg(dd.view)};
+                              QStringLiteral("não há view chamada \"%1\"").arg(dd.view)};
     }
     const std::pair<const QString *, const char *> columns[] = {{&dd.dataColumn, ".data"},
                                                                 {&dd.displayColumn, ".display"}};
@@ -82,7 +73,7 @@ void checkDropDown(const ViewRegistry &registry, const DropDown &dd, const QStri
         if (lookup->columnIndex(*column) < 0) {
             throw DefinitionError{
                 path + QLatin1String(field),
-                QStringLiteral("view \"%1\" has no column \"%2\"").arg(dd.view, *column)};
+                QStringLiteral("a view \"%1\" não tem a coluna \"%2\"").arg(dd.view, *column)};
         }
     }
 }
@@ -91,15 +82,16 @@ void checkReport(const ViewRegistry &registry, const CompiledObject &object, con
     const CompiledView *nested = registry.find(object.def->report);
     if (!nested) {
         throw DefinitionError{path + QStringLiteral(".view"),
-                              QStringLiteral("no view named \"%1\"").arg(object.def->report)};
+                              QStringLiteral("não há view chamada \"%1\"").arg(object.def->report)};
     }
     const qsizetype declared = nested->definition.arguments.size();
     if (object.reportArguments.size() != declared) {
-        throw DefinitionError{path + QStringLiteral(".arguments"),
-                              QStringLiteral("view \"%1\" declares %2 argument(s), %3 given")
-                                  .arg(object.def->report)
-                                  .arg(declared)
-                                  .arg(object.reportArguments.size())};
+        throw DefinitionError{
+            path + QStringLiteral(".arguments"),
+            QStringLiteral("a view \"%1\" declara %2 argumento(s), %3 informado(s)")
+                .arg(object.def->report)
+                .arg(declared)
+                .arg(object.reportArguments.size())};
     }
 }
 
@@ -118,17 +110,16 @@ void checkLinks(const ViewRegistry &registry, const CompiledView &view) {
 
 }  // namespace
 
-bool ViewRegistry::validateLinks(QString *error) const {
+Result<void> ViewRegistry::validateLinks() const {
     for (const QString &name : names()) {
         const CompiledView &view = *m_views.value(name.toLower());
         try {
             checkLinks(*this, view);
         } catch (const DefinitionError &e) {
-            *error = e.message(view.definition.file);
-            return false;
+            return e.in(view.definition.file);
         }
     }
-    return true;
+    return {};
 }
 
 const CompiledView *ViewRegistry::find(const QString &name) const {
