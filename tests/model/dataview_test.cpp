@@ -93,8 +93,7 @@ TEST_F(DataViewTest, RetrieveFailsWithoutTransactionAndOnADatabaseError) {
     ASSERT_EQ(dw.retrieve(), 7);
     dw.setTransObject(nullptr);
     EXPECT_EQ(dw.retrieve(), -1);
-    EXPECT_EQ(dw.lastError(),
-              QStringLiteral("t_list: Retrieve without a transaction (SetTransObject)"));
+    EXPECT_EQ(dw.lastError(), QStringLiteral("t_list: Retrieve sem transação (SetTransObject)"));
     EXPECT_EQ(dw.rowCount(), 0);
     EXPECT_EQ(dw.getRow(), 0);
 
@@ -255,7 +254,7 @@ TEST_F(DataViewTest, VisibilityComputedFieldsAndTexts) {
     EXPECT_EQ(dw.objectText(QStringLiteral("t_titulo")), QStringLiteral("Outra"));
     EXPECT_EQ(dw.displayText(0, object("t_titulo")), QStringLiteral("Outra"));
     EXPECT_EQ(runtimeError([&] { dw.setObjectText(QStringLiteral("t_nada"), QString()); }),
-              QStringLiteral("t_list: Object.t_nada.Text: no text object of that name"));
+              QStringLiteral("t_list: Object.t_nada.Text: não há objeto de texto com esse nome"));
     EXPECT_FALSE(
         runtimeError([&] { dw.setObjectText(QStringLiteral("nome"), QString()); }).isEmpty());
     EXPECT_FALSE(runtimeError([&] { dw.objectText(QStringLiteral("t_nada")); }).isEmpty());
@@ -394,12 +393,13 @@ TEST_F(DataViewTest, SetDataObjectEmptiesRowsTextsAndChildren) {
 TEST_F(DataViewTest, TypedReadsThrowOnAWrongRowColumnOrType) {
     dw.setDataObject(QStringLiteral("t_list"));
     ASSERT_EQ(dw.retrieve(), 7);
-    EXPECT_EQ(runtimeError([&] { dw.getItemString(99, QStringLiteral("nome")); }),
-              QStringLiteral("t_list, row 99, column \"nome\": row out of range (7 rows)"));
+    EXPECT_EQ(
+        runtimeError([&] { dw.getItemString(99, QStringLiteral("nome")); }),
+        QStringLiteral("t_list, linha 99, coluna \"nome\": linha fora do intervalo (7 linhas)"));
     EXPECT_EQ(runtimeError([&] { dw.getItemString(1, QStringLiteral("nada")); }),
-              QStringLiteral("t_list, row 1, column \"nada\": no such column"));
+              QStringLiteral("t_list, linha 1, coluna \"nada\": coluna inexistente"));
     EXPECT_EQ(runtimeError([&] { dw.getItemString(1, QStringLiteral("cod")); }),
-              QStringLiteral("t_list, row 1, column \"cod\": the column does not hold texts"));
+              QStringLiteral("t_list, linha 1, coluna \"cod\": a coluna não contém textos"));
     EXPECT_FALSE(runtimeError([&] { dw.getItemDateTime(1, QStringLiteral("nome")); }).isEmpty());
     EXPECT_FALSE(runtimeError([&] { dw.getItemNumber(0, QStringLiteral("cod")); }).isEmpty());
     EXPECT_FALSE(runtimeError([&] { dw.getItem(1, 7); }).isEmpty());
@@ -421,7 +421,7 @@ TEST_F(DataViewTest, SetItemChecksRowColumnAndType) {
     EXPECT_EQ(dw.getItemNumber(1, QStringLiteral("cargo")), 7);
     EXPECT_EQ(
         runtimeError([&] { dw.setItem(1, QStringLiteral("cargo"), s("7")); }),
-        QStringLiteral("t_form, row 1, column \"cargo\": SetItem of a value that is not a long"));
+        QStringLiteral("t_form, linha 1, coluna \"cargo\": SetItem de um valor que não é long"));
     EXPECT_FALSE(runtimeError([&] { dw.setItem(2, QStringLiteral("cargo"), Value()); }).isEmpty());
     EXPECT_FALSE(runtimeError([&] { dw.setItem(1, QStringLiteral("nada"), Value()); }).isEmpty());
 }

@@ -1,4 +1,5 @@
 #include "platform/dataview/model/row_buffer.h"
+#include "support/succeeded.h"
 
 #include <gtest/gtest.h>
 
@@ -41,16 +42,13 @@ class RowBufferTest : public testing::Test {
 };
 
 TEST_F(RowBufferTest, SortsBySeveralKeysNullBeingTheSmallestValue) {
-    QString error;
-    ASSERT_TRUE(buffer.append({{s("a"), s("02"), d(2015, 1, 1), n(1)},
-                               {s("b"), s("01"), Value(), n(2)},
-                               {s("c"), Value(), d(2010, 1, 1), n(3)},
-                               {s("d"), s("01"), d(2018, 1, 1), n(4)},
-                               {s("e"), s("02"), d(2015, 1, 1), n(5)},
-                               {s("f"), s("01"), d(2018, 1, 1), n(6)},
-                               {s("g"), s("02"), Value(), n(7)}},
-                              &error))
-        << error.toStdString();
+    ASSERT_TRUE(succeeded(buffer.append({{s("a"), s("02"), d(2015, 1, 1), n(1)},
+                                         {s("b"), s("01"), Value(), n(2)},
+                                         {s("c"), Value(), d(2010, 1, 1), n(3)},
+                                         {s("d"), s("01"), d(2018, 1, 1), n(4)},
+                                         {s("e"), s("02"), d(2015, 1, 1), n(5)},
+                                         {s("f"), s("01"), d(2018, 1, 1), n(6)},
+                                         {s("g"), s("02"), Value(), n(7)}})));
 
     struct Case {
         QList<CompiledSortKey> keys;
@@ -101,8 +99,7 @@ TEST_F(RowBufferTest, RowsTiedOnTheKeysGoByTheOtherColumnsWhateverOrderTheyCameI
             std::vector<std::vector<Value>> appended;
             for (const int i : arrival)
                 appended.push_back(rows[i]);
-            QString error;
-            ASSERT_TRUE(buffer.append(appended, &error)) << error.toStdString();
+            ASSERT_TRUE(succeeded(buffer.append(appended)));
             buffer.sort(c.keys);
             ASSERT_EQ(buffer.rowCount(), rows.size());
             for (std::size_t r = 0; r < rows.size(); ++r)
@@ -125,8 +122,7 @@ TEST_F(RowBufferTest, RowsTiedInTheDatabasesOrderGoByTheOtherColumns) {
         std::vector<std::vector<Value>> appended;
         for (const int i : arrival)
             appended.push_back(rows[i]);
-        QString error;
-        ASSERT_TRUE(buffer.append(appended, &error)) << error.toStdString();
+        ASSERT_TRUE(succeeded(buffer.append(appended)));
         buffer.sortTiedRuns({1});
         ASSERT_EQ(buffer.rowCount(), rows.size());
         for (std::size_t r = 0; r < rows.size(); ++r)
@@ -137,17 +133,14 @@ TEST_F(RowBufferTest, RowsTiedInTheDatabasesOrderGoByTheOtherColumns) {
 // Names sort as the office reads them: accents and case do not move a name out of its letter;
 // between names equal but for them the character codes decide, so the order is total.
 TEST_F(RowBufferTest, SortsTextsByLetterIgnoringAccentsAndCase) {
-    QString error;
-    ASSERT_TRUE(buffer.append({{s("z"), s("ZULMIRA"), Value(), Value()},
-                               {s("e"), s("ÉRICA"), Value(), Value()},
-                               {s("a2"), s("ÂNGELA"), Value(), Value()},
-                               {s("a1"), s("ANA"), Value(), Value()},
-                               {s("c"), s("CÉSAR"), Value(), Value()},
-                               {s("c2"), s("CESAR"), Value(), Value()},
-                               {s("o"), s("otávio"), Value(), Value()},
-                               {s("n"), Value(), Value(), Value()}},
-                              &error))
-        << error.toStdString();
+    ASSERT_TRUE(succeeded(buffer.append({{s("z"), s("ZULMIRA"), Value(), Value()},
+                                         {s("e"), s("ÉRICA"), Value(), Value()},
+                                         {s("a2"), s("ÂNGELA"), Value(), Value()},
+                                         {s("a1"), s("ANA"), Value(), Value()},
+                                         {s("c"), s("CÉSAR"), Value(), Value()},
+                                         {s("c2"), s("CESAR"), Value(), Value()},
+                                         {s("o"), s("otávio"), Value(), Value()},
+                                         {s("n"), Value(), Value(), Value()}})));
     buffer.sort({{1, false}});
     EXPECT_EQ(tags(), (std::vector<QString>{"n", "a1", "a2", "c2", "c", "e", "o", "z"}));
     // Group breaks still tell the two CESARs apart.
@@ -157,15 +150,12 @@ TEST_F(RowBufferTest, SortsTextsByLetterIgnoringAccentsAndCase) {
 // Texts of Latin-1 characters are held a byte a character, others as UTF-16; the two kinds
 // read back as stored and sort and compare together as one.
 TEST_F(RowBufferTest, TextsBeyondLatin1ReadSortAndCompareWithTheOthers) {
-    QString error;
-    ASSERT_TRUE(buffer.append({{s("w"), s("Ωmega"), Value(), Value()},
-                               {s("d2"), s("Z–A"), Value(), Value()},
-                               {s("o2"), s("ÓSCAR"), Value(), Value()},
-                               {s("d1"), s("Z-A"), Value(), Value()},
-                               {s("o1"), s("OMEGA"), Value(), Value()},
-                               {s("e"), s(""), Value(), Value()}},
-                              &error))
-        << error.toStdString();
+    ASSERT_TRUE(succeeded(buffer.append({{s("w"), s("Ωmega"), Value(), Value()},
+                                         {s("d2"), s("Z–A"), Value(), Value()},
+                                         {s("o2"), s("ÓSCAR"), Value(), Value()},
+                                         {s("d1"), s("Z-A"), Value(), Value()},
+                                         {s("o1"), s("OMEGA"), Value(), Value()},
+                                         {s("e"), s(""), Value(), Value()}})));
     EXPECT_EQ(buffer.value(0, 1), s("Ωmega"));
     EXPECT_EQ(buffer.value(1, 1), s("Z–A"));
     EXPECT_EQ(buffer.value(2, 1), s("ÓSCAR"));
@@ -190,8 +180,9 @@ TEST_F(RowBufferTest, AppendsStreamedRowsAndDropsARowNotEnded) {
         appender.endRow();
         appender.text(u"b");
         appender.number(7);
-        EXPECT_EQ(appender.error(),
-                  QStringLiteral("row 2, column unidade: a number value in a text column"));
+        EXPECT_EQ(
+            appender.error(),
+            QStringLiteral("linha 2, coluna unidade: um valor de número numa coluna de texto"));
         appender.text(u"02");
         appender.endRow();
     }
@@ -200,24 +191,22 @@ TEST_F(RowBufferTest, AppendsStreamedRowsAndDropsARowNotEnded) {
     // The columns stay in step: rows added after the dropped one line up.
     buffer.insertNullRow(0);
     QString error;
-    ASSERT_TRUE(buffer.append({{s("c"), s("03"), Value(), n(3)}}, &error));
+    ASSERT_TRUE(succeeded(buffer.append({{s("c"), s("03"), Value(), n(3)}})));
     EXPECT_EQ(tags(), (std::vector<QString>{"", "a", "c"}));
     EXPECT_EQ(buffer.value(2, 3), n(3));
     {
         RowAppender appender(buffer);
         appender.text(u"d");
         appender.endRow();
-        EXPECT_EQ(appender.error(), QStringLiteral("row 4 has 1 values for 4 columns"));
+        EXPECT_EQ(appender.error(), QStringLiteral("a linha 4 tem 1 valores para 4 colunas"));
     }
     EXPECT_EQ(buffer.rowCount(), 3u);
 }
 
 TEST_F(RowBufferTest, ComparesCellsAsValuesCompare) {
-    QString error;
-    ASSERT_TRUE(buffer.append({{s("Ab"), Value(), d(2015, 1, 1), n(-3)},
-                               {s("B"), s(""), d(2015, 1, 2), n(10)},
-                               {s("a"), s("x"), Value(), Value()}},
-                              &error));
+    ASSERT_TRUE(succeeded(buffer.append({{s("Ab"), Value(), d(2015, 1, 1), n(-3)},
+                                         {s("B"), s(""), d(2015, 1, 2), n(10)},
+                                         {s("a"), s("x"), Value(), Value()}})));
     for (int column = 0; column < buffer.columnCount(); ++column) {
         for (std::size_t a = 0; a < buffer.rowCount(); ++a) {
             for (std::size_t b = 0; b < buffer.rowCount(); ++b) {
@@ -231,8 +220,7 @@ TEST_F(RowBufferTest, ComparesCellsAsValuesCompare) {
 }
 
 TEST_F(RowBufferTest, RightTrimsCharValuesOnly) {
-    QString error;
-    ASSERT_TRUE(buffer.append({{s("  x "), s("   "), d(2015, 1, 1), n(1)}}, &error));
+    ASSERT_TRUE(succeeded(buffer.append({{s("  x "), s("   "), d(2015, 1, 1), n(1)}})));
     EXPECT_EQ(buffer.value(0, 0), s("  x"));
     EXPECT_EQ(buffer.value(0, 1), s(""));  // blanks only: an empty text, not NULL
     ASSERT_TRUE(buffer.set(0, 1, s("01 \t ")));
@@ -244,24 +232,26 @@ TEST_F(RowBufferTest, RightTrimsCharValuesOnly) {
 }
 
 TEST_F(RowBufferTest, RefusesValuesOfAnotherKind) {
-    QString error;
-    EXPECT_FALSE(buffer.append(
-        {{s("a"), s("01"), d(2015, 1, 1), n(1)}, {s("b"), n(1), d(2015, 1, 1), n(1)}}, &error));
-    EXPECT_EQ(error, QStringLiteral("row 2, column unidade: a number value in a text column"));
+    Result<void> appended = buffer.append(
+        {{s("a"), s("01"), d(2015, 1, 1), n(1)}, {s("b"), n(1), d(2015, 1, 1), n(1)}});
+    ASSERT_FALSE(appended);
+    EXPECT_EQ(appended.error().toString(),
+              QStringLiteral("linha 2, coluna unidade: um valor de número numa coluna de texto"));
     EXPECT_EQ(buffer.rowCount(), 0u);
-    EXPECT_FALSE(buffer.append({{s("a")}}, &error));
-    EXPECT_EQ(error, QStringLiteral("row 1 has 1 values for 4 columns"));
+    appended = buffer.append({{s("a")}});
+    ASSERT_FALSE(appended);
+    EXPECT_EQ(appended.error().toString(),
+              QStringLiteral("a linha 1 tem 1 valores para 4 colunas"));
 
-    ASSERT_TRUE(buffer.append({{s("a"), s("01"), d(2015, 1, 1), n(1)}}, &error));
+    ASSERT_TRUE(succeeded(buffer.append({{s("a"), s("01"), d(2015, 1, 1), n(1)}})));
     EXPECT_FALSE(buffer.set(0, 3, s("12")));
     EXPECT_FALSE(buffer.set(0, 2, n(12)));
     EXPECT_EQ(buffer.value(0, 3), n(1));
 }
 
 TEST_F(RowBufferTest, InsertsNullRowsAtAnyPosition) {
-    QString error;
-    ASSERT_TRUE(buffer.append(
-        {{s("a"), s("01"), d(2015, 1, 1), n(1)}, {s("b"), s("02"), d(2016, 1, 1), n(2)}}, &error));
+    ASSERT_TRUE(succeeded(buffer.append(
+        {{s("a"), s("01"), d(2015, 1, 1), n(1)}, {s("b"), s("02"), d(2016, 1, 1), n(2)}})));
     buffer.insertNullRow(0);
     buffer.insertNullRow(2);
     buffer.insertNullRow(buffer.rowCount());
@@ -279,8 +269,7 @@ TEST_F(RowBufferTest, InsertsNullRowsAtAnyPosition) {
 TEST_F(RowBufferTest, CountsTheBytesItHolds) {
     const std::size_t empty = buffer.bytes();
     std::vector<std::vector<Value>> rows(1000, {s("abcd"), s("0123456789AB"), d(2015, 1, 1), n(1)});
-    QString error;
-    ASSERT_TRUE(buffer.append(rows, &error));
+    ASSERT_TRUE(succeeded(buffer.append(rows)));
     const std::size_t payload = 1000 * (2 * (4 + 12) + 8 + 8);
     EXPECT_GE(buffer.bytes(), payload);
     EXPECT_LE(buffer.bytes(), 2 * payload);

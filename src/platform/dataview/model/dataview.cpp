@@ -32,7 +32,8 @@ DataView::~DataView() = default;
 void DataView::setDataObject(const QString &viewName) {
     const CompiledView *view = m_registry.find(viewName);
     if (!view)
-        throw RuntimeError(QStringLiteral("DataObject: no data view named \"%1\"").arg(viewName));
+        throw RuntimeError(
+            QStringLiteral("DataObject: não há data view chamada \"%1\"").arg(viewName));
     m_children.clear();
     m_texts.clear();
     m_view = view;
@@ -56,12 +57,12 @@ void DataView::setTransObject(Transaction *transaction) {
 
 void DataView::requireView() const {
     if (!m_view)
-        throw RuntimeError(QStringLiteral("data view control has no DataObject"));
+        throw RuntimeError(QStringLiteral("o controle de data view não tem DataObject"));
 }
 
 long DataView::retrieve(const QList<Value> &values) {
     if (!m_view) {
-        m_lastError = QStringLiteral("Retrieve: the control has no DataObject");
+        m_lastError = QStringLiteral("Retrieve: o controle não tem DataObject");
         return -1;
     }
     if (!startRetrieval(values) || !selectInto(m_view->statement, m_arguments)) {
@@ -85,8 +86,8 @@ bool DataView::startRetrieval(const QList<Value> &values) {
     m_lastError.clear();
     m_childErrors.clear();
     if (!m_transaction) {
-        m_lastError = QStringLiteral("%1: Retrieve without a transaction (SetTransObject)")
-                          .arg(m_view->name());
+        m_lastError =
+            QStringLiteral("%1: Retrieve sem transação (SetTransObject)").arg(m_view->name());
         return false;
     }
     return true;
@@ -297,8 +298,8 @@ bool DataView::isSelected(long row) const {
 }
 
 QString DataView::contextOf(long row, const QString &column) const {
-    return QStringLiteral("%1, row %2, column \"%3\"")
-        .arg(m_view ? m_view->name() : QStringLiteral("(no DataObject)"))
+    return QStringLiteral("%1, linha %2, coluna \"%3\"")
+        .arg(m_view ? m_view->name() : QStringLiteral("(sem DataObject)"))
         .arg(row)
         .arg(column);
 }
@@ -307,7 +308,7 @@ int DataView::columnIndexOf(const QString &column, long row) const {
     requireView();
     const int index = m_view->columnIndex(column);
     if (index < 0)
-        throw RuntimeError(contextOf(row, column) + QStringLiteral(": no such column"));
+        throw RuntimeError(contextOf(row, column) + QStringLiteral(": coluna inexistente"));
     return index;
 }
 
@@ -315,7 +316,7 @@ std::size_t DataView::checkedColumn(int columnIndex, long row) const {
     requireView();
     if (columnIndex < 0 || columnIndex >= m_rows.columnCount()) {
         throw RuntimeError(contextOf(row, QString::number(columnIndex + 1)) +
-                           QStringLiteral(": no such column"));
+                           QStringLiteral(": coluna inexistente"));
     }
     return static_cast<std::size_t>(columnIndex);
 }
@@ -323,7 +324,7 @@ std::size_t DataView::checkedColumn(int columnIndex, long row) const {
 std::size_t DataView::rowIndex(long row, const QString &column) const {
     if (row < 1 || row > rowCount()) {
         throw RuntimeError(contextOf(row, column) +
-                           QStringLiteral(": row out of range (%1 rows)").arg(rowCount()));
+                           QStringLiteral(": linha fora do intervalo (%1 linhas)").arg(rowCount()));
     }
     return static_cast<std::size_t>(row - 1);
 }
@@ -340,29 +341,28 @@ Value DataView::getItem(long row, int columnIndex) const {
 
 namespace {
 
-void requireKind(const Value &v, Value::Kind kind, const QString &context, const char *what) {
+void requireKind(const Value &v, Value::Kind kind, const QString &context, const QString &what) {
     if (!v.isNull() && v.kind() != kind)
-        throw RuntimeError(
-            context + QStringLiteral(": the column does not hold %1").arg(QLatin1StringView(what)));
+        throw RuntimeError(context + QStringLiteral(": a coluna não contém %1").arg(what));
 }
 
 }  // namespace
 
 QString DataView::getItemString(long row, const QString &column) const {
     const Value v = getItem(row, column);
-    requireKind(v, Value::Kind::String, contextOf(row, column), "texts");
+    requireKind(v, Value::Kind::String, contextOf(row, column), QStringLiteral("textos"));
     return v.isNull() ? QString() : v.asString();
 }
 
 QDateTime DataView::getItemDateTime(long row, const QString &column) const {
     const Value v = getItem(row, column);
-    requireKind(v, Value::Kind::DateTime, contextOf(row, column), "date-times");
+    requireKind(v, Value::Kind::DateTime, contextOf(row, column), QStringLiteral("datas e horas"));
     return v.asDateTime();
 }
 
 qint64 DataView::getItemNumber(long row, const QString &column) const {
     const Value v = getItem(row, column);
-    requireKind(v, Value::Kind::Integer, contextOf(row, column), "numbers");
+    requireKind(v, Value::Kind::Integer, contextOf(row, column), QStringLiteral("números"));
     return v.asInteger();
 }
 
@@ -380,7 +380,7 @@ void DataView::setItem(long row, int columnIndex, const Value &value) {
     const QString &name = m_rows.columnName(c);
     if (!m_rows.set(rowIndex(row, name), c, value)) {
         throw RuntimeError(contextOf(row, name) +
-                           QStringLiteral(": SetItem of a value that is not a %1")
+                           QStringLiteral(": SetItem de um valor que não é %1")
                                .arg(m_view->columnTypes.at(c).toString()));
     }
     rowsChanged();
@@ -390,7 +390,7 @@ void DataView::setItem(long row, int columnIndex, const Value &value) {
 long DataView::insertRow(long row) {
     requireView();
     if (row < 0 || row > rowCount()) {
-        throw RuntimeError(QStringLiteral("%1: InsertRow before row %2 (%3 rows)")
+        throw RuntimeError(QStringLiteral("%1: InsertRow antes da linha %2 (%3 linhas)")
                                .arg(m_view->name())
                                .arg(row)
                                .arg(rowCount()));
@@ -536,7 +536,7 @@ QString DataView::displayText(long row, const QString &columnOrObjectName) const
         object = m_view->columnObject(m_view->columnIndex(columnOrObjectName));
     if (!object) {
         throw RuntimeError(contextOf(row, columnOrObjectName) +
-                           QStringLiteral(": no object or column object of that name"));
+                           QStringLiteral(": não há objeto nem objeto de coluna com esse nome"));
     }
     return displayText(row, *object);
 }
@@ -552,8 +552,9 @@ const CompiledObject &DataView::textObject(const QString &objectName) const {
     requireView();
     const CompiledObject *object = m_view->object(objectName);
     if (!object || object->def->type != ViewObject::Type::Text) {
-        throw RuntimeError(QStringLiteral("%1: Object.%2.Text: no text object of that name")
-                               .arg(m_view->name(), objectName));
+        throw RuntimeError(
+            QStringLiteral("%1: Object.%2.Text: não há objeto de texto com esse nome")
+                .arg(m_view->name(), objectName));
     }
     return *object;
 }

@@ -33,11 +33,11 @@ QString kindName(Value::Kind kind) {
         case Value::Kind::Null:
             return QStringLiteral("NULL");
         case Value::Kind::String:
-            return QStringLiteral("text");
+            return QStringLiteral("texto");
         case Value::Kind::Integer:
-            return QStringLiteral("number");
+            return QStringLiteral("número");
         case Value::Kind::DateTime:
-            return QStringLiteral("date-time");
+            return QStringLiteral("data e hora");
     }
     return QString();
 }
@@ -52,12 +52,27 @@ std::size_t capacityBytes(const Buffer &v) {
     return v.capacity() * sizeof(*v.data());
 }
 
+// row counts from 1.
+QString valueCountError(std::size_t row, std::size_t values, std::size_t columns) {
+    return QStringLiteral("a linha %1 tem %2 valores para %3 colunas")
+        .arg(row)
+        .arg(values)
+        .arg(columns);
+}
+
+QString kindError(std::size_t row, const QString &column, Value::Kind given,
+                  ColumnType::Kind kind) {
+    return QStringLiteral("linha %1, coluna %2: um valor de %3 numa coluna de %4")
+        .arg(row)
+        .arg(column, kindName(given), kindName(valueKind(kind)));
+}
+
 QString tooManyRows() {
-    return QStringLiteral("too many rows for one data view");
+    return QStringLiteral("linhas demais para uma data view");
 }
 
 QString textStorageFull() {
-    return QStringLiteral("data view: text storage is full");
+    return QStringLiteral("data view: o armazenamento de textos está cheio");
 }
 
 }  // namespace
@@ -90,37 +105,26 @@ bool RowBuffer::fits(const Column &column, const Value &value) {
     return value.isNull() || value.kind() == valueKind(column.kind);
 }
 
-bool RowBuffer::append(const std::vector<std::vector<Value>> &rows, QString *error) {
+Result<void> RowBuffer::append(const std::vector<std::vector<Value>> &rows) {
     const std::size_t columnCount = m_columns.size();
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const std::vector<Value> &row = rows[r];
-        if (row.size() != columnCount) {
-            *error = QStringLiteral("row %1 has %2 values for %3 columns")
-                         .arg(r + 1)
-                         .arg(row.size())
-                         .arg(columnCount);
-            return false;
-        }
+        if (row.size() != columnCount)
+            return Error{{}, valueCountError(r + 1, row.size(), columnCount)};
         for (std::size_t c = 0; c < columnCount; ++c) {
-            if (!fits(m_columns[c], row[c])) {
-                *error = QStringLiteral("row %1, column %2: a %3 value in a %4 column")
-                             .arg(r + 1)
-                             .arg(m_columns[c].name, kindName(row[c].kind()),
-                                  kindName(valueKind(m_columns[c].kind)));
-                return false;
-            }
+            if (!fits(m_columns[c], row[c]))
+                return Error{{},
+                             kindError(r + 1, m_columns[c].name, row[c].kind(), m_columns[c].kind)};
         }
     }
-    if (m_physicalRows + rows.size() > std::numeric_limits<std::uint32_t>::max()) {
-        *error = tooManyRows();
-        return false;
-    }
+    if (m_physicalRows + rows.size() > std::numeric_limits<std::uint32_t>::max())
+        return Error{{}, tooManyRows()};
     for (const std::vector<Value> &row : rows) {
         for (std::size_t c = 0; c < columnCount; ++c)
             pushCell(m_columns[c], row[c]);
         endRow();
     }
-    return true;
+    return {};
 }
 
 void RowBuffer::pushCell(Column &column, const Value &value) {
@@ -322,17 +326,14 @@ RowBuffer::Column *RowAppender::next(std::optional<ColumnType::Kind> kind) {
         return nullptr;
     const std::uint32_t row = m_buffer.m_physicalRows + 1;
     if (m_column >= m_buffer.m_columns.size()) {
-        m_error = QStringLiteral("row %1 has more than %2 values")
+        m_error = QStringLiteral("a linha %1 tem mais de %2 valores")
                       .arg(row)
                       .arg(m_buffer.m_columns.size());
         return nullptr;
     }
     RowBuffer::Column &column = m_buffer.m_columns[m_column];
     if (kind && column.kind != *kind) {
-        m_error =
-            QStringLiteral("row %1, column %2: a %3 value in a %4 column")
-                .arg(row)
-                .arg(column.name, kindName(valueKind(*kind)), kindName(valueKind(column.kind)));
+        m_error = kindError(row, column.name, valueKind(*kind), column.kind);
         return nullptr;
     }
     ++m_column;
@@ -378,10 +379,7 @@ void RowAppender::endRow() {
     if (!m_error.isEmpty())
         return;
     if (m_column != m_buffer.m_columns.size()) {
-        m_error = QStringLiteral("row %1 has %2 values for %3 columns")
-                      .arg(m_buffer.m_physicalRows + 1)
-                      .arg(m_column)
-                      .arg(m_buffer.m_columns.size());
+        m_error = valueCountError(m_buffer.m_physicalRows + 1, m_column, m_buffer.m_columns.size());
         return;
     }
     if (m_buffer.m_physicalRows == std::numeric_limits<std::uint32_t>::max()) {

@@ -33,8 +33,8 @@ class RowBuffer {
     const QString &columnName(int column) const { return m_columns[column].name; }
 
     // Appends the rows in their order. Each must hold one value per column, NULL or of the
-    // column's kind; otherwise nothing is appended and *error says which row and column.
-    bool append(const std::vector<std::vector<Value>> &rows, QString *error);
+    // column's kind; otherwise nothing is appended and the error says which row and column.
+    Result<void> append(const std::vector<std::vector<Value>> &rows);
     // An all-NULL row placed at position before (rowCount() appends).
     void insertNullRow(std::size_t before);
     // Gives back the room that appending left unused.
