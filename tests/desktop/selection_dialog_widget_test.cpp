@@ -164,7 +164,10 @@ TEST_F(SelectionDialogTest, OkWithAFieldMissingSaysWhichAndStaysOpen) {
     const auto d = open("w_con_historico_responsab");
     child<QComboBox>(*d, "cod_respons")->setCurrentIndex(0);
     child<QListWidget>(*d, "cod_org")->setCurrentRow(0);
+    child<QComboBox>(*d, "cod_respons")->setFocus();
     EXPECT_EQ(refusalOnOk(*d), QStringLiteral("Escolha o perfil: titular ou substituto."));
+    ASSERT_NE(d->focusWidget(), nullptr);
+    EXPECT_EQ(d->focusWidget()->objectName(), QStringLiteral("tipo_perfil_T"));  // the wrong one
 }
 
 TEST_F(SelectionDialogTest, ThePeriodDialogTakesAnEndDateOrNone) {
@@ -184,6 +187,8 @@ TEST_F(SelectionDialogTest, ThePeriodDialogTakesAnEndDateOrNone) {
     end->setDate(QDate(2009, 12, 31));
     EXPECT_EQ(refusalOnOk(*d),
               QStringLiteral("A data final (31/12/2009) é anterior à data inicial (01/01/2010)."));
+    ASSERT_NE(d->focusWidget(), nullptr);
+    EXPECT_EQ(d->focusWidget()->objectName(), QStringLiteral("data_fim"));
     end->setDate(QDate(2020, 6, 30));
     d->accept();
     ASSERT_EQ(d->result(), QDialog::Accepted);

@@ -48,9 +48,23 @@ void SelectionDialogWidget::accept() {
         makeMessageBox(QStringLiteral("Atenção"), refusal.error().what, Icon::Exclamation,
                        Buttons::OK, 1, this)
             ->exec();
+        focusField(refusal.error().where);
         return;
     }
     ResponseDialog::accept();
+}
+
+void SelectionDialogWidget::focusField(const QString &name) {
+    // A field's control is named after it; its parts (the options of a choice) after it and a
+    // suffix.
+    for (QWidget *control : findChildren<QWidget *>()) {
+        const QString part = control->objectName();
+        if (!name.isEmpty() && control->isEnabled() &&
+            (part == name || part.startsWith(name + u'_'))) {
+            control->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
 }
 
 std::optional<s_parms> SelectionDialogWidget::returned() const {

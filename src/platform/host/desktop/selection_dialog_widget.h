@@ -26,6 +26,8 @@ class SelectionDialogWidget : public ResponseDialog {
 
   private:
     void takeChoices();
+    // The keyboard focus to the control of the field a refusal named.
+    void focusField(const QString &name);
 
     SelectionDialogModel m_model;
     QLabel *m_error = nullptr;
