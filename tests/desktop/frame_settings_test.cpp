@@ -1,4 +1,5 @@
 #include "desktop/frame_fixture.h"
+#include "platform/host/desktop/demo_connection.h"
 #include "platform/host/desktop/login_dialog.h"
 #include "platform/host/desktop/settings_dialog.h"
 
@@ -7,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -199,6 +201,90 @@ TEST_F(SettingsUnreadableTest, TheSettingsConfirmedReplaceIt) {
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->file, demoDb());
     EXPECT_FALSE(bytesNow().contains('%')) << bytesNow().toStdString();
+}
+
+// The frame started on the application's own settings, the user's file and the site file in
+// folders of the test's own, as QSettings finds them under XDG_CONFIG_HOME and XDG_CONFIG_DIRS,
+// and the demo database's data folder there too.
+class SiteSettingsTest : public FrameTest {
+  protected:
+    void SetUp() override {
+        FrameTest::SetUp();
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, user.path());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, site.path());
+        qputenv("XDG_DATA_HOME", data.path().toUtf8());
+    }
+    void TearDown() override {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope,
+                           QStringLiteral("/etc/xdg"));
+        qputenv("XDG_DATA_HOME", savedData);
+    }
+
+    void writeSite(const QByteArray &bytes) {
+        ASSERT_TRUE(QDir().mkpath(site.filePath(QStringLiteral("Ferrovane"))));
+        QFile ini(site.filePath(QStringLiteral("Ferrovane/Ferrovane.conf")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(bytes);
+    }
+
+    QTemporaryDir user;
+    QTemporaryDir site;
+    QTemporaryDir data;
+    const QByteArray savedData = qgetenv("XDG_DATA_HOME");
+};
+
+TEST_F(SiteSettingsTest, TurnsTheFirstStartDemoOffAndTheConnectionIsAskedFor) {
+    writeSite("[startup]\ndemo=false\n");
+    SettingsStore settings;
+    ASSERT_TRUE(settings.fileName().startsWith(user.path())) << settings.fileName().toStdString();
+    const Result<void> started = useDemoOnFirstStart(settings);
+    ASSERT_TRUE(started) << started.error().toString().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(demoDatabaseFile()));
+    EXPECT_FALSE(settings.storedConnection());
+
+    const std::unique_ptr<MainFrame> frame = makeFrame(settings);
+    {
+        ModalAnswers answers({[](QWidget *w) {
+            auto *dialog = qobject_cast<SettingsDialog *>(w);
+            ASSERT_NE(dialog, nullptr);
+            dialog->backendBox()->setCurrentIndex(dialog->backendBox()->findData(
+                static_cast<int>(ConnectionSettings::Backend::SQLite)));
+            dialog->fileEdit()->setText(demoDb());
+            dialog->accept();
+        }});
+        EXPECT_TRUE(frame->connectDatabase());
+        EXPECT_EQ(answers.pending(), 0);
+    }
+    EXPECT_EQ(frame->session().sqlca().settings().file, demoDb());
+    EXPECT_FALSE(QFileInfo::exists(demoDatabaseFile()));
+}
+
+TEST_F(SiteSettingsTest, ItsConnectionIsEveryUsersWithoutTheDemo) {
+    writeSite("[startup]\ndemo=false\n\n[connection]\nbackend=sqlite\nfile=" + demoDb().toUtf8() +
+              "\n");
+    SettingsStore settings;
+    const Result<void> started = useDemoOnFirstStart(settings);
+    ASSERT_TRUE(started) << started.error().toString().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(demoDatabaseFile()));
+    const std::unique_ptr<MainFrame> frame = makeFrame(settings);
+    {
+        ModalAnswers answers({});
+        EXPECT_TRUE(frame->connectDatabase());
+    }
+    EXPECT_EQ(frame->session().sqlca().settings().file, demoDb());
+    EXPECT_FALSE(QFileInfo::exists(user.filePath(QStringLiteral("Ferrovane/Ferrovane.conf"))));
+}
+
+TEST_F(SiteSettingsTest, WithoutItTheFirstStartMakesTheDemo) {
+    SettingsStore settings;
+    const Result<void> started = useDemoOnFirstStart(settings);
+    ASSERT_TRUE(started) << started.error().toString().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(demoDatabaseFile()));
+    const std::optional<ConnectionSettings> stored = settings.connection();
+    ASSERT_TRUE(stored);
+    EXPECT_TRUE(isDemoConnection(*stored));
 }
 
 }  // namespace

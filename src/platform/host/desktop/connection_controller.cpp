@@ -24,13 +24,15 @@ ConnectionController::ConnectionController(SettingsStore &store, DesktopSession 
 bool ConnectionController::connectDatabase() {
     for (;;) {
         const std::optional<StoredConnection> stored = m_store.storedConnection();
-        if (!stored || !stored->problems.isEmpty()) {
-            const QString failure =
-                stored
-                    ? stored->problems.join(u' ') +
-                          QStringLiteral("\nArquivo de configurações: %1").arg(m_store.fileName())
-                    : QStringLiteral("Nenhuma conexão com o banco de dados está configurada.");
-            if (!offerSettings(failure))
+        if (!stored) {  // none kept yet: asked for
+            if (!reviewSettings())
+                return false;
+            continue;
+        }
+        if (!stored->problems.isEmpty()) {
+            if (!offerSettings(
+                    stored->problems.join(u' ') +
+                    QStringLiteral("\nArquivo de configurações: %1").arg(m_store.fileName())))
                 return false;
             continue;
         }

@@ -28,8 +28,9 @@ class ConnectionController {
     ConnectionController(SettingsStore &store, DesktopSession &session, StatusPanel &status,
                          QWidget *window, std::function<void(const HostSettings &)> applyHost);
 
-    // Connects sqlca with the stored settings: the login for server backends, and on failure
-    // the message and the offer to review the settings, until connected or the user gives up.
+    // Connects sqlca with the stored settings: the settings dialog first when none are kept,
+    // the login for server backends, and on failure the message and the offer to review the
+    // settings, until connected or the user gives up.
     bool connectDatabase();
     // The open check of the sheets: connected, or connected now at the user's word.
     bool offerConnection();

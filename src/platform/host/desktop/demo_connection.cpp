@@ -37,6 +37,8 @@ Result<ConnectionSettings> demoConnection() {
 }
 
 Result<void> useDemoOnFirstStart(SettingsStore &store) {
+    if (!store.demoOnFirstStart())
+        return {};
     const std::optional<StoredConnection> stored = store.storedConnection();
     if (stored && !(stored->problems.isEmpty() && isDemoConnection(stored->settings)))
         return {};

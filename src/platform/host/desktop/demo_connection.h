@@ -20,7 +20,8 @@ Result<ConnectionSettings> demoConnection();
 
 // At start: with no connection kept (a first start), the demo database becomes the stored
 // connection; the stored demo database, since removed, is made anew. Any other connection, even
-// one not understood, is left as kept. Fails saying what could not be made or stored.
+// one not understood, is left as kept, and nothing is made when the settings turn the demo off.
+// Fails saying what could not be made or stored.
 Result<void> useDemoOnFirstStart(SettingsStore &store);
 
 }  // namespace fv

@@ -26,6 +26,7 @@ const QString kBairro = QStringLiteral("organisation/bairro");
 const QString kMunicipio = QStringLiteral("organisation/municipio");
 const QString kCep = QStringLiteral("organisation/cep");
 const QString kTelefone = QStringLiteral("organisation/telefone");
+const QString kDemo = QStringLiteral("startup/demo");
 const QString kGeometry = QStringLiteral("window/geometry");
 const QString kState = QStringLiteral("window/state");
 
@@ -198,6 +199,10 @@ void SettingsStore::setConnection(const ConnectionSettings &c) {
     m_settings->setValue(kOdbc, c.odbc);
     m_settings->setValue(kConnectTimeout, c.connectTimeout);
     m_settings->setValue(kQueryTimeout, c.queryTimeout);
+}
+
+bool SettingsStore::demoOnFirstStart() const {
+    return m_settings->value(kDemo, true).toBool();
 }
 
 HostSettings SettingsStore::host() const {

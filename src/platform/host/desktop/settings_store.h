@@ -28,8 +28,8 @@ struct StoredConnection {
 // connection/port, connection/database, connection/user, connection/odbc,
 // connection/connectTimeout, connection/queryTimeout (seconds); paths/bitmaps;
 // print/printer, print/pdfFolder; organisation/endereco, organisation/bairro,
-// organisation/municipio, organisation/cep, organisation/telefone; window/geometry,
-// window/state.
+// organisation/municipio, organisation/cep, organisation/telefone; startup/demo;
+// window/geometry, window/state.
 //
 // A file that cannot be read (not INI text in UTF-8) is kept as it is: its connection is one not
 // understood, with the reason as its problem, the frame's layout is not kept in it, and the
@@ -46,6 +46,10 @@ class SettingsStore {
     // The stored connection; nullopt when none is stored or a value of it is not understood.
     std::optional<ConnectionSettings> connection() const;
     void setConnection(const ConnectionSettings &connection);
+
+    // Whether a start with no connection kept makes the demo database (startup/demo, true
+    // unless set false, in a site file typically); never written.
+    bool demoOnFirstStart() const;
 
     HostSettings host() const;
     void setHost(const HostSettings &host);
