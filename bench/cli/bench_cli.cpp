@@ -92,10 +92,9 @@ int main(int argc, char **argv) {
     const bool checking = fv::bench::checkMode(argc, argv);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("demo.db"));
-    QString error;
     fv::ViewRegistry registry;
-    if (!fv::generateDemoDatabase(path, 1, false, &error))
-        return fail(error);
+    if (const fv::Result<void> made = fv::generateDemoDatabase(path, 1, false); !made)
+        return fail(made.error().toString());
     if (const fv::Result<void> loaded = fv::loadShippedViews(registry); !loaded)
         return fail(loaded.error().toString());
     const fv::CompiledView &view = *registry.find(QString::fromLatin1(kView));

@@ -96,10 +96,11 @@ int main(int argc, char *argv[]) {
     const bool checking = bench::checkMode(argc, argv);
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("demo.sqlite"));
-    QString error;
     auto start = std::chrono::steady_clock::now();
-    if (!generateDemoDatabase(file, checking ? kCheckScale : kScale, false, &error)) {
-        std::fprintf(stderr, "bench_db: %s\n", qPrintable(error));
+    if (const Result<void> made =
+            generateDemoDatabase(file, checking ? kCheckScale : kScale, false);
+        !made) {
+        std::fprintf(stderr, "bench_db: %s\n", qPrintable(made.error().toString()));
         return 1;
     }
     const double generate = secondsSince(start);

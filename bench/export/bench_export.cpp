@@ -136,8 +136,10 @@ int main(int argc, char **argv) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("demo.db"));
     QString error;
-    if (!fv::generateDemoDatabase(path, checking ? kCheckScale : kScale, false, &error))
-        return fail(error);
+    if (const fv::Result<void> made =
+            fv::generateDemoDatabase(path, checking ? kCheckScale : kScale, false);
+        !made)
+        return fail(made.error().toString());
 
     fv::ViewRegistry registry;
     if (error = fv::bench::loadViewFile(registry, QStringLiteral(FERROVANE_BENCH_VIEW));

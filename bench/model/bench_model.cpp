@@ -475,9 +475,10 @@ int main(int argc, char **argv) {
     const bool checking = fv::bench::checkMode(argc, argv);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("demo.db"));
-    QString error;
-    if (!fv::generateDemoDatabase(path, checking ? kCheckScale : kScale, false, &error))
-        return fail(error);
+    if (const fv::Result<void> made =
+            fv::generateDemoDatabase(path, checking ? kCheckScale : kScale, false);
+        !made)
+        return fail(made.error().toString());
     if (checking)
         return check(path);
 

@@ -380,7 +380,7 @@ bool writeServant(Writer &w, Random &rng, const std::string &matr, ProcessMoveme
 }
 
 // Every row of the demo at the given scale, in the order they are always written.
-bool writeRows(Inserter &inserter, int scale, QString *error) {
+Result<void> writeRows(Inserter &inserter, int scale) {
     Writer w(inserter);
     Random rng(0x4645525256414E45ULL);
     ProcessMovements movements(w);
@@ -388,26 +388,22 @@ bool writeRows(Inserter &inserter, int scale, QString *error) {
     const int servants = 2000 * scale;
     for (int i = 0; ok && i < servants; ++i)
         ok = writeServant(w, rng, std::to_string(10000000 + 3 * i + rng.below(3)), movements);
-    if (!ok && error)
-        *error = w.error();
-    return ok;
+    if (!ok)
+        return Error{{}, w.error()};
+    return {};
 }
 
-bool exec(QSqlDatabase &db, const QString &sql, QString *error) {
+Result<void> exec(QSqlDatabase &db, const QString &sql) {
     QSqlQuery q(db);
     if (q.exec(sql))
-        return true;
-    if (error)
-        *error = QStringLiteral("%1: %2").arg(sql.left(60), q.lastError().text());
-    return false;
+        return {};
+    return Error{sql.left(60), q.lastError().text()};
 }
 
-bool validScale(int scale, QString *error) {
+Result<void> checkScale(int scale) {
     if (scale >= 1 && scale <= kDemoMaxScale)
-        return true;
-    if (error)
-        *error = QStringLiteral("scale must be between 1 and %1").arg(kDemoMaxScale);
-    return false;
+        return {};
+    return Error{{}, QStringLiteral("a escala deve estar entre 1 e %1").arg(kDemoMaxScale)};
 }
 
 // The SQLite file through SQLite's own interface. The rows are made on this thread; two threads
@@ -419,140 +415,143 @@ bool validScale(int scale, QString *error) {
 // file's bytes depend on the scale alone.
 constexpr Table kRowsTables[] = {Table::Irpf, Table::Movement};
 
-bool writeSqliteFile(const QString &path, const QString &rowsPath, int scale, QString *error) {
-    const auto file = demo_sqlite::DemoFile::create(path, error);
-    const auto rowsFile = file ? demo_sqlite::DemoFile::create(rowsPath, error) : nullptr;
+Result<void> runScript(demo_sqlite::DemoFile &file, SchemaScript script) {
+    for (const QString &sql : schemaStatements(SqlDialect::SQLite, script)) {
+        if (Result<void> ran = file.exec(sql); !ran)
+            return ran;
+    }
+    return {};
+}
+
+// The tables of both files made and their rows inserted, each file in a transaction left open.
+Result<void> insertRows(demo_sqlite::DemoFile &file, demo_sqlite::DemoFile &rowsFile, int scale) {
+    const QString begin = QStringLiteral("BEGIN");
+    for (demo_sqlite::DemoFile *f : {&file, &rowsFile}) {
+        if (Result<void> made = runScript(*f, SchemaScript::Tables); !made)
+            return made;
+        if (Result<void> begun = f->exec(begin); !begun)
+            return begun;
+    }
+    auto inserter = demo_sqlite::SqliteInserter::prepare(file);
+    if (!inserter)
+        return inserter.error();
+    auto rowsInserter = demo_sqlite::SqliteInserter::prepare(rowsFile);
+    if (!rowsInserter)
+        return rowsInserter.error();
+    BackgroundInserter background(**inserter), rowsBackground(**rowsInserter);
+    SplitInserter split(background, rowsBackground, kRowsTables);
+    if (Result<void> written = writeRows(split, scale); !written)
+        return written;
+    if (!rowsBackground.finish() || !background.finish())
+        return Error{
+            {}, rowsBackground.error().isEmpty() ? background.error() : rowsBackground.error()};
+    return {};
+}
+
+Result<void> writeSqliteFile(const QString &path, const QString &rowsPath, int scale) {
+    auto file = demo_sqlite::DemoFile::create(path);
+    if (!file)
+        return file.error();
+    auto rowsFile = demo_sqlite::DemoFile::create(rowsPath);
     if (!rowsFile)
-        return false;
-    const auto run = [](demo_sqlite::DemoFile &f, SchemaScript script, QString *failure) {
-        for (const QString &sql : schemaStatements(SqlDialect::SQLite, script)) {
-            if (!f.exec(sql, failure))
-                return false;
-        }
-        return true;
-    };
-    const QString begin = QStringLiteral("BEGIN"), commit = QStringLiteral("COMMIT");
-    if (!run(*file, SchemaScript::Tables, error) || !run(*rowsFile, SchemaScript::Tables, error) ||
-        !file->exec(begin, error) || !rowsFile->exec(begin, error))
-        return false;
-    {
-        const auto inserter = demo_sqlite::SqliteInserter::prepare(*file, error);
-        const auto rowsInserter =
-            inserter ? demo_sqlite::SqliteInserter::prepare(*rowsFile, error) : nullptr;
-        if (!rowsInserter)
-            return false;
-        BackgroundInserter background(*inserter), rowsBackground(*rowsInserter);
-        SplitInserter split(background, rowsBackground, kRowsTables);
-        if (!writeRows(split, scale, error))
-            return false;
-        if (!rowsBackground.finish() || !background.finish()) {
-            if (error)
-                *error =
-                    rowsBackground.error().isEmpty() ? background.error() : rowsBackground.error();
-            return false;
-        }
-    }
-    QString rowsError;
-    auto rowsIndexed = std::async(std::launch::async, [&] {
-        return rowsFile->exec(commit, &rowsError) &&
-               run(*rowsFile, SchemaScript::Indexes, &rowsError) && rowsFile->close(&rowsError);
+        return rowsFile.error();
+    if (Result<void> inserted = insertRows(**file, **rowsFile, scale); !inserted)
+        return inserted;
+    const QString commit = QStringLiteral("COMMIT");
+    auto rowsIndexed = std::async(std::launch::async, [&]() -> Result<void> {
+        if (Result<void> committed = (*rowsFile)->exec(commit); !committed)
+            return committed;
+        if (Result<void> indexed = runScript(**rowsFile, SchemaScript::Indexes); !indexed)
+            return indexed;
+        return (*rowsFile)->close();
     });
-    const bool indexed = file->exec(commit, error) && run(*file, SchemaScript::Indexes, error);
-    if (!rowsIndexed.get()) {
-        if (error)
-            *error = rowsError;
-        return false;
+    Result<void> indexed = (*file)->exec(commit);
+    if (indexed)
+        indexed = runScript(**file, SchemaScript::Indexes);
+    if (Result<void> rows = rowsIndexed.get(); !rows)
+        return rows;
+    if (!indexed)
+        return indexed;
+    QStringList steps;
+    for (const Table t : kRowsTables)
+        steps.append(QStringLiteral("INSERT INTO %1 SELECT * FROM rows.%1")
+                         .arg(QLatin1String(shapeOf(t).name)));
+    if (Result<void> attached = (*file)->attach(rowsPath, "rows"); !attached)
+        return attached;
+    for (const QString &sql : QStringList{QStringLiteral("BEGIN")} + steps +
+                                  QStringList{commit, QStringLiteral("DETACH DATABASE rows")}) {
+        if (Result<void> ran = (*file)->exec(sql); !ran)
+            return ran;
     }
-    if (!indexed || !file->attach(rowsPath, "rows", error) || !file->exec(begin, error))
-        return false;
-    for (const Table t : kRowsTables) {
-        if (!file->exec(QStringLiteral("INSERT INTO %1 SELECT * FROM rows.%1")
-                            .arg(QLatin1String(shapeOf(t).name)),
-                        error))
-            return false;
-    }
-    return file->exec(commit, error) && file->exec(QStringLiteral("DETACH DATABASE rows"), error) &&
-           file->close(error);
+    return (*file)->close();
 }
 
 QString systemReason(int error) {
     return QString::fromStdString(std::generic_category().message(error));
 }
 
-QString alreadyExists(const QString &path) {
-    return QStringLiteral("%1 already exists (use --force to replace it)").arg(path);
+Error alreadyExists(const QString &path) {
+    return {path, QStringLiteral("já existe (use --force para substituí-lo)")};
 }
 
 }  // namespace
 
-bool writeDemoData(QSqlDatabase &db, int scale, QString *error) {
-    if (!validScale(scale, error))
-        return false;
+Result<void> writeDemoData(QSqlDatabase &db, int scale) {
+    if (Result<void> valid = checkScale(scale); !valid)
+        return valid;
     const bool sqlite = db.driverName() == QLatin1String("QSQLITE");
     const SqlDialect dialect = sqlite ? SqlDialect::SQLite : SqlDialect::PostgreSQL;
     for (const QString &sql : schemaStatements(dialect, SchemaScript::Tables)) {
-        if (!exec(db, sql, error))
-            return false;
+        if (Result<void> ran = exec(db, sql); !ran)
+            return ran;
     }
-    if (!db.transaction()) {
-        if (error)
-            *error = db.lastError().text();
-        return false;
-    }
-    bool ok = false;
+    if (!db.transaction())
+        return Error{{}, db.lastError().text()};
+    Result<void> written;
     {
         QueryInserter inserter(db, sqlite ? QString() : QStringLiteral("dbo."));
-        ok = writeRows(inserter, scale, error);
+        written = writeRows(inserter, scale);
     }
-    if (!ok) {
+    if (!written) {
         db.rollback();
-        return false;
+        return written;
     }
-    if (!db.commit()) {
-        if (error)
-            *error = db.lastError().text();
-        return false;
-    }
+    if (!db.commit())
+        return Error{{}, db.lastError().text()};
     for (const QString &sql : schemaStatements(dialect, SchemaScript::Indexes)) {
-        if (!exec(db, sql, error))
-            return false;
+        if (Result<void> ran = exec(db, sql); !ran)
+            return ran;
     }
-    return true;
+    return {};
 }
 
-bool generateDemoDatabase(const QString &path, int scale, bool overwrite, QString *error) {
-    if (!validScale(scale, error))
-        return false;
-    if (!overwrite && QFileInfo::exists(path)) {
-        if (error)
-            *error = alreadyExists(path);
-        return false;
-    }
+Result<void> generateDemoDatabase(const QString &path, int scale, bool overwrite) {
+    if (Result<void> valid = checkScale(scale); !valid)
+        return valid;
+    if (!overwrite && QFileInfo::exists(path))
+        return alreadyExists(path);
     // Built under temporary names beside path (one for the rows file) and renamed to path once
     // whole: a failed or interrupted run leaves no partial file under path, and a file being
     // replaced stays until then.
     TemporaryFile part(path), rows(path);
     const int made = part.error() != 0 ? part.error() : rows.error();
-    QString problem = made != 0 ? systemReason(made) : QString();
-    if (made != 0 || !writeSqliteFile(part.fileName(), rows.fileName(), scale, &problem)) {
-        if (error)
-            *error = QStringLiteral("cannot create the demo database %1: %2").arg(path, problem);
-        return false;
-    }
+    const Result<void> written = made != 0
+                                     ? Result<void>(Error{{}, systemReason(made)})
+                                     : writeSqliteFile(part.fileName(), rows.fileName(), scale);
+    if (!written)
+        return Error{{},
+                     QStringLiteral("não foi possível criar o banco de demonstração %1: %2")
+                         .arg(path, written.error().toString())};
     int failed = part.finish();
     if (failed == 0)
         failed = overwrite ? part.replace(path) : part.placeAsNew(path);
-    if (failed == EEXIST && !overwrite) {
-        if (error)
-            *error = alreadyExists(path);
-        return false;
-    }
-    if (failed != 0) {
-        if (error)
-            *error = QStringLiteral("cannot replace %1: %2").arg(path, systemReason(failed));
-        return false;
-    }
-    return true;
+    if (failed == EEXIST && !overwrite)
+        return alreadyExists(path);
+    if (failed != 0)
+        return Error{
+            {},
+            QStringLiteral("não foi possível substituir %1: %2").arg(path, systemReason(failed))};
+    return {};
 }
 
 }  // namespace fv

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/result.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QSqlDatabase>
@@ -15,7 +17,7 @@ namespace fv {
 // Creates the tables and writes the content through a write-capable connection: QSQLITE on
 // the file itself (its tables become schema dbo once attached), or QPSQL, where schema dbo
 // must not exist yet. One transaction.
-bool writeDemoData(QSqlDatabase &db, int scale, QString *error);
+Result<void> writeDemoData(QSqlDatabase &db, int scale);
 
 // Creates the SQLite demo file, with the same content as writeDemoData, through SQLite's own
 // interface on threads of its own. An existing file is refused unless overwrite is set. The file
@@ -24,7 +26,7 @@ bool writeDemoData(QSqlDatabase &db, int scale, QString *error);
 // once whole, so path never holds a partial file and a file being replaced stays until then. Turns
 // off SQLite's count of the memory it uses for the process if SQLite has not started yet (see
 // demo_sqlite.cpp).
-bool generateDemoDatabase(const QString &path, int scale, bool overwrite, QString *error);
+Result<void> generateDemoDatabase(const QString &path, int scale, bool overwrite);
 
 inline constexpr int kDemoMaxScale = 1000;
 

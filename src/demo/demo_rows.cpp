@@ -98,7 +98,7 @@ bool QueryInserter::insert(Table table, std::span<const Cell> row) {
     }
     if (query.exec())
         return true;
-    m_error = QStringLiteral("insert into %1 failed: %2")
+    m_error = QStringLiteral("falha na inserção em %1: %2")
                   .arg(QLatin1String(shapeOf(table).name), query.lastError().text());
     return false;
 }

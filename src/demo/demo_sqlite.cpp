@@ -32,23 +32,22 @@ void stopCountingMemory() {
 
 }  // namespace
 
-std::unique_ptr<DemoFile> DemoFile::create(const QString &path, QString *error) {
+Result<std::unique_ptr<DemoFile>> DemoFile::create(const QString &path) {
     stopCountingMemory();
     sqlite3 *connection = nullptr;
     const int rc =
         sqlite3_open_v2(QFile::encodeName(path).constData(), &connection,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
-        if (error)
-            *error = QStringLiteral("cannot open %1: %2")
-                         .arg(path, connection ? sqliteError(connection)
-                                               : QString::fromUtf8(sqlite3_errstr(rc)));
+        const Error opened{path, QStringLiteral("não foi possível abrir: %1")
+                                     .arg(connection ? sqliteError(connection)
+                                                     : QString::fromUtf8(sqlite3_errstr(rc)))};
         sqlite3_close(connection);
-        return nullptr;
+        return opened;
     }
     std::unique_ptr<DemoFile> file(new DemoFile(path, connection));
-    if (!file->exec(QString::fromLatin1(kSettings), error))
-        return nullptr;
+    if (Result<void> set = file->exec(QString::fromLatin1(kSettings)); !set)
+        return set.error();
     return file;
 }
 
@@ -59,18 +58,17 @@ DemoFile::~DemoFile() {
     sqlite3_close(m_connection);
 }
 
-bool DemoFile::exec(const QString &sql, QString *error) {
+Result<void> DemoFile::exec(const QString &sql) {
     char *message = nullptr;
     if (sqlite3_exec(m_connection, sql.toUtf8().constData(), nullptr, nullptr, &message) ==
         SQLITE_OK)
-        return true;
-    if (error)
-        *error = QStringLiteral("%1: %2").arg(sql.left(60), QString::fromUtf8(message));
+        return {};
+    const Error failed{sql.left(60), QString::fromUtf8(message)};
     sqlite3_free(message);
-    return false;
+    return failed;
 }
 
-bool DemoFile::attach(const QString &path, const char *schema, QString *error) {
+Result<void> DemoFile::attach(const QString &path, const char *schema) {
     const std::string sql = std::string("ATTACH DATABASE ? AS ") + schema;
     sqlite3_stmt *statement = nullptr;
     int rc = sqlite3_prepare_v2(m_connection, sql.c_str(), -1, &statement, nullptr);
@@ -80,36 +78,33 @@ bool DemoFile::attach(const QString &path, const char *schema, QString *error) {
                                SQLITE_STATIC);
     if (rc == SQLITE_OK)
         rc = sqlite3_step(statement);
-    if (rc != SQLITE_DONE && error)
-        *error = QStringLiteral("cannot attach %1: %2").arg(path, sqliteError(m_connection));
     sqlite3_finalize(statement);
-    return rc == SQLITE_DONE;
+    if (rc != SQLITE_DONE)
+        return Error{path,
+                     QStringLiteral("não foi possível anexar: %1").arg(sqliteError(m_connection))};
+    return {};
 }
 
-bool DemoFile::close(QString *error) {
-    if (sqlite3_close(m_connection) != SQLITE_OK) {
-        if (error)
-            *error = QStringLiteral("cannot close %1: %2").arg(m_path, sqliteError(m_connection));
-        return false;
-    }
+Result<void> DemoFile::close() {
+    if (sqlite3_close(m_connection) != SQLITE_OK)
+        return Error{m_path,
+                     QStringLiteral("não foi possível fechar: %1").arg(sqliteError(m_connection))};
     m_connection = nullptr;
-    return true;
+    return {};
 }
 
-std::unique_ptr<SqliteInserter> SqliteInserter::prepare(DemoFile &file, QString *error) {
+Result<std::unique_ptr<SqliteInserter>> SqliteInserter::prepare(DemoFile &file) {
     std::unique_ptr<SqliteInserter> inserter(new SqliteInserter(file.connection()));
     for (int t = 0; t < demo_rows::kTableCount; ++t) {
         const auto table = static_cast<demo_rows::Table>(t);
         const std::string sql = demo_rows::insertStatement(table, {});
         if (sqlite3_prepare_v3(file.connection(), sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT,
                                &inserter->m_statements[static_cast<std::size_t>(t)],
-                               nullptr) != SQLITE_OK) {
-            if (error)
-                *error = QStringLiteral("cannot prepare the insert into %1: %2")
+                               nullptr) != SQLITE_OK)
+            return Error{{},
+                         QStringLiteral("não foi possível preparar a inserção em %1: %2")
                              .arg(QLatin1String(demo_rows::shapeOf(table).name),
-                                  sqliteError(file.connection()));
-            return nullptr;
-        }
+                                  sqliteError(file.connection()))};
     }
     return inserter;
 }
@@ -144,7 +139,7 @@ bool SqliteInserter::insert(demo_rows::Table table, std::span<const demo_rows::C
         rc = sqlite3_step(statement);
     if (rc != SQLITE_DONE)
         m_error =
-            QStringLiteral("insert into %1 failed: %2")
+            QStringLiteral("falha na inserção em %1: %2")
                 .arg(QLatin1String(demo_rows::shapeOf(table).name), sqliteError(m_connection));
     sqlite3_reset(statement);
     return rc == SQLITE_DONE;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "demo/demo_rows.h"
+#include "platform/result.h"
 
 #include <QString>
 
@@ -18,16 +19,16 @@ namespace fv::demo_sqlite {
 class DemoFile {
   public:
     // Creates path; an existing file there is written over.
-    static std::unique_ptr<DemoFile> create(const QString &path, QString *error);
+    static Result<std::unique_ptr<DemoFile>> create(const QString &path);
     ~DemoFile();
     DemoFile(const DemoFile &) = delete;
     DemoFile &operator=(const DemoFile &) = delete;
 
-    bool exec(const QString &sql, QString *error);
+    Result<void> exec(const QString &sql);
     // Attaches the SQLite file at path under the schema name.
-    bool attach(const QString &path, const char *schema, QString *error);
-    // Closes the file; false, with what SQLite said, if it could not.
-    bool close(QString *error);
+    Result<void> attach(const QString &path, const char *schema);
+    // Closes the file; an error, with what SQLite said, if it could not.
+    Result<void> close();
     sqlite3 *connection() const { return m_connection; }
 
   private:
@@ -39,7 +40,7 @@ class DemoFile {
 // Prepared inserts into the demo tables of a DemoFile.
 class SqliteInserter final : public demo_rows::Inserter {
   public:
-    static std::unique_ptr<SqliteInserter> prepare(DemoFile &file, QString *error);
+    static Result<std::unique_ptr<SqliteInserter>> prepare(DemoFile &file);
     ~SqliteInserter() override;
     SqliteInserter(const SqliteInserter &) = delete;
     SqliteInserter &operator=(const SqliteInserter &) = delete;

@@ -18,9 +18,8 @@ const QString &demoFile() {
     static QTemporaryDir dir;
     static const QString path = [] {
         const QString p = dir.filePath(QStringLiteral("demo.sqlite"));
-        QString error;
-        if (!generateDemoDatabase(p, 1, false, &error))
-            ADD_FAILURE() << error.toStdString();
+        if (const Result<void> made = generateDemoDatabase(p, 1, false); !made)
+            ADD_FAILURE() << made.error().toString().toStdString();
         return p;
     }();
     return path;
@@ -118,9 +117,14 @@ bool ensurePgDemo(const PgServer &server, QString *error) {
     bool ok = loaded.has_value();
     if (ok && *loaded != digest) {
         QSqlDatabase db = admin.database();
-        ok = admin.exec(QStringLiteral("DROP SCHEMA IF EXISTS dbo CASCADE"), error) &&
-             writeDemoData(db, 1, error) &&
-             admin.exec(QStringLiteral("COMMENT ON SCHEMA dbo IS '%1'").arg(digest), error);
+        ok = admin.exec(QStringLiteral("DROP SCHEMA IF EXISTS dbo CASCADE"), error);
+        if (ok) {
+            const Result<void> written = writeDemoData(db, 1);
+            if (!written)
+                *error = written.error().toString();
+            ok = written.ok();
+        }
+        ok = ok && admin.exec(QStringLiteral("COMMENT ON SCHEMA dbo IS '%1'").arg(digest), error);
     }
     QString ignored;
     admin.exec(QStringLiteral("SELECT pg_advisory_unlock(7405011)"), &ignored);

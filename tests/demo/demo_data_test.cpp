@@ -2,6 +2,7 @@
 
 #include "demo/demo_background_inserter.h"
 #include "demo/demo_data.h"
+#include "support/succeeded.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -47,10 +48,9 @@ TEST(DemoDatabaseTest, SameOptionsGiveTheSameBytes) {
     const QString a = dir.filePath(QStringLiteral("a.sqlite"));
     const QString b = dir.filePath(QStringLiteral("b.sqlite"));
     const QString c = dir.filePath(QStringLiteral("c.sqlite"));
-    QString error;
-    ASSERT_TRUE(generateDemoDatabase(a, 1, false, &error)) << error.toStdString();
-    ASSERT_TRUE(generateDemoDatabase(b, 1, false, &error)) << error.toStdString();
-    ASSERT_TRUE(generateDemoDatabase(c, 2, false, &error)) << error.toStdString();
+    ASSERT_TRUE(succeeded(generateDemoDatabase(a, 1, false)));
+    ASSERT_TRUE(succeeded(generateDemoDatabase(b, 1, false)));
+    ASSERT_TRUE(succeeded(generateDemoDatabase(c, 2, false)));
     EXPECT_EQ(digestOf(a), digestOf(b));
     EXPECT_EQ(digestOf(a), digestOf(demoFile()));
     EXPECT_NE(digestOf(a), digestOf(c));
@@ -71,18 +71,22 @@ TEST(DemoDatabaseTest, RefusesToOverwriteUnlessForced) {
     f.write("precious");
     f.close();
     QString error;
-    EXPECT_FALSE(generateDemoDatabase(path, 1, false, &error));
-    EXPECT_TRUE(error.contains(QLatin1String("already exists"))) << error.toStdString();
+    const Result<void> refused = generateDemoDatabase(path, 1, false);
+    ASSERT_FALSE(refused);
+    EXPECT_TRUE(refused.error().toString().contains(QStringLiteral("já existe")))
+        << refused.error().toString().toStdString();
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("precious"));
     f.close();
-    ASSERT_TRUE(generateDemoDatabase(path, 1, true, &error)) << error.toStdString();
+    ASSERT_TRUE(succeeded(generateDemoDatabase(path, 1, true)));
     EXPECT_EQ(digestOf(path), digestOf(demoFile()));
 
     for (const int scale : {0, -1, kDemoMaxScale + 1}) {
-        EXPECT_FALSE(
-            generateDemoDatabase(dir.filePath(QStringLiteral("x.sqlite")), scale, false, &error));
-        EXPECT_TRUE(error.contains(QLatin1String("scale"))) << error.toStdString();
+        const Result<void> made =
+            generateDemoDatabase(dir.filePath(QStringLiteral("x.sqlite")), scale, false);
+        ASSERT_FALSE(made);
+        EXPECT_TRUE(made.error().toString().contains(QStringLiteral("escala")))
+            << made.error().toString().toStdString();
         EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("x.sqlite"))));
     }
 }
@@ -124,17 +128,16 @@ TEST(DemoDatabaseTest, QueriesThroughQtWriteTheSameRowsAsTheFile) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("qt.sqlite"));
     const QString name = QUuid::createUuid().toString(QUuid::Id128);
-    QString error;
-    bool written = false;
+    Result<void> written;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(path);
         ASSERT_TRUE(db.open());
-        written = writeDemoData(db, 1, &error);
+        written = writeDemoData(db, 1);
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
-    ASSERT_TRUE(written) << error.toStdString();
+    ASSERT_TRUE(succeeded(written));
     const QByteArray content = contentOf(path);
     EXPECT_EQ(content, contentOf(demoFile()));
     EXPECT_NE(content, QByteArray());
@@ -144,23 +147,26 @@ TEST(DemoDatabaseTest, LeavesNothingBehindButTheFile) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("demo.sqlite"));
     QString error;
-    ASSERT_TRUE(generateDemoDatabase(path, 1, false, &error)) << error.toStdString();
+    ASSERT_TRUE(succeeded(generateDemoDatabase(path, 1, false)));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("demo.sqlite")});
 
     // A file that cannot be replaced (here a directory) stays, and the file built for it goes.
     const QString taken = dir.filePath(QStringLiteral("taken"));
     ASSERT_TRUE(QDir().mkdir(taken));
-    EXPECT_FALSE(generateDemoDatabase(taken, 1, true, &error));
-    EXPECT_TRUE(error.contains(QLatin1String("cannot replace"))) << error.toStdString();
+    const Result<void> replaced = generateDemoDatabase(taken, 1, true);
+    ASSERT_FALSE(replaced);
+    EXPECT_TRUE(replaced.error().toString().contains(QStringLiteral("não foi possível substituir")))
+        << replaced.error().toString().toStdString();
     EXPECT_TRUE(QFileInfo(taken).isDir());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("demo.sqlite")});
 
     // A file that cannot be created says where.
     const QString nowhere = dir.filePath(QStringLiteral("missing/demo.sqlite"));
-    EXPECT_FALSE(generateDemoDatabase(nowhere, 1, false, &error));
-    EXPECT_TRUE(error.contains(nowhere)) << error.toStdString();
+    const Result<void> made = generateDemoDatabase(nowhere, 1, false);
+    ASSERT_FALSE(made);
+    EXPECT_TRUE(made.error().toString().contains(nowhere)) << made.error().toString().toStdString();
     EXPECT_FALSE(QFileInfo::exists(nowhere));
 }
 

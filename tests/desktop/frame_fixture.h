@@ -34,8 +34,7 @@ class FrameTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         s_dir = std::make_unique<QTemporaryDir>();
-        QString error;
-        ASSERT_TRUE(generateDemoDatabase(demoDb(), 1, false, &error)) << error.toStdString();
+        ASSERT_TRUE(succeeded(generateDemoDatabase(demoDb(), 1, false)));
         ASSERT_TRUE(QDir().mkpath(bitmapFolder()));
         QImage logo(8, 8, QImage::Format_RGB32);
         logo.fill(Qt::blue);

@@ -92,7 +92,7 @@ class PrintedLists : public ::testing::Test {
         ASSERT_TRUE(s_dir->isValid());
         const QString file = s_dir->filePath(QStringLiteral("demo.sqlite"));
         QString error;
-        ASSERT_TRUE(generateDemoDatabase(file, 1, false, &error)) << str(error);
+        ASSERT_TRUE(succeeded(generateDemoDatabase(file, 1, false)));
         s_registry = std::make_unique<ViewRegistry>();
         ASSERT_TRUE(succeeded(loadShippedViews(*s_registry)));
         s_transaction = test::openSqlite(file, &error);

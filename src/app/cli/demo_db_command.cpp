@@ -56,9 +56,9 @@ int demoDbCommand(const QStringList &arguments) {
         err << "demo-db: --scale deve ser um número inteiro de 1 a " << kDemoMaxScale << "\n";
         return 2;
     }
-    QString error;
-    if (!generateDemoDatabase(positional.first(), n, parser.isSet(force), &error)) {
-        err << "demo-db: " << error << "\n";
+    if (const Result<void> made = generateDemoDatabase(positional.first(), n, parser.isSet(force));
+        !made) {
+        err << "demo-db: " << made.error().toString() << "\n";
         return 1;
     }
     return 0;

@@ -28,11 +28,12 @@ Result<ConnectionSettings> demoConnection() {
     if (!QDir().mkpath(folder))
         return Error{{},
                      QStringLiteral("Não foi possível criar a pasta de dados \"%1\".").arg(folder)};
-    QString failure;
-    if (!QFileInfo::exists(c.file) && !generateDemoDatabase(c.file, 1, false, &failure))
+    if (QFileInfo::exists(c.file))
+        return c;
+    if (const Result<void> made = generateDemoDatabase(c.file, 1, false); !made)
         return Error{{},
                      QStringLiteral("Não foi possível criar o banco de demonstração \"%1\": %2")
-                         .arg(c.file, failure)};
+                         .arg(c.file, made.error().toString())};
     return c;
 }
 
