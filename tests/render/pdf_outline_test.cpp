@@ -113,7 +113,9 @@ TEST_F(PdfOutlineTest, AFileQPdfWriterDidNotWriteIsAnErrorAndLeftAsItWas) {
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
     out.write(content);
     out.close();
-    EXPECT_FALSE(finishPdf(broken, {{0, 0, 0, QStringLiteral("A")}}, {}).isEmpty());
+    const Result<void> finished = finishPdf(broken, {{0, 0, 0, QStringLiteral("A")}}, {});
+    ASSERT_FALSE(finished);
+    EXPECT_FALSE(finished.error().what.isEmpty());
     ASSERT_TRUE(out.open(QIODevice::ReadOnly));
     EXPECT_EQ(out.readAll(), content);
 }

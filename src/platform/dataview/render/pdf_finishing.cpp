@@ -63,8 +63,8 @@ class WrittenPdf {
   public:
     explicit WrittenPdf(QFile &file) : m_file(file) {}
 
-    // false, *error set, when the file is not one QPdfWriter writes.
-    bool read(QString *error) {
+    // An error when the file is not one QPdfWriter writes.
+    Result<void> read() {
         const qint64 size = m_file.size();
         const qint64 tailStart = std::max<qint64>(0, size - 2048);
         const QByteArray tail = chunk(tailStart, size - tailStart);
@@ -73,7 +73,7 @@ class WrittenPdf {
         const QList<QByteArray> end =
             startXref < 0 ? QList<QByteArray>() : wordsOf(tail.sliced(startXref));
         if (trailer < 0 || end.size() != 3 || end[2] != "%%EOF")
-            return fail(error, QStringLiteral("no trailer at the end of the file"));
+            return fail(QStringLiteral("não há trailer no fim do arquivo"));
         m_startXref = end[1].toLongLong();
         const QList<QByteArray> dictionary = wordsOf(tail.sliced(trailer, startXref - trailer));
         const QList<QByteArray> objects = after(dictionary, "/Size");
@@ -81,17 +81,17 @@ class WrittenPdf {
         m_root = referenceAt(dictionary, "/Root");
         m_info = referenceAt(dictionary, "/Info");
         if (m_size <= 0 || m_root <= 0 || !readXref())
-            return fail(error, QStringLiteral("the cross-reference table cannot be read"));
+            return fail(QStringLiteral("não foi possível ler a tabela de referências cruzadas"));
         const std::optional<QByteArray> catalog = object(m_root);
         const int pages = catalog ? referenceAt(wordsOf(*catalog), "/Pages") : 0;
         const std::optional<QByteArray> tree = pages > 0 ? object(pages) : std::nullopt;
         if (!tree)
-            return fail(error, QStringLiteral("the page tree cannot be read"));
+            return fail(QStringLiteral("não foi possível ler a árvore de páginas"));
         m_pages = references(after(wordsOf(*tree), "/Kids"));
         if (m_pages.empty())
-            return fail(error, QStringLiteral("the page tree has no pages"));
+            return fail(QStringLiteral("a árvore de páginas não tem páginas"));
         m_catalog = *catalog;
-        return true;
+        return {};
     }
 
     int size() const { return m_size; }
@@ -133,10 +133,7 @@ class WrittenPdf {
   private:
     static constexpr qint64 kChunk = 4096;
 
-    static bool fail(QString *error, const QString &what) {
-        *error = what;
-        return false;
-    }
+    static Error fail(const QString &what) { return {{}, what}; }
 
     QByteArray chunk(qint64 from, qint64 length) {
         if (!m_file.seek(from))
@@ -301,21 +298,20 @@ int addOutline(Update &update, WrittenPdf &pdf, const std::vector<OutlineEntry> 
 
 }  // namespace
 
-QString finishPdf(const QString &fileName, const std::vector<OutlineEntry> &outline,
-                  const DocumentInfo &info) {
+Result<void> finishPdf(const QString &fileName, const std::vector<OutlineEntry> &outline,
+                       const DocumentInfo &info) {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
-        return file.errorString();
+        return Error{{}, file.errorString()};
     WrittenPdf pdf(file);
-    QString error;
-    if (!pdf.read(&error))
-        return error;
+    if (Result<void> read = pdf.read(); !read)
+        return read;
 
     Update update(pdf.size());
     if (!outline.empty()) {
         const int root = addOutline(update, pdf, outline);
         if (root == 0)
-            return QStringLiteral("a page of the outline cannot be read");
+            return Error{{}, QStringLiteral("não foi possível ler uma página do índice")};
         QByteArray catalog = pdf.catalog().trimmed();
         catalog.chop(2);  // its closing ">>"
         update.set(pdf.root(),
@@ -341,9 +337,11 @@ QString finishPdf(const QString &fileName, const std::vector<OutlineEntry> &outl
                    "<<\n" + (old ? withoutKeys(*old, keys) : QByteArray()) + entries + ">>");
     }
     if (!update.empty() && !update.appendTo(file, pdf.root(), infoObject, pdf.startXref()))
-        return file.errorString();
+        return Error{{}, file.errorString()};
     file.close();
-    return file.error() == QFileDevice::NoError ? QString() : file.errorString();
+    if (file.error() != QFileDevice::NoError)
+        return Error{{}, file.errorString()};
+    return {};
 }
 
 }  // namespace fv

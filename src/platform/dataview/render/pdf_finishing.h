@@ -2,6 +2,7 @@
 
 #include "platform/dataview/layout/page_model.h"
 #include "platform/dataview/render/document_info.h"
+#include "platform/result.h"
 
 #include <QString>
 
@@ -15,10 +16,10 @@ namespace fv {
 // level) and the document information. Only the trailer, the catalog, the information
 // dictionary and the pages an entry goes to are read, and the painted file is neither copied
 // nor rewritten, so that finishing costs little beside painting whatever the number of pages.
-// The outline's pages count from the file's first. Returns what failed, empty when the update
-// was appended; a file that is not one QPdfWriter wrote is left as it was, and one whose update
-// could not be written whole is to be discarded.
-QString finishPdf(const QString &file, const std::vector<OutlineEntry> &outline,
-                  const DocumentInfo &info);
+// The outline's pages count from the file's first. An error says what failed; a file that is not
+// one QPdfWriter wrote is left as it was, and one whose update could not be written whole is to
+// be discarded.
+Result<void> finishPdf(const QString &file, const std::vector<OutlineEntry> &outline,
+                       const DocumentInfo &info);
 
 }  // namespace fv

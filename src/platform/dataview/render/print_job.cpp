@@ -215,12 +215,12 @@ QString PrintJob::closeToPdf(const PrintProgress &progress) {
         return QStringLiteral(
                    "Impressão em PDF: falha ao gravar o PDF de \"%1\" na pasta \"%2\": %3")
             .arg(m_title, m_target.name, painted.errorString());
-    if (const QString failure = finishPdf(staged.fileName(), pages.outline(), m_info);
-        !failure.isEmpty())
+    if (const Result<void> finished = finishPdf(staged.fileName(), pages.outline(), m_info);
+        !finished)
         return QStringLiteral(
                    "Impressão em PDF: falha ao completar o PDF de \"%1\" na pasta \"%2\" com o "
                    "índice: %3")
-            .arg(m_title, m_target.name, failure);
+            .arg(m_title, m_target.name, finished.error().toString());
     const std::variant<QString, int> published = publish(staged, folder, base);
     if (const int *error = std::get_if<int>(&published))
         return QStringLiteral(
