@@ -1,7 +1,13 @@
 #include "platform/dataview/model/row_buffer.h"
 #include "support/succeeded.h"
 
+#include "platform/dataview/model/text_order.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 
 using namespace fv;
 
@@ -165,6 +171,88 @@ TEST_F(RowBufferTest, TextsBeyondLatin1ReadSortAndCompareWithTheOthers) {
         for (std::size_t b = 0; b < buffer.rowCount(); ++b)
             EXPECT_EQ(buffer.compare(a, b, 1), compare(buffer.value(a, 1), buffer.value(b, 1)))
                 << "rows " << a << "," << b;
+    }
+}
+
+// Three-way order of two cells as a data view sorts them: NULL first, texts by compareForSort.
+int sortOrder(const Value &a, const Value &b) {
+    if (a.isNull() || b.isNull())
+        return int(!a.isNull()) - int(!b.isNull());
+    if (!a.isString())
+        return compare(a, b);
+    const QStringView x = a.asString();
+    const QStringView y = b.asString();
+    return compareForSort(x.utf16(), static_cast<std::size_t>(x.size()), y.utf16(),
+                          static_cast<std::size_t>(y.size()));
+}
+
+// Hundreds of rows, so that the runs to sort are long, drawn from texts that share long
+// prefixes, differ only in accents, case, length or a NUL, and numbers at both ends of their
+// range: the sort gives the rows in the order that comparing them cell by cell gives.
+TEST_F(RowBufferTest, LongRunsSortAsTheRowsCompareCellByCell) {
+    QString withNul = QStringLiteral("ANA");
+    withNul += QChar(0);
+    const std::vector<Value> latin1 = {s("ANA"),
+                                       s("ana"),
+                                       s("ÂNA"),
+                                       s("Ana Maria"),
+                                       s("ANA MARIA DA SILVA"),
+                                       s("ANA MARIA DA SILVA SANTOS"),
+                                       s("ANA MARIA DA SILVA SANTOZ"),
+                                       s("ANA MARIA DA SÍLVA SANTOS"),
+                                       s("ana maria da silva santos"),
+                                       s("ANAMARIA"),
+                                       s("A"),
+                                       s(""),
+                                       Value::string(withNul),
+                                       s("020100000001"),
+                                       s("020100000010"),
+                                       Value()};
+    const std::vector<Value> tags = {s("a"), s("B"), s("b"), s(""), Value()};
+    const std::vector<Value> dates = {d(2015, 1, 1), d(1969, 12, 31), d(2015, 1, 2), Value()};
+    const std::vector<Value> numbers = {n(std::numeric_limits<qint64>::min()), n(-1), n(0),
+                                        n(std::numeric_limits<qint64>::max()), Value()};
+    const QList<CompiledSortKey> sorts[] = {
+        {}, {{1, false}}, {{1, true}, {2, true}}, {{3, false}, {1, true}}, {{2, true}}};
+    for (const bool wide : {false, true}) {
+        std::vector<Value> units = latin1;
+        if (wide)
+            units.push_back(s("Ωmega"));
+        std::vector<std::vector<Value>> rows;
+        std::uint32_t seed = 7;
+        const auto pick = [&](const std::vector<Value> &from) {
+            seed = seed * 1103515245u + 12345u;
+            return from[(seed >> 16) % from.size()];
+        };
+        for (int r = 0; r < 600; ++r)
+            rows.push_back({pick(tags), pick(units), pick(dates), pick(numbers)});
+        for (const QList<CompiledSortKey> &keys : sorts) {
+            std::vector<int> columns;
+            for (const CompiledSortKey &k : keys)
+                columns.push_back(k.column);
+            for (int c = 0; c < 4; ++c) {
+                if (std::find(columns.begin(), columns.end(), c) == columns.end())
+                    columns.push_back(c);
+            }
+            std::vector<std::vector<Value>> expected = rows;
+            std::stable_sort(expected.begin(), expected.end(), [&](const auto &a, const auto &b) {
+                for (std::size_t i = 0; i < columns.size(); ++i) {
+                    const int c = sortOrder(a[columns[i]], b[columns[i]]);
+                    if (c != 0)
+                        return i < static_cast<std::size_t>(keys.size()) && keys[i].descending
+                                   ? c > 0
+                                   : c < 0;
+                }
+                return false;
+            });
+            buffer.clear();
+            ASSERT_TRUE(succeeded(buffer.append(rows)));
+            buffer.sort(keys);
+            ASSERT_EQ(buffer.rowCount(), rows.size());
+            for (std::size_t r = 0; r < rows.size(); ++r)
+                ASSERT_EQ(buffer.rowValues(r), expected[r])
+                    << "row " << r << ", " << keys.size() << " keys, wide " << wide;
+        }
     }
 }
 

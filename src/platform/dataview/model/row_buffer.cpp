@@ -261,19 +261,114 @@ std::vector<RowBuffer::OrderKey> RowBuffer::orderKeys(const QList<CompiledSortKe
     return order;
 }
 
-bool RowBuffer::before(const std::vector<OrderKey> &order, std::uint32_t a, std::uint32_t b) const {
-    for (const OrderKey &k : order) {
-        const int c = sortOrder(*k.column, a, b);
+bool RowBuffer::before(const std::vector<OrderKey> &order, std::size_t from, std::uint32_t a,
+                       std::uint32_t b) const {
+    for (std::size_t k = from; k < order.size(); ++k) {
+        const int c = sortOrder(*order[k].column, a, b);
         if (c != 0)
-            return k.descending ? c > 0 : c < 0;
+            return order[k].descending ? c > 0 : c < 0;
     }
     return false;
 }
 
+// Rows are sorted a key at a time: the whole range by the first key, then each run of rows
+// equal in it by the next, and so on. Each key sorts by numbers compared once a row, as far as
+// it can: a 64-bit number for a whole number or date-time, eight letters of a Latin-1 text.
+void RowBuffer::sortRun(const std::vector<OrderKey> &order, std::size_t from, std::uint32_t *first,
+                        std::uint32_t *last, SortItem *scratch) const {
+    constexpr std::ptrdiff_t kShortRun = 16;  // sorted by comparing the rows themselves
+    if (from == order.size() || last - first < 2)
+        return;
+    if (last - first <= kShortRun) {
+        std::stable_sort(first, last, [&](std::uint32_t a, std::uint32_t b) {
+            return before(order, from, a, b);
+        });
+        return;
+    }
+    sortByKey(order[from], first, last, scratch);
+    const Column &column = *order[from].column;
+    for (std::uint32_t *run = first; run != last;) {
+        std::uint32_t *end = run + 1;
+        while (end != last && compareCells(column, *run, *end) == 0)
+            ++end;
+        sortRun(order, from + 1, run, end, scratch + (run - first));
+        run = end;
+    }
+}
+
+void RowBuffer::sortItems(SortItem *items, std::size_t count, std::uint32_t *rows) {
+    std::sort(items, items + count, [](const auto &a, const auto &b) {
+        return a.key != b.key ? a.key < b.key : a.place < b.place;
+    });
+    for (std::size_t i = 0; i < count; ++i)
+        rows[i] = items[i].physical;
+}
+
+void RowBuffer::sortByKey(const OrderKey &key, std::uint32_t *first, std::uint32_t *last,
+                          SortItem *scratch) const {
+    const Column &column = *key.column;
+    // NULL is the smallest value: first in an ascending key, last in a descending one.
+    std::uint32_t *middle = std::stable_partition(
+        first, last, [&](std::uint32_t row) { return column.nulls[row] != key.descending; });
+    std::uint32_t *values = key.descending ? first : middle;
+    std::uint32_t *valuesEnd = key.descending ? middle : last;
+    scratch += values - first;
+    const auto count = static_cast<std::size_t>(valuesEnd - values);
+    if (column.kind != ColumnType::Kind::Char) {
+        for (std::size_t i = 0; i < count; ++i) {
+            // The sign bit flipped, so that the numbers order as unsigned ones.
+            const std::uint64_t n =
+                static_cast<std::uint64_t>(column.numbers[values[i]]) ^ (1ull << 63);
+            scratch[i] = {key.descending ? ~n : n, static_cast<std::uint32_t>(i), values[i]};
+        }
+        sortItems(scratch, count, values);
+    } else if (std::any_of(values, valuesEnd,
+                           [&](std::uint32_t row) { return m_pool.isWide(column.texts[row]); })) {
+        std::stable_sort(values, valuesEnd, [&](std::uint32_t a, std::uint32_t b) {
+            const int c = m_pool.compareForSort(column.texts[a], column.texts[b]);
+            return key.descending ? c > 0 : c < 0;
+        });
+    } else {
+        sortLatin1(key, 0, values, valuesEnd, scratch);
+    }
+}
+
+void RowBuffer::sortLatin1(const OrderKey &key, std::size_t from, std::uint32_t *first,
+                           std::uint32_t *last, SortItem *scratch) const {
+    const Column &column = *key.column;
+    const auto count = static_cast<std::size_t>(last - first);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint64_t letters = m_pool.sortLetters8(column.texts[first[i]], from);
+        scratch[i] = {key.descending ? ~letters : letters, static_cast<std::uint32_t>(i), first[i]};
+    }
+    sortItems(scratch, count, first);
+    const std::size_t next = from + 8;
+    for (std::size_t run = 0; run < count;) {
+        std::size_t end = run + 1;
+        while (end < count && scratch[end].key == scratch[run].key)
+            ++end;
+        std::uint32_t *runFirst = first + run;
+        std::uint32_t *runLast = first + end;
+        if (std::any_of(runFirst, runLast, [&](std::uint32_t row) {
+                return m_pool.length(column.texts[row]) > next;
+            })) {
+            sortLatin1(key, next, runFirst, runLast, scratch + run);
+        } else if (std::adjacent_find(runFirst, runLast, [&](std::uint32_t a, std::uint32_t b) {
+                       return compareCells(column, a, b) != 0;
+                   }) != runLast) {
+            // The same letters: the character codes decide.
+            std::stable_sort(runFirst, runLast, [&](std::uint32_t a, std::uint32_t b) {
+                const int c = m_pool.compareForSort(column.texts[a], column.texts[b]);
+                return key.descending ? c > 0 : c < 0;
+            });
+        }
+        run = end;
+    }
+}
+
 void RowBuffer::sort(const QList<CompiledSortKey> &keys) {
-    const std::vector<OrderKey> order = orderKeys(keys);
-    std::stable_sort(m_order.begin(), m_order.end(),
-                     [&](std::uint32_t a, std::uint32_t b) { return before(order, a, b); });
+    std::vector<SortItem> scratch(m_order.size());
+    sortRun(orderKeys(keys), 0, m_order.begin(), m_order.end(), scratch.data());
 }
 
 void RowBuffer::sortTiedRuns(const QList<int> &columns) {
@@ -285,11 +380,12 @@ void RowBuffer::sortTiedRuns(const QList<int> &columns) {
         return std::all_of(order.begin(), order.begin() + keys.size(),
                            [&](const OrderKey &k) { return sortOrder(*k.column, a, b) == 0; });
     };
+    std::vector<SortItem> scratch(m_order.size());
     for (auto first = m_order.begin(); first != m_order.end();) {
         const auto last = std::find_if(first + 1, m_order.end(),
                                        [&](std::uint32_t row) { return !tied(*first, row); });
-        std::stable_sort(first, last,
-                         [&](std::uint32_t a, std::uint32_t b) { return before(order, a, b); });
+        sortRun(order, static_cast<std::size_t>(keys.size()), first, last,
+                scratch.data() + (first - m_order.begin()));
         first = last;
     }
 }

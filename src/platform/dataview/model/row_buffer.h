@@ -82,7 +82,28 @@ class RowBuffer {
     };
     // The keys, then every other column in column order, ascending.
     std::vector<OrderKey> orderKeys(const QList<CompiledSortKey> &keys) const;
-    bool before(const std::vector<OrderKey> &order, std::uint32_t a, std::uint32_t b) const;
+    // Whether physical row a sorts before b by the keys of order from the one at from.
+    bool before(const std::vector<OrderKey> &order, std::size_t from, std::uint32_t a,
+                std::uint32_t b) const;
+    // A row's key by one column, with its place in the run it is sorted in.
+    struct SortItem {
+        std::uint64_t key;
+        std::uint32_t place;
+        std::uint32_t physical;
+    };
+    // Sorts the items by key, those of equal keys in their place, and puts their rows in order.
+    static void sortItems(SortItem *items, std::size_t count, std::uint32_t *rows);
+    // Stable sorts of the physical rows [first, last), tied on the keys of order before from,
+    // by the keys from it; scratch has room for a SortItem per row of the range.
+    void sortRun(const std::vector<OrderKey> &order, std::size_t from, std::uint32_t *first,
+                 std::uint32_t *last, SortItem *scratch) const;
+    // ... by one key only.
+    void sortByKey(const OrderKey &key, std::uint32_t *first, std::uint32_t *last,
+                   SortItem *scratch) const;
+    // ... by the texts of a key's column, none NULL or wide, and tied on their letters before
+    // position from.
+    void sortLatin1(const OrderKey &key, std::size_t from, std::uint32_t *first,
+                    std::uint32_t *last, SortItem *scratch) const;
     int compareCells(const Column &column, std::uint32_t a, std::uint32_t b) const;
     int sortOrder(const Column &column, std::uint32_t a, std::uint32_t b) const;
     Value cell(const Column &column, std::uint32_t physical) const;

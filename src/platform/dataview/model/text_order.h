@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace fv {
@@ -54,6 +55,16 @@ int compareForSort(const A *x, std::size_t nx, const B *y, std::size_t ny) {
     if (nx != ny)
         return nx < ny ? -1 : 1;
     return compareUnits(x, nx, y, ny);
+}
+
+// Eight sort letters of a Latin-1 text from position from, the first in the top byte, zero past
+// the text's end. Of two texts with the same letters before from, the one whose number is
+// smaller sorts first by compareForSort; equal numbers decide nothing.
+inline std::uint64_t sortLetters8(const unsigned char *s, std::size_t n, std::size_t from) {
+    std::uint64_t letters = 0;
+    for (std::size_t i = from; i < from + 8; ++i)
+        letters = letters << 8 | (i < n ? text_order_detail::sortLetter(s[i]) : 0u);
+    return letters;
 }
 
 inline int compareForSort(std::u16string_view x, std::u16string_view y) {

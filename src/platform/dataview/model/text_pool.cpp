@@ -55,6 +55,10 @@ QString TextPool::string(Ref ref) const {
     return QString::fromLatin1(reinterpret_cast<const char *>(at), size);
 }
 
+std::uint64_t TextPool::sortLetters8(Ref ref, std::size_t from) const {
+    return fv::sortLetters8(m_bytes.data() + ref.offset, length(ref), from);
+}
+
 int TextPool::compareForSort(Ref a, Ref b) const {
     return visit(a, [&](const auto *x, std::size_t nx) {
         return visit(

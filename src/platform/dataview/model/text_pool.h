@@ -26,6 +26,9 @@ class TextPool {
     std::optional<Ref> add(QStringView text);
     QString string(Ref ref) const;
     std::size_t length(Ref ref) const { return ref.size & ~kWide; }
+    bool isWide(Ref ref) const { return ref.size & kWide; }
+    // sortLetters8 of a text that is not wide.
+    std::uint64_t sortLetters8(Ref ref, std::size_t from) const;
 
     // By compareForSort, and by UTF-16 code unit (compareUnits).
     int compareForSort(Ref a, Ref b) const;
