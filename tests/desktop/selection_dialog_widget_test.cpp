@@ -235,6 +235,34 @@ TEST_F(SelectionDialogTest, ADateTakesTypedDigitsWhereverTheFirstClickLands) {
     EXPECT_EQ(date->date(), QDate(2019, 12, 31));
 }
 
+// A day the month does not have is refused with a word and the focus on the date, not moved
+// to the month's last day.
+TEST_F(SelectionDialogTest, AnImpossibleDateIsRefusedWithTheFocusOnIt) {
+    s_parms previous;
+    previous.long_arg[1] = 2;
+    previous.string_arg[1] = QStringLiteral("030100000000");
+    previous.string_arg[2] = QStringLiteral("S");
+    const auto d = open("w_con_responsabilidades", previous);
+    d->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d.get()));
+    auto *date = child<QDateEdit>(*d, "data");
+    ASSERT_NE(date, nullptr);
+    date->setDate(QDate(2020, 1, 15));
+    date->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(date, QStringLiteral("31022020"));
+    child<QComboBox>(*d, "cod_respons")->setFocus();  // on to OK
+    EXPECT_EQ(refusalOnOk(*d), QStringLiteral("A data 31/02/2020 não existe."));
+    EXPECT_TRUE(d->focusWidget() == date || date->isAncestorOf(d->focusWidget()));
+
+    d->activateWindow();  // the box gone, the dialog has the keyboard again, on the date
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d.get()));
+    ASSERT_TRUE(date->hasFocus());
+    QTest::keyClicks(date, QStringLiteral("28022020"));
+    d->accept();
+    ASSERT_EQ(d->result(), QDialog::Accepted);
+    EXPECT_EQ(d->returned()->datetime_arg[1], midnight(QDate(2020, 2, 28)));
+}
+
 TEST_F(SelectionDialogTest, CancelReturnsTheRecordPassed) {
     s_parms passed;
     passed.string_arg[1] = QStringLiteral("030100000000");

@@ -42,9 +42,17 @@ void SelectionDialogWidget::takeChoices() {
         m_editors.at(i)->take(m_model.fields()[i]);
 }
 
-void SelectionDialogWidget::accept() {
+Result<void> SelectionDialogWidget::check() {
+    for (const FieldEditor *editor : std::as_const(m_editors)) {
+        if (Result<void> refusal = editor->check(); !refusal)
+            return refusal;
+    }
     takeChoices();
-    if (const Result<void> refusal = m_model.validate(); !refusal) {
+    return m_model.validate();
+}
+
+void SelectionDialogWidget::accept() {
+    if (const Result<void> refusal = check(); !refusal) {
         makeMessageBox(QStringLiteral("Atenção"), refusal.error().what, Icon::Exclamation,
                        Buttons::OK, 1, this)
             ->exec();

@@ -26,6 +26,8 @@ class SelectionDialogWidget : public ResponseDialog {
 
   private:
     void takeChoices();
+    // What the widgets refuse, then the choices taken and what the model refuses.
+    Result<void> check();
     // The keyboard focus to the control of the field a refusal named.
     void focusField(const QString &name);
 

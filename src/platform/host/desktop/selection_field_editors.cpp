@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -24,6 +25,8 @@ QHBoxLayout *row(QWidget *editor) {
     return layout;
 }
 
+}  // namespace
+
 // A date edit that takes a date typed in digits ("01012020") however it was entered: coming in,
 // by the keyboard or by a first click anywhere on it, it starts at the day. A later click picks
 // the part under the pointer.
@@ -33,7 +36,35 @@ class TypedDateEdit : public QDateEdit {
         lineEdit()->installEventFilter(this);
     }
 
+    // The date as typed when its day is not in its month (31/02/2020), while the date shows
+    // the month's last day that Qt made of it; empty otherwise.
+    QString impossible() const {
+        return m_typedDay == 0 ? QString()
+                               : QStringLiteral("%1/%2")
+                                     .arg(m_typedDay, 2, 10, QLatin1Char('0'))
+                                     .arg(date().toString(QStringLiteral("MM/yyyy")));
+    }
+
   protected:
+    // Sees each text before Qt fixes it: a whole date whose day the month lacks is noted, and
+    // forgotten as soon as the day shown is another than the one Qt put in its place.
+    QValidator::State validate(QString &input, int &pos) const override {
+        static const QRegularExpression whole(QStringLiteral("^(\\d\\d)/(\\d\\d)/(\\d{4})$"));
+        const QRegularExpressionMatch typed = whole.match(input);
+        const QDate month = typed.hasMatch()
+                                ? QDate(typed.captured(3).toInt(), typed.captured(2).toInt(), 1)
+                                : QDate();
+        if (month.isValid() && typed.captured(1).toInt() > month.daysInMonth()) {
+            if (m_typedDay == 0)
+                m_typedDay = typed.captured(1).toInt();
+            m_shownDay = QStringLiteral("%1").arg(month.daysInMonth(), 2, 10, QLatin1Char('0'));
+        } else if (input.section(u'/', 0, 0) != m_shownDay) {
+            m_typedDay = 0;
+            m_shownDay.clear();
+        }
+        return QDateEdit::validate(input, pos);
+    }
+
     void focusInEvent(QFocusEvent *event) override {
         QDateEdit::focusInEvent(event);
         m_clickedIn = event->reason() == Qt::MouseFocusReason;
@@ -59,9 +90,9 @@ class TypedDateEdit : public QDateEdit {
 
   private:
     bool m_clickedIn = false;
+    mutable int m_typedDay = 0;
+    mutable QString m_shownDay;
 };
-
-}  // namespace
 
 TypeFieldEditor::TypeFieldEditor(const TypeField &field, QWidget *parent) : FieldEditor(parent) {
     m_box = new QComboBox(this);
@@ -161,6 +192,13 @@ DateFieldEditor::DateFieldEditor(const DateField &field, QWidget *parent)
         layout->addWidget(m_none);
     }
     layout->addStretch();
+}
+
+Result<void> DateFieldEditor::check() const {
+    if ((m_none && m_none->isChecked()) || m_date->impossible().isEmpty())
+        return {};
+    return Error{m_date->objectName(),
+                 QStringLiteral("A data %1 não existe.").arg(m_date->impossible())};
 }
 
 void DateFieldEditor::take(SelectionField &field) const {

@@ -6,12 +6,13 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QLineEdit;
 class QListWidget;
 class QRadioButton;
 
 namespace fv {
+
+class TypedDateEdit;
 
 // The Qt widget of one selection field: it shows the field's choices and value, and puts what
 // the user chose back into the field. Its inner widgets are named after the field (the type box
@@ -24,6 +25,9 @@ class FieldEditor : public QWidget {
     using QWidget::QWidget;
     virtual QString label() const = 0;
     virtual void take(SelectionField &field) const = 0;
+    // What the widget itself refuses before the field is taken (Error::where: the field's
+    // name); most take whatever they show.
+    virtual Result<void> check() const { return {}; }
 };
 
 // The responsibility type by description.
@@ -76,10 +80,12 @@ class DateFieldEditor : public FieldEditor {
     DateFieldEditor(const DateField &field, QWidget *parent);
     QString label() const override { return m_label; }
     void take(SelectionField &field) const override;
+    // A day its month does not have, as typed.
+    Result<void> check() const override;
 
   private:
     QString m_label;
-    QDateEdit *m_date = nullptr;
+    TypedDateEdit *m_date = nullptr;
     QCheckBox *m_none = nullptr;
 };
 
