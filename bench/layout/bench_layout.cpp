@@ -138,9 +138,10 @@ double engineCase(const QString &folder, int rows) {
             view.setItem(row, c, values[static_cast<std::size_t>(c)]);
     }
     const auto start = Clock::now();
-    const QString error = printView(view, PrintTarget::pdfFolder(folder), LayoutContext());
-    if (!error.isEmpty()) {
-        std::fprintf(stderr, "bench_layout: %s\n", qPrintable(error));
+    if (const Result<void> printed =
+            printView(view, PrintTarget::pdfFolder(folder), LayoutContext());
+        !printed) {
+        std::fprintf(stderr, "bench_layout: %s\n", qPrintable(printed.error().toString()));
         return -1;
     }
     return secondsSince(start);

@@ -35,8 +35,7 @@ int pageShowing(const QString &file, int pages, const QString &text) {
 class PdfOutlineTest : public test::PrintFixture {
   protected:
     QString print(PrintJob &job) {
-        const QString error = job.close();
-        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+        EXPECT_TRUE(succeeded(job.close()));
         return job.outputFile();
     }
 };

@@ -3,6 +3,7 @@
 
 #include "render/print_fixture.h"
 #include "support/pdf_text.h"
+#include "support/succeeded.h"
 
 #include <gtest/gtest.h>
 
@@ -54,8 +55,7 @@ class PrintJobTest : public test::PrintFixture {
 };
 
 TEST_F(PrintJobTest, PdfReadsBackInReadingOrder) {
-    const QString error = printView(*m_list, pdfTarget(), LayoutContext());
-    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    ASSERT_TRUE(succeeded(printView(*m_list, pdfTarget(), LayoutContext())));
     ASSERT_EQ(filesInFolder(), QStringList{QStringLiteral("t_grouped-1.pdf")});
     const QString file = m_folder.filePath(QStringLiteral("t_grouped-1.pdf"));
     EXPECT_TRUE(QFileInfo(file).permissions().testFlag(QFileDevice::ReadOther));
@@ -80,8 +80,7 @@ TEST_F(PrintJobTest, PdfReadsBackInReadingOrder) {
 TEST_F(PrintJobTest, ATenMegabyteValuePrintsAsWhatItsBoxesShow) {
     m_list->setItem(1, QStringLiteral("nome"),
                     Value::string(QStringLiteral("Nome Silva ").repeated(909'091)));
-    const QString error = printView(*m_list, pdfTarget(), LayoutContext());
-    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    ASSERT_TRUE(succeeded(printView(*m_list, pdfTarget(), LayoutContext())));
     const QString file = m_folder.filePath(QStringLiteral("t_grouped-1.pdf"));
     const QString page1 = pdfText(file, 1);
     EXPECT_TRUE(page1.contains(QStringLiteral("RESPONSÁVEL: Nome Silva Nome")))
@@ -91,7 +90,7 @@ TEST_F(PrintJobTest, ATenMegabyteValuePrintsAsWhatItsBoxesShow) {
 }
 
 TEST_F(PrintJobTest, PdfEmbedsTheFontsItUses) {
-    ASSERT_TRUE(printView(*m_list, pdfTarget(), LayoutContext()).isEmpty());
+    ASSERT_TRUE(succeeded(printView(*m_list, pdfTarget(), LayoutContext())));
     const QString fonts =
         poppler(QStringLiteral("pdffonts"), {m_folder.filePath(QStringLiteral("t_grouped-1.pdf"))});
     // Two heading lines, then one line per font: name, type, encoding, emb, sub, uni, object.
@@ -114,12 +113,12 @@ TEST_F(PrintJobTest, JobGathersViewsEachFromANewPage) {
     job.add(*m_form);
     EXPECT_EQ(job.pageCount(), 3 + 2);
     QList<int> progress;
-    const QString error = job.close([&](int done, int total) {
+    const Result<void> closed = job.close([&](int done, int total) {
         EXPECT_EQ(total, 5);
         progress << done;
         return true;
     });
-    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    ASSERT_TRUE(succeeded(closed));
     EXPECT_EQ(progress, (QList<int>{0, 1, 2, 3, 4, 5}));
     const QString file = job.outputFile();
     EXPECT_EQ(QFileInfo(file).fileName(), QStringLiteral("Relatórios-1.pdf"));
@@ -142,7 +141,7 @@ TEST_F(PrintJobTest, EachViewPrintsAsItStoodWhenAdded) {
     job.add(*m_form);
     m_form.reset();
     EXPECT_EQ(job.pageCount(), 4);
-    ASSERT_TRUE(job.close().isEmpty());
+    ASSERT_TRUE(succeeded(job.close()));
     const QString file = job.outputFile();
     ASSERT_EQ(pdfPages(file), 4);
     EXPECT_TRUE(pdfText(file, 1).contains(QStringLiteral("Ana Souza")));
@@ -155,8 +154,8 @@ TEST_F(PrintJobTest, NeverOverwritesAFile) {
     ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
     existing.write("keep");
     existing.close();
-    ASSERT_TRUE(printView(*m_form, pdfTarget(), LayoutContext()).isEmpty());
-    ASSERT_TRUE(printView(*m_form, pdfTarget(), LayoutContext()).isEmpty());
+    ASSERT_TRUE(succeeded(printView(*m_form, pdfTarget(), LayoutContext())));
+    ASSERT_TRUE(succeeded(printView(*m_form, pdfTarget(), LayoutContext())));
     QStringList files = filesInFolder();
     files.sort();
     EXPECT_EQ(files, (QStringList{"t_form-1.pdf", "t_form-2.pdf", "t_form-3.pdf"}));
@@ -172,7 +171,7 @@ TEST_F(PrintJobTest, ANameHeldByALinkToNothingOrAFifoIsTaken) {
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     PrintJob job(pdfTarget(), QStringLiteral("t_form"), LayoutContext());
     job.add(*m_form);
-    ASSERT_EQ(job.close(), QString());
+    ASSERT_TRUE(succeeded(job.close()));
     EXPECT_EQ(job.outputFile(), m_folder.filePath(QStringLiteral("t_form-3.pdf")));
     EXPECT_GT(pdfPages(job.outputFile()), 0);
     EXPECT_TRUE(QFileInfo(dangling).isSymLink());
@@ -187,7 +186,7 @@ TEST_F(PrintJobTest, ANameHeldByALinkToNothingOrAFifoIsTaken) {
 TEST_F(PrintJobTest, TitleBecomesASafeFileName) {
     PrintJob job(pdfTarget(), QStringLiteral("../Consulta: 1/2"), LayoutContext());
     job.add(*m_form);
-    ASSERT_TRUE(job.close().isEmpty());
+    ASSERT_TRUE(succeeded(job.close()));
     EXPECT_EQ(filesInFolder(), QStringList{QStringLiteral("___Consulta_ 1_2-1.pdf")});
 }
 
@@ -197,7 +196,7 @@ TEST_F(PrintJobTest, CancelledJobWritesNothing) {
     job.cancel();
     EXPECT_TRUE(job.cancelled());
     EXPECT_FALSE(job.isOpen());
-    EXPECT_FALSE(job.close().isEmpty());  // already ended
+    EXPECT_FALSE(job.close());  // already ended
     EXPECT_THROW(job.add(*m_form), RuntimeError);
     EXPECT_TRUE(filesInFolder().isEmpty());
 }
@@ -205,8 +204,7 @@ TEST_F(PrintJobTest, CancelledJobWritesNothing) {
 TEST_F(PrintJobTest, ProgressCancelMidJobLeavesNoFile) {
     PrintJob job(pdfTarget(), QStringLiteral("parcial"), LayoutContext());
     job.add(*m_list);
-    const QString error = job.close([](int done, int) { return done < 2; });
-    EXPECT_TRUE(error.isEmpty());
+    EXPECT_TRUE(succeeded(job.close([](int done, int) { return done < 2; })));
     EXPECT_TRUE(job.cancelled());
     EXPECT_TRUE(job.outputFile().isEmpty());
     EXPECT_TRUE(filesInFolder().isEmpty());
@@ -215,16 +213,20 @@ TEST_F(PrintJobTest, ProgressCancelMidJobLeavesNoFile) {
 TEST_F(PrintJobTest, UnwritableFolderGivesAnErrorAndNoFile) {
     // Not even root may create files in /proc.
     for (const QString &folder : {QStringLiteral("/proc"), m_folder.filePath("nao-existe")}) {
-        const QString error = printView(*m_list, PrintTarget::pdfFolder(folder), LayoutContext());
-        EXPECT_TRUE(error.contains(folder)) << error.toStdString();
+        const Result<void> printed =
+            printView(*m_list, PrintTarget::pdfFolder(folder), LayoutContext());
+        ASSERT_FALSE(printed);
+        EXPECT_TRUE(printed.error().toString().contains(folder))
+            << printed.error().toString().toStdString();
     }
     EXPECT_TRUE(filesInFolder().isEmpty());
 }
 
 TEST_F(PrintJobTest, MissingPrinterGivesAnError) {
-    const QString error = printView(
+    const Result<void> printed = printView(
         *m_list, PrintTarget::printer(QStringLiteral("impressora-inexistente")), LayoutContext());
-    EXPECT_EQ(error,
+    ASSERT_FALSE(printed);
+    EXPECT_EQ(printed.error().toString(),
               QStringLiteral("Impressão: impressora \"impressora-inexistente\" não encontrada"));
 }
 

@@ -127,7 +127,7 @@ class PrintedLists : public ::testing::Test {
         PrintJob job(PrintTarget::pdfFolder(folder.path()), view.dataObject(), LayoutContext());
         job.add(view);
         const int pages = job.pageCount();
-        EXPECT_EQ(job.close(), QString());
+        EXPECT_TRUE(succeeded(job.close()));
         QStringList texts;
         for (int p = 1; p <= pages; ++p)
             texts << test::pdfText(job.outputFile(), p);

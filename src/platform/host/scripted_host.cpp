@@ -221,10 +221,9 @@ int ScriptedHost::finish(OpenJob &open) {
         entry.outcome = PrintEntry::Outcome::Recorded;
         return 1;
     }
-    const QString failure = open.job->close();
-    if (!failure.isEmpty()) {
+    if (const Result<void> closed = open.job->close(); !closed) {
         entry.outcome = PrintEntry::Outcome::Failed;
-        entry.error = failure;
+        entry.error = closed.error().toString();
         return -1;
     }
     entry.outcome = PrintEntry::Outcome::Printed;

@@ -82,19 +82,20 @@ QueueState queueState(const QString &printer) {
     return state;
 }
 
-QString queueRefusal(const QString &printer) {
+Result<void> checkQueue(const QString &printer) {
     const QueueState state = queueState(printer);
     if (!state.known)
-        return QString();
+        return {};
     if (!state.accepting)
-        return QStringLiteral(
-                   "Impressão: a fila \"%1\" não está aceitando trabalhos%2; nada foi "
-                   "impresso")
-            .arg(queueOf(printer), reasonOf(state));
+        return Error{{},
+                     QStringLiteral("Impressão: a fila \"%1\" não está aceitando "
+                                    "trabalhos%2; nada foi impresso")
+                         .arg(queueOf(printer), reasonOf(state))};
     if (state.stopped)
-        return QStringLiteral("Impressão: a fila \"%1\" está parada%2; nada foi impresso")
-            .arg(queueOf(printer), reasonOf(state));
-    return QString();
+        return Error{{},
+                     QStringLiteral("Impressão: a fila \"%1\" está parada%2; nada foi impresso")
+                         .arg(queueOf(printer), reasonOf(state))};
+    return {};
 }
 
 HeldCupsJob::HeldCupsJob(QPrinter &printer)
@@ -118,17 +119,19 @@ int HeldCupsJob::sentJob() const {
     return sent;
 }
 
-QString HeldCupsJob::release() {
+Result<void> HeldCupsJob::release() {
     // The scheduler's answer to the document QPrinter just handed over.
     if (!succeeded())
-        return QStringLiteral(
-                   "Impressão: a fila \"%1\" recusou o trabalho (%2); nada foi "
-                   "impresso")
-            .arg(m_queue, QString::fromUtf8(cupsLastErrorString()));
+        return Error{{},
+                     QStringLiteral("Impressão: a fila \"%1\" recusou o trabalho (%2); nada "
+                                    "foi impresso")
+                         .arg(m_queue, QString::fromUtf8(cupsLastErrorString()))};
     const int job = sentJob();
     if (job == 0)
-        return QStringLiteral("Impressão: o trabalho não chegou à fila \"%1\"; nada foi impresso")
-            .arg(m_queue);
+        return Error{{},
+                     QStringLiteral("Impressão: o trabalho não chegou à fila \"%1\"; nada foi "
+                                    "impresso")
+                         .arg(m_queue)};
     char uri[HTTP_MAX_URI];
     httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0,
                      "/jobs/%d", job);
@@ -138,13 +141,13 @@ QString HeldCupsJob::release() {
                  cupsUser());
     const IppResponse response(cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/jobs/"));
     if (succeeded())
-        return QString();
+        return {};
     const QString error = QString::fromUtf8(cupsLastErrorString());
     cupsCancelJob2(CUPS_HTTP_DEFAULT, m_queue.toUtf8().constData(), job, 1);
-    return QStringLiteral(
-               "Impressão: a fila \"%1\" não liberou o trabalho (%2); nada foi "
-               "impresso")
-        .arg(m_queue, error);
+    return Error{{},
+                 QStringLiteral("Impressão: a fila \"%1\" não liberou o trabalho (%2); nada "
+                                "foi impresso")
+                     .arg(m_queue, error)};
 }
 
 void HeldCupsJob::cancel() {

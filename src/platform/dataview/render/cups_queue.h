@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/result.h"
+
 #include <QList>
 #include <QPrinter>
 #include <QString>
@@ -16,9 +18,9 @@ struct QueueState {
 };
 QueueState queueState(const QString &printer);
 
-// Why the queue cannot print a job whole now, empty when it can (or the scheduler does not
-// know it): stopped, or rejecting jobs, with the reason given.
-QString queueRefusal(const QString &printer);
+// Whether the queue can print a job whole now (or the scheduler does not know it); an error says
+// why not: stopped, or rejecting jobs, with the reason given.
+Result<void> checkQueue(const QString &printer);
 
 // A QPrinter job to a CUPS queue, sent held. QPrinter hands the document to the scheduler only
 // when its painter ends, whatever happened before (abort() does not stop it there), and keeps
@@ -29,9 +31,9 @@ class HeldCupsJob {
     // Before the painter begins: asks for the hold and notes the jobs already on the queue.
     explicit HeldCupsJob(QPrinter &printer);
 
-    // After the painter ended: lets the job print. Returns what failed, empty when released; a
-    // job the scheduler refused, or one it took and will not release, prints nothing.
-    QString release();
+    // After the painter ended: lets the job print. An error says what failed; a job the
+    // scheduler refused, or one it took and will not release, prints nothing.
+    Result<void> release();
     // After the painter ended: cancels and purges the job, when it reached the queue.
     void cancel();
 

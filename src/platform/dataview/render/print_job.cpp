@@ -152,18 +152,19 @@ int PrintJob::pageCount() const {
     return count;
 }
 
-QString PrintJob::close(const PrintProgress &progress) {
+Result<void> PrintJob::close(const PrintProgress &progress) {
     if (!m_open)
-        return QStringLiteral("Impressão \"%1\": o trabalho já foi encerrado").arg(m_title);
+        return Error{{},
+                     QStringLiteral("Impressão \"%1\": o trabalho já foi encerrado").arg(m_title)};
     m_open = false;
     if (m_documents.empty())
-        return QString();
-    const QString error = m_target.kind == PrintTarget::Kind::PdfFolder ? closeToPdf(progress)
+        return {};
+    Result<void> closed = m_target.kind == PrintTarget::Kind::PdfFolder ? closeToPdf(progress)
                                                                         : closeToPrinter(progress);
     for (const Document &document : m_documents)
         m_missingBitmaps.add(document.pages->missingBitmaps());
     m_documents.clear();
-    return error;
+    return closed;
 }
 
 void PrintJob::cancel() {
@@ -172,10 +173,11 @@ void PrintJob::cancel() {
     m_documents.clear();
 }
 
-QString PrintJob::closeToPdf(const PrintProgress &progress) {
+Result<void> PrintJob::closeToPdf(const PrintProgress &progress) {
     const QDir folder(m_target.name);
     if (m_target.name.isEmpty() || !folder.exists())
-        return QStringLiteral("Impressão em PDF: a pasta \"%1\" não existe").arg(m_target.name);
+        return Error{
+            {}, QStringLiteral("Impressão em PDF: a pasta \"%1\" não existe").arg(m_target.name)};
     const QString base = fileBase(m_title);
     // Painted into a temporary file and finished there (outline, document information), which
     // then takes its final name.
@@ -183,9 +185,10 @@ QString PrintJob::closeToPdf(const PrintProgress &progress) {
     QFile painted;
     if (staged.error() != 0 ||
         !painted.open(staged.handle(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
-        return QStringLiteral("Impressão em PDF: não foi possível gravar na pasta \"%1\": %2")
-            .arg(m_target.name,
-                 staged.error() != 0 ? systemReason(staged.error()) : painted.errorString());
+        return Error{{},
+                     QStringLiteral("Impressão em PDF: não foi possível gravar na pasta \"%1\": %2")
+                         .arg(m_target.name, staged.error() != 0 ? systemReason(staged.error())
+                                                                 : painted.errorString())};
 
     OutputResult result = OutputResult::Failed;
     Pages pages(m_documents);
@@ -207,47 +210,53 @@ QString PrintJob::closeToPdf(const PrintProgress &progress) {
     }
     if (result == OutputResult::Cancelled) {
         m_cancelled = true;
-        return QString();
+        return {};
     }
     painted.close();
     // The temporary name means nothing to the user: a failure names the print and its folder.
     if (result == OutputResult::Failed || painted.error() != QFileDevice::NoError)
-        return QStringLiteral(
-                   "Impressão em PDF: falha ao gravar o PDF de \"%1\" na pasta \"%2\": %3")
-            .arg(m_title, m_target.name, painted.errorString());
+        return Error{
+            {},
+            QStringLiteral("Impressão em PDF: falha ao gravar o PDF de \"%1\" na pasta \"%2\": %3")
+                .arg(m_title, m_target.name, painted.errorString())};
     if (const Result<void> finished = finishPdf(staged.fileName(), pages.outline(), m_info);
         !finished)
-        return QStringLiteral(
-                   "Impressão em PDF: falha ao completar o PDF de \"%1\" na pasta \"%2\" com o "
-                   "índice: %3")
-            .arg(m_title, m_target.name, finished.error().toString());
+        return Error{
+            {},
+            QStringLiteral(
+                "Impressão em PDF: falha ao completar o PDF de \"%1\" na pasta \"%2\" com o "
+                "índice: %3")
+                .arg(m_title, m_target.name, finished.error().toString())};
     const std::variant<QString, int> published = publish(staged, folder, base);
     if (const int *error = std::get_if<int>(&published))
-        return QStringLiteral(
-                   "Impressão em PDF: não foi possível dar nome ao arquivo em \"%1\": %2")
-            .arg(m_target.name, systemReason(*error));
+        return Error{
+            {},
+            QStringLiteral("Impressão em PDF: não foi possível dar nome ao arquivo em \"%1\": %2")
+                .arg(m_target.name, systemReason(*error))};
     m_outputFile = std::get<QString>(published);
-    return QString();
+    return {};
 }
 
-QString PrintJob::closeToPrinter(const PrintProgress &progress) {
+Result<void> PrintJob::closeToPrinter(const PrintProgress &progress) {
     const QPrinterInfo info = findPrinter(m_target.name);
     if (info.isNull())
-        return QStringLiteral("Impressão: impressora %1 não encontrada")
-            .arg(printerLabel(m_target.name));
+        return Error{{},
+                     QStringLiteral("Impressão: impressora %1 não encontrada")
+                         .arg(printerLabel(m_target.name))};
     QPrinter printer(info, QPrinter::HighResolution);
     printer.setFullPage(true);
     printer.setDocName(m_title);
     printer.setPageLayout(m_documents.front().pages->pageLayout());
     if (!printer.isValid())
-        return QStringLiteral("Impressão: impressora %1 indisponível")
-            .arg(printerLabel(m_target.name));
+        return Error{{},
+                     QStringLiteral("Impressão: impressora %1 indisponível")
+                         .arg(printerLabel(m_target.name))};
     Pages pages(m_documents);
     return sendToPrinter(printer, pages, progress, &m_cancelled);
 }
 
-QString printView(const DataView &view, const PrintTarget &target, const LayoutContext &context,
-                  const PrintProgress &progress) {
+Result<void> printView(const DataView &view, const PrintTarget &target,
+                       const LayoutContext &context, const PrintProgress &progress) {
     PrintJob job(target, view.dataObject(), context);
     job.add(view);
     return job.close(progress);

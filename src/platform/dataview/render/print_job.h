@@ -4,6 +4,7 @@
 #include "platform/dataview/layout/page_model.h"
 #include "platform/dataview/model/dataview.h"
 #include "platform/dataview/render/document_info.h"
+#include "platform/result.h"
 
 #include <QPageLayout>
 #include <QString>
@@ -57,11 +58,11 @@ class PrintJob {
     int pageCount() const;
     const DocumentInfo &documentInfo() const { return m_info; }
 
-    // PrintClose: sends every page. Returns an empty text when the job printed or when the
-    // progress callback cancelled it (cancelled() tells which), otherwise what failed. On
+    // PrintClose: sends every page. Succeeds when the job printed or when the progress
+    // callback cancelled it (cancelled() tells which), otherwise says what failed. On
     // failure or cancellation nothing is left half printed: the printer job is aborted, the
     // partial PDF removed.
-    QString close(const PrintProgress &progress = {});
+    Result<void> close(const PrintProgress &progress = {});
     // Drops the job: nothing prints, nothing is written.
     void cancel();
 
@@ -76,8 +77,8 @@ class PrintJob {
   private:
     class Pages;
     struct Document;
-    QString closeToPdf(const PrintProgress &progress);
-    QString closeToPrinter(const PrintProgress &progress);
+    Result<void> closeToPdf(const PrintProgress &progress);
+    Result<void> closeToPrinter(const PrintProgress &progress);
 
     PrintTarget m_target;
     QString m_title;
@@ -90,9 +91,9 @@ class PrintJob {
     MissingBitmaps m_missingBitmaps;
 };
 
-// Print(true): one view as a job of its own, titled with the view's name. Returns what failed,
-// empty when printed or cancelled.
-QString printView(const DataView &view, const PrintTarget &target, const LayoutContext &context,
-                  const PrintProgress &progress = {});
+// Print(true): one view as a job of its own, titled with the view's name. Succeeds when printed
+// or cancelled, else says what failed.
+Result<void> printView(const DataView &view, const PrintTarget &target,
+                       const LayoutContext &context, const PrintProgress &progress = {});
 
 }  // namespace fv

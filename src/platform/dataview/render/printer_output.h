@@ -2,6 +2,7 @@
 
 #include "platform/dataview/layout/page_model.h"
 #include "platform/dataview/render/page_output.h"
+#include "platform/result.h"
 
 #include <QPrinter>
 #include <QString>
@@ -15,11 +16,13 @@ namespace fv {
 // A CUPS queue is asked before the pages are painted and again before the job is let go, and
 // the job waits held on the queue until then (HeldCupsJob): a stopped queue or one that
 // rejects jobs prints nothing of it and says why, and a cancel in progress or a failure while
-// painting cancels it on the queue. Returns what failed, empty when printed or cancelled
+// painting cancels it on the queue. An error says what failed; printed or cancelled succeed
 // (*cancelled tells which).
-QString sendToPrinter(QPrinter &printer, PageSource &documents,
-                      const std::function<bool(int done, int total)> &progress, bool *cancelled);
-QString sendToPrinter(QPrinter &printer, const std::vector<PageModel> &documents,
-                      const std::function<bool(int done, int total)> &progress, bool *cancelled);
+Result<void> sendToPrinter(QPrinter &printer, PageSource &documents,
+                           const std::function<bool(int done, int total)> &progress,
+                           bool *cancelled);
+Result<void> sendToPrinter(QPrinter &printer, const std::vector<PageModel> &documents,
+                           const std::function<bool(int done, int total)> &progress,
+                           bool *cancelled);
 
 }  // namespace fv

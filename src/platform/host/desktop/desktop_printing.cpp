@@ -66,15 +66,15 @@ void DesktopPrinting::tellMissing(const QStringList &paths) const {
 }
 
 int DesktopPrinting::finish(PrintJob &job, const QString &title, bool showCancelDialog) {
-    QString failure;
+    Result<void> closed;
     if (showCancelDialog) {
         SpoolingDialog dialog(title, m_parent);
-        failure = job.close(dialog.progress());
+        closed = job.close(dialog.progress());
     } else {
-        failure = job.close();
+        closed = job.close();
     }
-    if (!failure.isEmpty())
-        return failed(failure);
+    if (!closed)
+        return failed(closed.error().toString());
     if (job.cancelled())
         return -1;
     tellMissing(job.missingBitmaps().paths());
@@ -126,9 +126,9 @@ int DesktopPrinting::printThroughDialog(const DataView &view) {
 
     SpoolingDialog cancel(view.dataObject(), m_parent);
     bool cancelled = false;
-    if (const QString failure = sendToPrinter(printer, {document}, cancel.progress(), &cancelled);
-        !failure.isEmpty())
-        return failed(failure);
+    if (const Result<void> sent = sendToPrinter(printer, {document}, cancel.progress(), &cancelled);
+        !sent)
+        return failed(sent.error().toString());
     if (cancelled)
         return -1;
     tellMissing(document.missingBitmaps);
