@@ -8,19 +8,28 @@
 namespace fv {
 
 namespace text_order_detail {
-// The letter a Latin-1 character sorts as: upper case without its accent.
-inline char16_t sortLetter(char16_t c) {
-    static constexpr char16_t kLatin1[64] = {
+// The letter each Latin-1 character sorts as, by its code: upper case without its accent.
+inline constexpr auto kLatin1Letters = [] {
+    constexpr char16_t kAccented[64] = {
         u'A', u'A', u'A', u'A', u'A', u'A', u'Æ', u'C', u'E', u'E', u'E', u'E', u'I',
         u'I', u'I', u'I', u'Ð', u'N', u'O', u'O', u'O', u'O', u'O', u'×', u'Ø', u'U',
         u'U', u'U', u'U', u'Y', u'Þ', u'ß', u'A', u'A', u'A', u'A', u'A', u'A', u'Æ',
         u'C', u'E', u'E', u'E', u'E', u'I', u'I', u'I', u'I', u'Ð', u'N', u'O', u'O',
         u'O', u'O', u'O', u'÷', u'Ø', u'U', u'U', u'U', u'U', u'Y', u'Þ', u'Y'};
-    if (c >= u'a' && c <= u'z')
-        return static_cast<char16_t>(c - u'a' + u'A');
-    if (c >= 0xC0 && c <= 0xFF)
-        return kLatin1[c - 0xC0];
-    return c;
+    struct Table {
+        unsigned char letter[256];
+    } table{};
+    for (int c = 0; c < 256; ++c) {
+        const int letter =
+            c >= 'a' && c <= 'z' ? c - 'a' + 'A' : (c >= 0xC0 ? kAccented[c - 0xC0] : c);
+        table.letter[c] = static_cast<unsigned char>(letter);
+    }
+    return table;
+}();
+
+// The letter a character sorts as; beyond Latin-1, itself.
+inline char16_t sortLetter(char16_t c) {
+    return c <= 0xFF ? kLatin1Letters.letter[c] : c;
 }
 }  // namespace text_order_detail
 
@@ -63,7 +72,7 @@ int compareForSort(const A *x, std::size_t nx, const B *y, std::size_t ny) {
 inline std::uint64_t sortLetters8(const unsigned char *s, std::size_t n, std::size_t from) {
     std::uint64_t letters = 0;
     for (std::size_t i = from; i < from + 8; ++i)
-        letters = letters << 8 | (i < n ? text_order_detail::sortLetter(s[i]) : 0u);
+        letters = letters << 8 | (i < n ? text_order_detail::kLatin1Letters.letter[s[i]] : 0u);
     return letters;
 }
 

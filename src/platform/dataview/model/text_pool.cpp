@@ -2,6 +2,7 @@
 
 #include "platform/dataview/model/text_order.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -67,6 +68,14 @@ int TextPool::compareForSort(Ref a, Ref b) const {
 }
 
 int TextPool::compareUnits(Ref a, Ref b) const {
+    if (!isWide(a) && !isWide(b)) {  // bytes are the code units
+        const std::size_t na = length(a), nb = length(b);
+        const int c =
+            std::memcmp(m_bytes.data() + a.offset, m_bytes.data() + b.offset, std::min(na, nb));
+        if (c != 0)
+            return c < 0 ? -1 : 1;
+        return na == nb ? 0 : (na < nb ? -1 : 1);
+    }
     return visit(a, [&](const auto *x, std::size_t nx) {
         return visit(b,
                      [&](const auto *y, std::size_t ny) { return fv::compareUnits(x, nx, y, ny); });
