@@ -2,7 +2,10 @@
 #include "platform/host/desktop/login_dialog.h"
 #include "platform/host/desktop/message_box.h"
 #include "platform/host/desktop/prompt_dialog.h"
+#include "platform/host/desktop/settings_dialog.h"
+#include "support/accessible_tree.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -146,6 +149,47 @@ TEST(LoginDialogTest, PrefillsTheUserAndHidesThePassword) {
     QTest::keyClicks(dialog.passwordEdit(), QStringLiteral("segredo"));
     EXPECT_EQ(dialog.password(), QStringLiteral("segredo"));
     EXPECT_EQ(dialog.user(), QStringLiteral("leitor"));
+}
+
+TEST(DialogNamesTest, EveryInputOfTheSettingsLoginAndPromptIsNamedAfterItsLabel) {
+    ConnectionSettings connection;
+    connection.backend = ConnectionSettings::Backend::PostgreSQL;
+    SettingsDialog settings(connection, HostSettings{});
+    LoginDialog login(connection);
+    PromptDialog prompt(QStringLiteral("Informe a matrícula"), QStringLiteral("########"),
+                        QString());
+    for (QDialog *dialog : std::initializer_list<QDialog *>{&settings, &login, &prompt}) {
+        dialog->show();
+        EXPECT_EQ(test::unnamedInputs(*dialog), QStringList())
+            << dialog->windowTitle().toStdString();
+    }
+    EXPECT_EQ(test::accessibleName(settings.hostEdit()), QStringLiteral("Servidor"));
+    EXPECT_EQ(test::accessibleName(settings.cepEdit()), QStringLiteral("CEP"));
+    EXPECT_EQ(test::accessibleName(login.passwordEdit()), QStringLiteral("Senha"));
+    EXPECT_EQ(test::accessibleName(prompt.findChild<QLineEdit *>()),
+              QStringLiteral("Informe a matrícula"));
+}
+
+TEST(DialogNamesTest, TheSettingsTellARefusalOnTheFieldItRefuses) {
+    ConnectionSettings connection;
+    connection.backend = ConnectionSettings::Backend::PostgreSQL;
+    connection.host = QStringLiteral("db.interno");
+    connection.user = QStringLiteral("leitor");
+    SettingsDialog dialog(connection, HostSettings{});
+    dialog.accept();
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    const QString refusal = QStringLiteral("Informe o nome do banco de dados.");
+    EXPECT_EQ(dialog.problemLabel()->text(), refusal);
+    EXPECT_EQ(dialog.databaseEdit()->accessibleDescription(), refusal);
+    EXPECT_EQ(dialog.focusWidget(), dialog.databaseEdit());
+
+    dialog.databaseEdit()->setText(QStringLiteral("ferrovane"));
+    dialog.cepEdit()->setText(QStringLiteral("2055"));
+    dialog.accept();
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(dialog.databaseEdit()->accessibleDescription().isEmpty());
+    EXPECT_EQ(dialog.cepEdit()->accessibleDescription(), dialog.problemLabel()->text());
+    EXPECT_EQ(dialog.focusWidget(), dialog.cepEdit());
 }
 
 }  // namespace

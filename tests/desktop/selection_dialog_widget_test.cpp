@@ -3,6 +3,7 @@
 #include "desktop/qt_application.h"
 #include "platform/host/desktop/desktop_host.h"
 #include "screens/screens.h"
+#include "support/accessible_tree.h"
 #include "support/selection_lookups.h"
 #include "support/sqlite_fixture.h"
 #include "support/succeeded.h"
@@ -168,6 +169,45 @@ TEST_F(SelectionDialogTest, OkWithAFieldMissingSaysWhichAndStaysOpen) {
     EXPECT_EQ(refusalOnOk(*d), QStringLiteral("Escolha o perfil: titular ou substituto."));
     ASSERT_NE(d->focusWidget(), nullptr);
     EXPECT_EQ(d->focusWidget()->objectName(), QStringLiteral("tipo_perfil_T"));  // the wrong one
+}
+
+TEST_F(SelectionDialogTest, EveryFieldIsNamedAfterItsLabel) {
+    for (const char *screen : {"w_con_historico_responsab", "w_con_responsabilidades",
+                               "w_con_tipo_responsab", "w_con_responsab_agrupada"}) {
+        const auto d = open(screen);
+        d->show();
+        EXPECT_EQ(test::unnamedInputs(*d), QStringList()) << screen;
+    }
+    const auto history = open("w_con_historico_responsab");
+    history->show();
+    EXPECT_EQ(test::accessibleName(child<QComboBox>(*history, "cod_respons")), TypeField::kLabel);
+    EXPECT_EQ(test::accessibleName(child<QListWidget>(*history, "cod_org")), UnitField::kLabel);
+    EXPECT_EQ(test::accessibleName(child<QLineEdit>(*history, "cod_org_busca")),
+              UnitField::kLabel + QStringLiteral(": procurar por sigla ou nome"));
+    EXPECT_EQ(test::accessibleName(child<QRadioButton>(*history, "tipo_perfil_T")),
+              QStringLiteral("Titular"));
+    const auto period = open("w_con_tipo_responsab");
+    period->show();
+    auto *start = child<QDateEdit>(*period, "data_ini");
+    ASSERT_TRUE(start);
+    EXPECT_FALSE(test::accessibleName(start).isEmpty());
+}
+
+TEST_F(SelectionDialogTest, ARefusalIsToldOnTheFieldItRefuses) {
+    const auto d = open("w_con_historico_responsab");
+    child<QComboBox>(*d, "cod_respons")->setCurrentIndex(0);
+    child<QListWidget>(*d, "cod_org")->setCurrentRow(0);
+    const QString refusal = refusalOnOk(*d);
+    auto *titular = child<QRadioButton>(*d, "tipo_perfil_T");
+    EXPECT_EQ(titular->accessibleDescription(), refusal);
+    EXPECT_EQ(d->focusWidget(), titular);
+    // Told again after another refusal, only on the field refused then.
+    child<QRadioButton>(*d, "tipo_perfil_S")->setChecked(true);
+    child<QComboBox>(*d, "cod_respons")->setCurrentIndex(-1);
+    EXPECT_EQ(refusalOnOk(*d), QStringLiteral("Escolha o tipo de responsabilidade."));
+    EXPECT_TRUE(titular->accessibleDescription().isEmpty());
+    EXPECT_EQ(child<QComboBox>(*d, "cod_respons")->accessibleDescription(),
+              QStringLiteral("Escolha o tipo de responsabilidade."));
 }
 
 TEST_F(SelectionDialogTest, ThePeriodDialogTakesAnEndDateOrNone) {

@@ -3,10 +3,12 @@
 #include "platform/dataview/layout/report_layout.h"
 
 #include "layout/view_fixture.h"
+#include "support/accessible_tree.h"
 
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
@@ -54,6 +56,21 @@ TEST(PrintPreview, NavigatesEveryPageOfEveryDocument) {
     preview.setCurrentPage(0);
     EXPECT_EQ(preview.currentPage(), 1);
     EXPECT_EQ(changed.count(), 4);
+}
+
+TEST(PrintPreview, ThePageShownIsNamedByItsNumber) {
+    PrintPreview preview(twoDocuments());
+    preview.show();
+    preview.setCurrentPage(3);
+    static const QRegularExpression pageName(QStringLiteral("^Página \\d+ de \\d+$"));
+    QStringList pages;  // the names of the interfaces that are no label
+    test::forEachAccessible(QAccessible::queryAccessibleInterface(&preview),
+                            [&pages](QAccessibleInterface *a) {
+                                if (a->role() != QAccessible::StaticText &&
+                                    pageName.match(a->text(QAccessible::Name)).hasMatch())
+                                    pages.append(a->text(QAccessible::Name));
+                            });
+    EXPECT_EQ(pages, QStringList{QStringLiteral("Página 3 de 4")});
 }
 
 TEST(PrintPreview, ZoomScalesTheSheetWithinLimits) {

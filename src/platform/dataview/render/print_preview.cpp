@@ -80,6 +80,7 @@ PrintPreview::PrintPreview(std::vector<PageModel> documents, QWidget *parent)
     auto *zoomInButton = new QToolButton(this);
     zoomInButton->setText(QStringLiteral("+"));
     m_zoomBox = new QComboBox(this);
+    m_zoomBox->setAccessibleName(QStringLiteral("Ampliação"));
     m_zoomBox->setEditable(true);
     for (int percent : kZoomPresets)
         m_zoomBox->addItem(QStringLiteral("%1%").arg(percent), percent / 100.0);
@@ -162,7 +163,9 @@ void PrintPreview::fitToPage() {
 void PrintPreview::refresh() {
     const PageRef ref = m_current > 0 ? m_pages[m_current - 1] : PageRef{};
     m_sheet->show(ref.document, ref.page, m_zoom);
-    m_pageLabel->setText(QStringLiteral("Página %1 de %2").arg(m_current).arg(pageCount()));
+    const QString page = QStringLiteral("Página %1 de %2").arg(m_current).arg(pageCount());
+    m_pageLabel->setText(page);
+    m_sheet->setAccessibleName(page);
     m_previous->setEnabled(m_current > 1);
     m_next->setEnabled(m_current < pageCount());
     m_zoomBox->setEditText(QStringLiteral("%1%").arg(qRound(m_zoom * 100)));

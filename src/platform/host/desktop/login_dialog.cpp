@@ -1,6 +1,7 @@
 #include "platform/host/desktop/login_dialog.h"
 
 #include "platform/host/desktop/dialog_buttons.h"
+#include "platform/host/desktop/field_names.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -22,6 +23,7 @@ LoginDialog::LoginDialog(const ConnectionSettings &connection, QWidget *parent) 
     form->addRow(QStringLiteral("Senha:"), m_password);
     QDialogButtonBox *buttons = acceptCancelButtons(this, QStringLiteral("Conectar"));
     form->addRow(buttons);
+    nameFieldsByLabels(*this);
     (connection.user.isEmpty() ? m_user : m_password)->setFocus();
 }
 

@@ -1,6 +1,7 @@
 #include "platform/host/desktop/prompt_dialog.h"
 
 #include "platform/host/desktop/dialog_buttons.h"
+#include "platform/host/desktop/field_names.h"
 
 #include "platform/host/edit_mask.h"
 
@@ -25,14 +26,17 @@ PromptDialog::PromptDialog(const QString &title, const QString &editMask,
     : QDialog(parent) {
     setWindowTitle(title);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(title, this));
+    auto *label = new QLabel(title, this);
+    layout->addWidget(label);
     m_edit = new QLineEdit(this);
+    label->setBuddy(m_edit);
     m_edit->setValidator(new EditMaskValidator(editMask, m_edit));
     if (editMask.isEmpty() || editMaskAccepts(editMask, initialText))
         m_edit->setText(initialText);
     layout->addWidget(m_edit);
     QDialogButtonBox *buttons = acceptCancelButtons(this);
     layout->addWidget(buttons);
+    nameFieldsByLabels(*this);
 }
 
 QString PromptDialog::answer() const {

@@ -1,6 +1,7 @@
 #include "platform/host/desktop/selection_dialog_widget.h"
 
 #include "platform/host/desktop/dialog_buttons.h"
+#include "platform/host/desktop/field_names.h"
 #include "platform/host/desktop/message_box.h"
 #include "platform/host/desktop/selection_field_editors.h"
 
@@ -31,6 +32,7 @@ SelectionDialogWidget::SelectionDialogWidget(const SelectionDialogSpec &spec, co
     }
     layout->addLayout(form);
     layout->addWidget(acceptCancelButtons(this));
+    nameFieldsByLabels(*this);
 }
 
 QString SelectionDialogWidget::lookupError() const {
@@ -52,11 +54,17 @@ Result<void> SelectionDialogWidget::check() {
 }
 
 void SelectionDialogWidget::accept() {
+    for (const FieldEditor *editor : std::as_const(m_editors))
+        editor->input()->setAccessibleDescription(QString());
     if (const Result<void> refusal = check(); !refusal) {
         makeMessageBox(QStringLiteral("Atenção"), refusal.error().what, Icon::Exclamation,
                        Buttons::OK, 1, this)
             ->exec();
         focusField(refusal.error().where);
+        for (qsizetype i = 0; i < m_editors.size(); ++i) {
+            if (fieldName(m_model.fields()[i]) == refusal.error().where)
+                describeRefusal(*m_editors.at(i)->input(), refusal.error().what);
+        }
         return;
     }
     ResponseDialog::accept();

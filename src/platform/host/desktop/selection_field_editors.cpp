@@ -103,6 +103,10 @@ TypeFieldEditor::TypeFieldEditor(const TypeField &field, QWidget *parent) : Fiel
     row(this)->addWidget(m_box);
 }
 
+QWidget *TypeFieldEditor::input() const {
+    return m_box;
+}
+
 void TypeFieldEditor::take(SelectionField &field) const {
     std::get<TypeField>(field).value =
         m_box->currentIndex() >= 0 ? std::optional<qint64>(m_box->currentData().toLongLong())
@@ -114,6 +118,8 @@ UnitFieldEditor::UnitFieldEditor(const UnitField &field, QWidget *parent)
     m_search = new QLineEdit(this);
     m_search->setObjectName(field.name + QLatin1String("_busca"));
     m_search->setPlaceholderText(UnitField::kSearchHint);
+    m_search->setAccessibleName(UnitField::kLabel + QStringLiteral(": ") +
+                                UnitField::kSearchHint.toLower());
     m_list = new QListWidget(this);
     m_list->setObjectName(field.name);
     auto *layout = new QVBoxLayout(this);
@@ -150,6 +156,10 @@ void UnitFieldEditor::show(const QString &search) {
     }
 }
 
+QWidget *UnitFieldEditor::input() const {
+    return m_list;
+}
+
 void UnitFieldEditor::take(SelectionField &field) const {
     const QListWidgetItem *unit = m_list->currentItem();
     std::get<UnitField>(field).value = unit ? unit->data(Qt::UserRole).toString() : QString();
@@ -167,6 +177,10 @@ ProfileFieldEditor::ProfileFieldEditor(const ProfileField &field, QWidget *paren
     layout->addWidget(m_titular);
     layout->addWidget(m_substituto);
     layout->addStretch();
+}
+
+QWidget *ProfileFieldEditor::input() const {
+    return m_titular;
 }
 
 void ProfileFieldEditor::take(SelectionField &field) const {
@@ -199,6 +213,10 @@ Result<void> DateFieldEditor::check() const {
         return {};
     return Error{m_date->objectName(),
                  QStringLiteral("A data %1 não existe.").arg(m_date->impossible())};
+}
+
+QWidget *DateFieldEditor::input() const {
+    return m_date;
 }
 
 void DateFieldEditor::take(SelectionField &field) const {

@@ -28,6 +28,8 @@ class FieldEditor : public QWidget {
     // What the widget itself refuses before the field is taken (Error::where: the field's
     // name); most take whatever they show.
     virtual Result<void> check() const { return {}; }
+    // The input that a refusal of the field points to (the box, the list, the first button).
+    virtual QWidget *input() const = 0;
 };
 
 // The responsibility type by description.
@@ -37,6 +39,7 @@ class TypeFieldEditor : public FieldEditor {
     TypeFieldEditor(const TypeField &field, QWidget *parent);
     QString label() const override { return TypeField::kLabel + QLatin1Char(':'); }
     void take(SelectionField &field) const override;
+    QWidget *input() const override;
 
   private:
     QComboBox *m_box = nullptr;
@@ -49,6 +52,7 @@ class UnitFieldEditor : public FieldEditor {
     UnitFieldEditor(const UnitField &field, QWidget *parent);
     QString label() const override { return UnitField::kLabel + QLatin1Char(':'); }
     void take(SelectionField &field) const override;
+    QWidget *input() const override;
 
   private:
     void fitNames();
@@ -66,6 +70,7 @@ class ProfileFieldEditor : public FieldEditor {
     ProfileFieldEditor(const ProfileField &field, QWidget *parent);
     QString label() const override { return ProfileField::kLabel + QLatin1Char(':'); }
     void take(SelectionField &field) const override;
+    QWidget *input() const override;
 
   private:
     QRadioButton *m_titular = nullptr;
@@ -82,6 +87,7 @@ class DateFieldEditor : public FieldEditor {
     void take(SelectionField &field) const override;
     // A day its month does not have, as typed.
     Result<void> check() const override;
+    QWidget *input() const override;
 
   private:
     QString m_label;

@@ -1,6 +1,7 @@
 #include "platform/host/desktop/settings_dialog.h"
 
 #include "platform/host/desktop/dialog_buttons.h"
+#include "platform/host/desktop/field_names.h"
 
 #include "platform/db/odbc_connection_string.h"
 #include "platform/host/bitmap_folder.h"
@@ -83,24 +84,27 @@ Result<void> checkConnection(const ConnectionSettings &c) {
     switch (c.backend) {
         case ConnectionSettings::Backend::SQLite:
             if (c.file.trimmed().isEmpty())
-                return Error{{}, QStringLiteral("Informe o arquivo do banco SQLite.")};
+                return Error{QStringLiteral("file"),
+                             QStringLiteral("Informe o arquivo do banco SQLite.")};
             return {};
         case ConnectionSettings::Backend::PostgreSQL:
             if (c.host.trimmed().isEmpty())
-                return Error{{}, QStringLiteral("Informe o servidor PostgreSQL.")};
+                return Error{QStringLiteral("host"),
+                             QStringLiteral("Informe o servidor PostgreSQL.")};
             if (c.database.trimmed().isEmpty())
-                return Error{{}, QStringLiteral("Informe o nome do banco de dados.")};
+                return Error{QStringLiteral("database"),
+                             QStringLiteral("Informe o nome do banco de dados.")};
             break;
         case ConnectionSettings::Backend::ODBC: {
             if (const auto parsed = OdbcConnectionString::parse(c.odbc); !parsed)
-                return Error{{},
+                return Error{QStringLiteral("odbc"),
                              QStringLiteral("Texto de conexão ODBC inválido: %1")
                                  .arg(parsed.error().toString())};
             break;
         }
     }
     if (c.user.trimmed().isEmpty())
-        return Error{{}, QStringLiteral("Informe o usuário.")};
+        return Error{QStringLiteral("user"), QStringLiteral("Informe o usuário.")};
     return {};
 }
 
@@ -125,6 +129,7 @@ SettingsDialog::SettingsDialog(const StoredConnection &connection, const HostSet
     QDialogButtonBox *buttons = acceptCancelButtons(this);
     layout->addWidget(buttons);
     showBackend();
+    nameFieldsByLabels(*this);
 }
 
 QWidget *SettingsDialog::connectionPage(const StoredConnection &stored) {
@@ -282,16 +287,35 @@ HostSettings SettingsDialog::host() const {
 
 void SettingsDialog::accept() {
     QString problem;
-    if (m_backend->currentIndex() < 0)
-        problem = QStringLiteral("Escolha o tipo de banco de dados.");
-    else if (const Result<void> complete = checkConnection(connection()); !complete)
-        problem = complete.error().toString();
+    QWidget *field = nullptr;  // the one refused
     const QString cep = m_cep->text().trimmed();
-    if (problem.isEmpty() && !cep.isEmpty() && !kCep.match(cep).hasMatch())
+    if (m_backend->currentIndex() < 0) {
+        problem = QStringLiteral("Escolha o tipo de banco de dados.");
+        field = m_backend;
+    } else if (const Result<void> complete = checkConnection(connection()); !complete) {
+        problem = complete.error().what;
+        const QHash<QString, QWidget *> fields{{QStringLiteral("file"), m_file},
+                                               {QStringLiteral("host"), m_host},
+                                               {QStringLiteral("database"), m_database},
+                                               {QStringLiteral("odbc"), m_odbc},
+                                               {QStringLiteral("user"), m_user}};
+        field = fields.value(complete.error().where);
+    } else if (!cep.isEmpty() && !kCep.match(cep).hasMatch()) {
         problem = QStringLiteral("Informe o CEP com oito dígitos (00000-000).");
+        field = m_cep;
+    }
     m_problem->setText(problem);
-    if (problem.isEmpty())
+    for (QWidget *input : std::initializer_list<QWidget *>{m_backend, m_file, m_host, m_database,
+                                                           m_odbc, m_user, m_cep})
+        input->setAccessibleDescription(QString());
+    if (problem.isEmpty()) {
         QDialog::accept();
+        return;
+    }
+    if (field) {
+        describeRefusal(*field, problem, m_problem);
+        field->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 }  // namespace fv

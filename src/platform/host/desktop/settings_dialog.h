@@ -15,8 +15,9 @@ class QStackedWidget;
 
 namespace fv {
 
-// Fails with what is missing or wrong in connection settings, in the words the dialog shows;
-// passes when they are complete. An ODBC string must parse and carry no UID or PWD.
+// Fails with what is missing or wrong in connection settings, in the words the dialog shows, and
+// the field it refuses as where ("file", "host", "database", "odbc", "user"); passes when they
+// are complete. An ODBC string must parse and carry no UID or PWD.
 Result<void> checkConnection(const ConnectionSettings &connection);
 
 // The installation settings: the database connection (backend, file, server, port, database,

@@ -54,6 +54,7 @@ w_con_carga_atual_proc_dialog::w_con_carga_atual_proc_dialog(const s_parms &parm
             m_host->showStatus(missingBitmapsText(paths));
         });
     }
+    m_list->setAccessibleName(QStringLiteral("Movimentações do processo"));
     m_list->setMinimumHeight(320);
     m_list->setVisible(!m_model.movements().isEmpty());
     layout->addWidget(m_list, 1);
