@@ -35,17 +35,17 @@ void clearIrpfMarks(u_dwi &report) {
     setMarks(report, {"", "", ""});
 }
 
-bool markIrpfStatement(u_irpf &iu_irpf, u_dwi &report, const QString &as_num_matr,
-                       MessageObject &message) {
+IrpfMark markIrpfStatement(u_irpf &iu_irpf, u_dwi &report, const QString &as_num_matr,
+                           MessageObject &message) {
     const QString ls_irpf = iu_irpf.uf_verifica_cargo_e_irpf_n(as_num_matr);
     for (const Marks &marks : kMarks) {
         if (ls_irpf != QLatin1String(marks.status))
             continue;
         setMarks(report, marks.texts);
-        return true;
+        return IrpfMark::Marked;
     }
     message.ReturnValue = 1;
-    return false;
+    return ls_irpf.isNull() ? IrpfMark::NoStatus : IrpfMark::Unrecognised;
 }
 
 }  // namespace fv

@@ -19,10 +19,12 @@ void clearIrpfMarks(u_dwi &report);
 //   "N" -> "", "X", ""    not delivered
 //   "I" -> "", "", "X"    exempt
 //
-// True when a statement was marked: the caller goes on. Any other status (lower case, empty,
-// null) leaves the marks as they were, sets the message object's ReturnValue to 1 and gives
-// false: the caller ends its event at once, silently.
-[[nodiscard]] bool markIrpfStatement(u_irpf &iu_irpf, u_dwi &report, const QString &as_num_matr,
-                                     MessageObject &message);
+// Marked when a statement was marked: the caller goes on. Otherwise the marks stay as they were,
+// the message object's ReturnValue is 1 and the caller ends its event at once: NoStatus when
+// iu_irpf gave none (null: no servant row, or a database error it has told), Unrecognised for any
+// other status (lower case, empty).
+enum class IrpfMark { Marked, NoStatus, Unrecognised };
+[[nodiscard]] IrpfMark markIrpfStatement(u_irpf &iu_irpf, u_dwi &report, const QString &as_num_matr,
+                                         MessageObject &message);
 
 }  // namespace fv

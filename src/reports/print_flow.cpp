@@ -94,7 +94,8 @@ class IndividualReportPrint::Run {
             m_context.message().ReturnValue = 1;
             return;
         }
-        if (!markIrpfStatement(m_irpf, m_dw_2, key->registration, m_context.message()))
+        if (markIrpfStatement(m_irpf, m_dw_2, key->registration, m_context.message()) !=
+            IrpfMark::Marked)
             return;
         m_dw_2.SetRedraw(true);
         m_dw_2.Print(true);
@@ -127,7 +128,8 @@ class IndividualReportPrint::Run {
                 notPrinted.append(key.registration);
                 continue;
             }
-            if (!markIrpfStatement(m_irpf, m_dw_2, key.registration, m_context.message()))
+            if (markIrpfStatement(m_irpf, m_dw_2, key.registration, m_context.message()) !=
+                IrpfMark::Marked)
                 return;
             ll_print.add(m_dw_2.model(), servantOf(m_row, m_dw_1, row));
         }

@@ -28,8 +28,8 @@ class IrpfBlockTest : public ReportFixture {
         irpf = std::make_unique<ScriptedIrpf>(test->context());
     }
 
-    // The block for one status on the report; whether the caller goes on.
-    bool mark(const QString &status) {
+    // The block for one status on the report: whether the caller goes on, and why not.
+    IrpfMark mark(const QString &status) {
         irpf->answers.insert(QStringLiteral("00000201"), status);
         return markIrpfStatement(*irpf, *report, QStringLiteral("00000201"),
                                  test->context().message());
@@ -50,7 +50,7 @@ TEST_F(IrpfBlockTest, EachStatusMarksExactlyItsStatement) {
     };
     for (const auto &c : cases) {
         test->context().message().ReturnValue = 0;
-        EXPECT_TRUE(mark(QLatin1String(c.status))) << c.status;
+        EXPECT_EQ(mark(QLatin1String(c.status)), IrpfMark::Marked) << c.status;
         EXPECT_EQ(marksOf(*report), c.marks) << c.status;
         EXPECT_EQ(test->context().message().ReturnValue, 0) << c.status;
     }
@@ -58,17 +58,25 @@ TEST_F(IrpfBlockTest, EachStatusMarksExactlyItsStatement) {
 }
 
 TEST_F(IrpfBlockTest, NotDeliveredAfterDeliveredClearsTheFirstMark) {
-    ASSERT_TRUE(mark(QStringLiteral("S")));
-    ASSERT_TRUE(mark(QStringLiteral("N")));
+    ASSERT_EQ(mark(QStringLiteral("S")), IrpfMark::Marked);
+    ASSERT_EQ(mark(QStringLiteral("N")), IrpfMark::Marked);
     EXPECT_EQ(marksOf(*report), (Marks{QString(""), QStringLiteral("X"), QString("")}));
 }
 
 TEST_F(IrpfBlockTest, AnUnrecognisedStatusLeavesTheMarksAndEndsTheCallerWithOne) {
-    ASSERT_TRUE(mark(QStringLiteral("S")));
-    for (const QString &status : {QStringLiteral("s"), QStringLiteral(""), QString(),
-                                  QStringLiteral("X"), QStringLiteral("S ")}) {
+    ASSERT_EQ(mark(QStringLiteral("S")), IrpfMark::Marked);
+    // A null status is none given (no servant row, or a database error already told).
+    const struct {
+        QString status;
+        IrpfMark outcome;
+    } cases[] = {{QStringLiteral("s"), IrpfMark::Unrecognised},
+                 {QStringLiteral(""), IrpfMark::Unrecognised},
+                 {QString(), IrpfMark::NoStatus},
+                 {QStringLiteral("X"), IrpfMark::Unrecognised},
+                 {QStringLiteral("S "), IrpfMark::Unrecognised}};
+    for (const auto &[status, outcome] : cases) {
         test->context().message().ReturnValue = 0;
-        EXPECT_FALSE(mark(status)) << '"' << status.toStdString() << '"';
+        EXPECT_EQ(mark(status), outcome) << '"' << status.toStdString() << '"';
         EXPECT_EQ(test->context().message().ReturnValue, 1);
         EXPECT_EQ(marksOf(*report), (Marks{QStringLiteral("X"), QString(""), QString("")}));
     }
@@ -86,7 +94,7 @@ TEST_F(IrpfBlockTest, AReportWithoutTheMarksEndsTheEventWithARuntimeError) {
     const long result = test->context().events().fire(
         QStringLiteral("w_teste"), QStringLiteral("ue_imprime_relatorio"), [&] {
             if (markIrpfStatement(*irpf, *list, QStringLiteral("00000201"),
-                                  test->context().message()))
+                                  test->context().message()) == IrpfMark::Marked)
                 list->Print(true);
         });
     EXPECT_EQ(result, -1);

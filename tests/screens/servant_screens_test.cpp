@@ -200,8 +200,8 @@ TEST_F(IndividualScreen, TheMarkMovesWithTheStatusAndAnUnknownStatusLeavesNoMark
     const QList<StatusEntry> status = test->host().record().entries<StatusEntry>();
     ASSERT_EQ(status.size(), 1);
     EXPECT_EQ(status.at(0).text,
-              QStringLiteral("Matrícula 00001234: situação do IRPF não reconhecida; nenhuma "
-                             "declaração foi marcada no formulário."));
+              QStringLiteral("Matrícula 00001234: a situação do IRPF não pôde ser obtida; "
+                             "nenhuma declaração foi marcada no formulário."));
 }
 
 TEST_F(IndividualScreen, EachPageNamesItsOwnCommissionedPosition) {
