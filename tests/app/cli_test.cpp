@@ -362,7 +362,7 @@ TEST_F(CliTest, TheParsersOwnWordsArePortuguese) {
     };
     for (const auto &c : refused) {
         const CliRun run = cli(c.arguments);
-        EXPECT_NE(run.status, 0) << c.message;
+        EXPECT_EQ(run.status, 2) << c.message;
         EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.message))) << run.err.toStdString();
     }
 }
