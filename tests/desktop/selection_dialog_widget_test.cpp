@@ -1,4 +1,5 @@
 #include "platform/host/desktop/selection_dialog_widget.h"
+#include "platform/host/desktop/selection_field_editors.h"
 
 #include "desktop/qt_application.h"
 #include "platform/host/desktop/desktop_host.h"
@@ -56,10 +57,11 @@ class SelectionDialogTest : public ::testing::Test {
         return found;
     }
 
+    // The units listed, by acronym and name.
     static QStringList unitTexts(const QListWidget &list) {
         QStringList out;
         for (int i = 0; i < list.count(); ++i)
-            out.append(list.item(i)->text());
+            out.append(list.item(i)->data(UnitFieldEditor::kNameRole).toString());
         return out;
     }
 
@@ -100,7 +102,8 @@ TEST_F(SelectionDialogTest, OffersTheLookupsAndStartsFromTheRecordPassed) {
                                               QStringLiteral("DAF - Departamento de Administração"),
                                               QStringLiteral("DRH - Recursos Humanos")}));
     ASSERT_TRUE(units->currentItem());
-    EXPECT_EQ(units->currentItem()->text(), QStringLiteral("DRH - Recursos Humanos"));
+    EXPECT_EQ(units->currentItem()->data(UnitFieldEditor::kNameRole).toString(),
+              QStringLiteral("DRH - Recursos Humanos"));
     EXPECT_TRUE(child<QRadioButton>(*d, "tipo_perfil_S")->isChecked());
     EXPECT_FALSE(child<QRadioButton>(*d, "tipo_perfil_T")->isChecked());
     EXPECT_EQ(child<QDateEdit>(*d, "data")->date(), QDate(2020, 1, 1));
@@ -139,6 +142,32 @@ TEST_F(SelectionDialogTest, TheSearchNarrowsTheUnitsAndKeepsTheChosenOne) {
               QStringList{QStringLiteral("DAF - Departamento de Administração")});
     EXPECT_FALSE(units->currentItem());
     EXPECT_EQ(refusalOnOk(*d), QStringLiteral("Escolha a unidade."));
+}
+
+// Each unit shows its code and its level; the search finds a code, and Enter takes the one unit
+// found.
+TEST_F(SelectionDialogTest, AUnitIsFoundByItsCodeAndTakenOnEnter) {
+    const auto d = open("w_con_responsab_agrupada");
+    d->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d.get()));
+    auto *units = child<QListWidget>(*d, "cod_org");
+    auto *search = child<QLineEdit>(*d, "cod_org_busca");
+    ASSERT_TRUE(units && search);
+    QStringList shown;
+    for (int i = 0; i < units->count(); ++i)
+        shown.append(units->item(i)->text());
+    EXPECT_EQ(shown,
+              (QStringList{QStringLiteral("020000000000  CTC - Centro de Tecnologia"),
+                           QStringLiteral("010200000000     DAF - Departamento de Administração"),
+                           QStringLiteral("030100000000     DRH - Recursos Humanos")}));
+
+    search->setFocus();
+    QTest::keyClicks(search, QStringLiteral("030100000000"));
+    EXPECT_EQ(unitTexts(*units), QStringList{QStringLiteral("DRH - Recursos Humanos")});
+    EXPECT_FALSE(units->currentItem());
+    QTest::keyClick(search, Qt::Key_Return);
+    ASSERT_EQ(d->result(), QDialog::Accepted);
+    EXPECT_EQ(d->returned()->string_arg.values(), QList<QString>{QStringLiteral("030100000000")});
 }
 
 TEST_F(SelectionDialogTest, UnitNamesAreShownWhole) {

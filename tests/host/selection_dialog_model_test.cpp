@@ -258,7 +258,7 @@ TEST_F(SelectionChoices, TypesByDescriptionAndUnitsWithAcronymAndName) {
     EXPECT_EQ(units.at(0).name, QStringLiteral("CTC - Centro de Tecnologia"));
 }
 
-TEST_F(SelectionChoices, FindsUnitsByAcronymOrNameIgnoringCaseAndAccents) {
+TEST_F(SelectionChoices, FindsUnitsByCodeAcronymOrNameIgnoringCaseAndAccents) {
     SelectionDialogModel model(dialog(kUnidades), s_parms{}, kToday);
     const Result<void> read = model.retrieveChoices(views, db->sqlca());
     ASSERT_TRUE(read) << read.error().toString().toStdString();
@@ -275,6 +275,17 @@ TEST_F(SelectionChoices, FindsUnitsByAcronymOrNameIgnoringCaseAndAccents) {
               (QStringList{QStringLiteral("020000000000"), QStringLiteral("010200000000")}));
     EXPECT_EQ(codes(QStringLiteral("  ")).size(), 3);
     EXPECT_TRUE(codes(QStringLiteral("reitoria")).isEmpty());
+    EXPECT_EQ(codes(QStringLiteral("030100000000")), QStringList{QStringLiteral("030100000000")});
+    EXPECT_EQ(codes(QStringLiteral(" 0102")), QStringList{QStringLiteral("010200000000")});
+}
+
+TEST(UnitChoiceTest, ItsLevelIsTheLastPairOfItsCodeThatIsNotZero) {
+    const std::pair<const char *, int> cases[] = {
+        {"010000000000", 1}, {"020000000000", 1}, {"030100000000", 2},
+        {"030201000000", 3}, {"030200000100", 5}, {"010101010101", 6},
+    };
+    for (const auto &[code, level] : cases)
+        EXPECT_EQ((UnitField::Choice{QString::fromLatin1(code), {}, {}}.level()), level) << code;
 }
 
 TEST_F(SelectionChoices, ALookupThatCannotBeReadIsSaid) {

@@ -127,17 +127,28 @@ UnitFieldEditor::UnitFieldEditor(const UnitField &field, QWidget *parent)
     layout->addWidget(m_search);
     layout->addWidget(m_list);
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) { show(text); });
+    // Enter on a search that found one unit takes it, before the dialog's default button acts.
+    connect(m_search, &QLineEdit::returnPressed, this, [this] {
+        if (m_list->count() == 1)
+            m_list->setCurrentRow(0);
+    });
     show(QString());
     fitNames();
 }
 
-// Wide enough for the longest name (up to 80 average characters).
+// The code, then the acronym and name indented by the unit's level, so that the list shows the
+// tree of the units.
+QString UnitFieldEditor::shownText(const UnitField::Choice &unit) {
+    return unit.code + QStringLiteral("  ") + QString(3 * (unit.level() - 1), u' ') + unit.name;
+}
+
+// Wide enough for the longest line (up to 100 average characters).
 void UnitFieldEditor::fitNames() {
     const QFontMetrics metrics = m_list->fontMetrics();
     int widest = 0;
     for (const UnitField::Choice &unit : m_field.choices)
-        widest = std::max(widest, metrics.horizontalAdvance(unit.name));
-    widest = std::min(widest, 80 * metrics.averageCharWidth());
+        widest = std::max(widest, metrics.horizontalAdvance(shownText(unit)));
+    widest = std::min(widest, 100 * metrics.averageCharWidth());
     m_list->setMinimumWidth(widest + 2 * m_list->frameWidth() + 4 * metrics.averageCharWidth() +
                             m_list->verticalScrollBar()->sizeHint().width());
 }
@@ -149,7 +160,8 @@ void UnitFieldEditor::show(const QString &search) {
     m_list->clear();
     for (const qsizetype index : m_field.find(search)) {
         const UnitField::Choice &unit = m_field.choices.at(index);
-        auto *item = new QListWidgetItem(unit.name, m_list);
+        auto *item = new QListWidgetItem(shownText(unit), m_list);
+        item->setData(kNameRole, unit.name);
         item->setData(Qt::UserRole, unit.code);
         if (unit.code == chosen)
             m_list->setCurrentItem(item);

@@ -45,16 +45,21 @@ class TypeFieldEditor : public FieldEditor {
     QComboBox *m_box = nullptr;
 };
 
-// The unit, found by acronym or name; the list is wide enough for the names to be read whole.
+// The unit, found by code, acronym or name; Enter in the search takes the one unit it found.
+// The list shows each unit's code and, indented by its level, its name (an item's kNameRole
+// data: the name alone); it is wide enough for the names to be read whole.
 class UnitFieldEditor : public FieldEditor {
     Q_OBJECT
   public:
+    static constexpr int kNameRole = Qt::UserRole + 1;
+
     UnitFieldEditor(const UnitField &field, QWidget *parent);
     QString label() const override { return UnitField::kLabel + QLatin1Char(':'); }
     void take(SelectionField &field) const override;
     QWidget *input() const override;
 
   private:
+    static QString shownText(const UnitField::Choice &unit);
     void fitNames();
     void show(const QString &search);
 

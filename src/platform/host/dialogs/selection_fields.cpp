@@ -98,12 +98,22 @@ Result<void> UnitField::retrieveChoices(const ViewRegistry &views, Transaction &
     return {};
 }
 
+int UnitField::Choice::level() const {
+    int level = 1;
+    for (int pair = 1; pair < 6 && 2 * pair + 2 <= code.size(); ++pair) {
+        if (QStringView(code).mid(2 * pair, 2) != u"00")
+            level = pair + 1;
+    }
+    return level;
+}
+
 QList<qsizetype> UnitField::find(const QString &text) const {
     const QString wanted = folded(text.trimmed());
     QList<qsizetype> found;
     for (qsizetype i = 0; i < choices.size(); ++i) {
         const Choice &unit = choices.at(i);
-        if (folded(unit.acronym).contains(wanted) || folded(unit.name).contains(wanted))
+        if (unit.code.contains(wanted) || folded(unit.acronym).contains(wanted) ||
+            folded(unit.name).contains(wanted))
             found.append(i);
     }
     return found;

@@ -40,16 +40,20 @@ struct TypeField {
     Result<void> retrieveChoices(const ViewRegistry &views, Transaction &sqlca);
 };
 
-// The unit, found by acronym or name in dddw_sig_ord, its 12-character code in
+// The unit, found by code, acronym or name in dddw_sig_ord, its 12-character code in
 // string_arg[slot].
 struct UnitField {
     struct Choice {
         QString code;
         QString acronym;
         QString name;  // acronym and name, as the lookup shows the unit
+
+        // 1 to 6: the last of the code's two-character pairs that is not "00" (a unit of a
+        // higher level has "00" in the pairs of the levels below it).
+        int level() const;
     };
     static inline const QString kLabel = QStringLiteral("Unidade");
-    static inline const QString kSearchHint = QStringLiteral("Procurar por sigla ou nome");
+    static inline const QString kSearchHint = QStringLiteral("Procurar por código, sigla ou nome");
 
     long slot = 1;
     QString name = QStringLiteral("cod_org");
@@ -60,8 +64,8 @@ struct UnitField {
     void write(s_parms &record) const;
     Result<void> check() const;
     Result<void> retrieveChoices(const ViewRegistry &views, Transaction &sqlca);
-    // The choices whose acronym or name contains text, ignoring case and accents, as indexes
-    // into choices; every choice for a blank text.
+    // The choices whose code, acronym or name contains text, ignoring case and accents, as
+    // indexes into choices; every choice for a blank text.
     QList<qsizetype> find(const QString &text) const;
 };
 
