@@ -212,7 +212,7 @@ TEST_F(SelectionDialogTest, EveryFieldIsNamedAfterItsLabel) {
     EXPECT_EQ(test::accessibleName(child<QComboBox>(*history, "cod_respons")), TypeField::kLabel);
     EXPECT_EQ(test::accessibleName(child<QListWidget>(*history, "cod_org")), UnitField::kLabel);
     EXPECT_EQ(test::accessibleName(child<QLineEdit>(*history, "cod_org_busca")),
-              UnitField::kLabel + QStringLiteral(": procurar por sigla ou nome"));
+              UnitField::kLabel + QStringLiteral(": procurar por código, sigla ou nome"));
     EXPECT_EQ(test::accessibleName(child<QRadioButton>(*history, "tipo_perfil_T")),
               QStringLiteral("Titular"));
     const auto period = open("w_con_tipo_responsab");
