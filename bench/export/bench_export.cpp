@@ -154,24 +154,29 @@ int main(int argc, char **argv) {
     const QString xlsx = dir.filePath(QStringLiteral("lista.xlsx"));
     const QString raw = dir.filePath(QStringLiteral("raw.xlsx"));
     long rows = 0;
-    QString csvError, xlsxError;
+    fv::Result<void> csvWritten, xlsxWritten;
     bool rawWritten = true;
     double retrieveMs = 1e300, csvMs = 1e300, xlsxMs = 1e300, rawMs = 1e300;
     long csvPeakKb = 0, xlsxPeakKb = 0;
     for (int i = 0; i < (checking ? 1 : kRuns); ++i) {  // in turn: all see the same load
         retrieveMs = std::min(retrieveMs, elapsedMs([&] { rows = view.retrieve(); }));
-        csvMs = std::min(
-            csvMs, elapsedMs([&] { csvError = fv::exportList(view, csv, fv::ExportFormat::Csv); }));
+        csvMs = std::min(csvMs, elapsedMs([&] {
+                             csvWritten = fv::exportList(view, csv, fv::ExportFormat::Csv);
+                         }));
         xlsxMs = std::min(xlsxMs, elapsedMs([&] {
-                              xlsxError = fv::exportList(view, xlsx, fv::ExportFormat::Xlsx);
+                              xlsxWritten = fv::exportList(view, xlsx, fv::ExportFormat::Xlsx);
                           }));
         const std::vector<std::vector<RawCell>> cells = rawCells(view);  // untimed
         rawMs = std::min(rawMs, elapsedMs([&] { rawWritten = rawWorkbook(cells, raw); }));
     }
     if (rows < (checking ? 1 : 100000))
         return fail(QStringLiteral("%1 rows retrieved: %2").arg(rows).arg(view.lastError()));
-    if (!csvError.isEmpty() || !xlsxError.isEmpty() || !rawWritten)
-        return fail(csvError + xlsxError);
+    if (!csvWritten)
+        return fail(csvWritten.error().toString());
+    if (!xlsxWritten)
+        return fail(xlsxWritten.error().toString());
+    if (!rawWritten)
+        return fail(QStringLiteral("the workbook of libxlsxwriter alone was not written"));
     QFile written(csv);
     if (!written.open(QIODevice::ReadOnly) || written.readAll().count("\r\n") != rows + 1)
         return fail(QStringLiteral("the CSV file does not hold the %1 rows").arg(rows));
@@ -180,8 +185,10 @@ int main(int argc, char **argv) {
                     rows);
         return 0;
     }
-    csvPeakKb = peakGrowthKb([&] { fv::exportList(view, csv, fv::ExportFormat::Csv); });
-    xlsxPeakKb = peakGrowthKb([&] { fv::exportList(view, xlsx, fv::ExportFormat::Xlsx); });
+    csvPeakKb =
+        peakGrowthKb([&] { csvWritten = fv::exportList(view, csv, fv::ExportFormat::Csv); });
+    xlsxPeakKb =
+        peakGrowthKb([&] { xlsxWritten = fv::exportList(view, xlsx, fv::ExportFormat::Xlsx); });
 
     std::printf("export.rows: %ld\n", rows);
     std::printf("export.retrieve_ms: %.1f\n", retrieveMs);

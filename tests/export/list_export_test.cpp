@@ -1,6 +1,7 @@
 #include "platform/dataview/export/list_export.h"
 #include "export/export_fixture.h"
 #include "support/exported_list.h"
+#include "support/succeeded.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -81,7 +82,7 @@ TEST_F(ListExportTest, TheFixtureShowsTheseTexts) {
 TEST_F(ListExportTest, CsvReadsBackAsTheListShowsIt) {
     test::fillList(view);
     const QString file = path(QStringLiteral("lista.csv"));
-    ASSERT_EQ(exportList(view, file, ExportFormat::Csv), QString());
+    ASSERT_TRUE(succeeded(exportList(view, file, ExportFormat::Csv)));
 
     const test::CsvFile csv = readCsv(file);
     EXPECT_TRUE(csv.byteOrderMark);
@@ -104,7 +105,7 @@ TEST_F(ListExportTest, WorkbookHoldsTheHeadingBlockTheHeadingsAndTypedCells) {
         GTEST_SKIP() << "unzip is not installed";
     test::fillList(view);
     const QString file = path(QStringLiteral("lista.xlsx"));
-    ASSERT_EQ(exportList(view, file, ExportFormat::Xlsx), QString());
+    ASSERT_TRUE(succeeded(exportList(view, file, ExportFormat::Xlsx)));
 
     const QList<XlsxSheet> sheets = readXlsx(file);
     ASSERT_EQ(sheets.size(), 1);
@@ -143,7 +144,7 @@ TEST_F(ListExportTest, WorkbookOfAGroupedListHasASheetPerGroupLevel) {
         GTEST_SKIP() << "unzip is not installed";
     test::fillGroups(view);
     const QString file = path(QStringLiteral("grupos.xlsx"));
-    ASSERT_EQ(exportList(view, file, ExportFormat::Xlsx), QString());
+    ASSERT_TRUE(succeeded(exportList(view, file, ExportFormat::Xlsx)));
 
     const QList<XlsxSheet> sheets = readXlsx(file);
     ASSERT_EQ(sheets.size(), 3);
@@ -171,14 +172,14 @@ TEST_F(ListExportTest, WorkbookOfAGroupedListHasASheetPerGroupLevel) {
 TEST_F(ListExportTest, CsvOfAGroupedListHoldsTheGroupColumnsOnEveryRow) {
     test::fillGroups(view);
     const QString file = path(QStringLiteral("grupos.csv"));
-    ASSERT_EQ(exportList(view, file, ExportFormat::Csv), QString());
+    ASSERT_TRUE(succeeded(exportList(view, file, ExportFormat::Csv)));
     EXPECT_EQ(readCsv(file).records, kGroupsShown);
 }
 
 TEST_F(ListExportTest, AnEmptyListExportsItsHeadings) {
     view.setDataObject(QStringLiteral("e_lista"));
     const QString file = path(QStringLiteral("vazia.csv"));
-    ASSERT_EQ(exportList(view, file, ExportFormat::Csv), QString());
+    ASSERT_TRUE(succeeded(exportList(view, file, ExportFormat::Csv)));
     EXPECT_EQ(readCsv(file).records, QList<QStringList>{kListHeadings});
 }
 
@@ -190,7 +191,7 @@ TEST_F(ListExportTest, ReplacesAnExistingFileWithAnOrdinaryOne) {
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write("antigo\r\n");
     }
-    ASSERT_EQ(exportList(view, file, ExportFormat::Csv), QString());
+    ASSERT_TRUE(succeeded(exportList(view, file, ExportFormat::Csv)));
     EXPECT_EQ(readCsv(file).records.size(), 4);
     EXPECT_TRUE(QFileInfo(file).permissions().testFlag(QFileDevice::ReadOther));
     EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("lista.csv")});
@@ -220,7 +221,7 @@ TEST_F(ListExportTest, CsvQuotesATextThatBeginsLikeAFormulaButNotANumber) {
         test::appendRow(view, {test::text("00000001"), Value::string(QString::fromUtf8(c.name)),
                                test::text("T"), Value(), Value(), Value::integer(-5)});
     const QString file = path(QStringLiteral("formulas.csv"));
-    ASSERT_EQ(exportList(view, file, ExportFormat::Csv), QString());
+    ASSERT_TRUE(succeeded(exportList(view, file, ExportFormat::Csv)));
 
     // The number column shows -5 as a number on every row: unquoted.
     QByteArray rows;
@@ -252,7 +253,7 @@ TEST_P(ListExportFifoTest, WritesIntoTheFifo) {
     // in the pipe.
     const int reader = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);
-    const QString error = exportList(view, fifo, GetParam());
+    const QString error = errorText(exportList(view, fifo, GetParam()));
     QByteArray read;
     char block[4096];
     for (ssize_t got; (got = ::read(reader, block, sizeof block)) > 0;)
@@ -278,7 +279,7 @@ TEST_F(ListExportTest, ACharacterDeviceIsWrittenInPlace) {
     if (::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
         GTEST_SKIP() << "making a device needs root";
     test::fillList(view);
-    EXPECT_EQ(exportList(view, device, ExportFormat::Csv), QString());
+    EXPECT_TRUE(succeeded(exportList(view, device, ExportFormat::Csv)));
     EXPECT_EQ(fileType(device), S_IFCHR);
     EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("nulo.csv")});
 }
@@ -294,7 +295,7 @@ TEST_F(ListExportTest, ALinkIsFollowedToTheFileItNamesWhichIsReplaced) {
     const QString link = path(QStringLiteral("lista.csv"));
     ASSERT_TRUE(QFile::link(QStringLiteral("alvo/real.csv"), link));
     test::fillList(view);
-    ASSERT_EQ(exportList(view, link, ExportFormat::Csv), QString());
+    ASSERT_TRUE(succeeded(exportList(view, link, ExportFormat::Csv)));
     EXPECT_EQ(fileType(link), S_IFLNK);
     EXPECT_EQ(readCsv(target).records.size(), 4);
     EXPECT_EQ(QDir(path(QStringLiteral("alvo"))).entryList(QDir::Files | QDir::Hidden),
@@ -305,7 +306,7 @@ TEST_F(ListExportTest, ALinkToNothingIsRefused) {
     const QString link = path(QStringLiteral("lista.csv"));
     ASSERT_TRUE(QFile::link(QStringLiteral("nada.csv"), link));
     test::fillList(view);
-    const QString error = exportList(view, link, ExportFormat::Csv);
+    const QString error = errorText(exportList(view, link, ExportFormat::Csv));
     EXPECT_EQ(
         error,
         QStringLiteral("Exportação: falha ao gravar \"%1\": No such file or directory").arg(link));
@@ -338,7 +339,7 @@ TEST_F(ListExportTest, RemovesOnlyItsOwnStaleTemporaries) {
     ASSERT_EQ(::flock(live.handle(), LOCK_EX), 0);
 
     test::fillList(view);
-    ASSERT_EQ(exportList(view, path(QStringLiteral("lista.csv")), ExportFormat::Csv), QString());
+    ASSERT_TRUE(succeeded(exportList(view, path(QStringLiteral("lista.csv")), ExportFormat::Csv)));
     QStringList kept{QStringLiteral(".lista.csv-abc1234.part"),
                      QStringLiteral(".lista.csv-live00.part"),
                      QStringLiteral(".lista.csv-pasta0.part"),
@@ -357,7 +358,7 @@ TEST_F(ListExportTest, TheFileTakesTheModeOfANewFile) {
     for (const mode_t mask : {mode_t{022}, mode_t{077}}) {
         const QString file = path(QStringLiteral("lista-%1.csv").arg(mask, 3, 8, QLatin1Char('0')));
         const mode_t saved = ::umask(mask);
-        const QString error = exportList(view, file, ExportFormat::Csv);
+        const QString error = errorText(exportList(view, file, ExportFormat::Csv));
         ::umask(saved);
         ASSERT_EQ(error, QString());
         struct stat status {};
@@ -383,7 +384,7 @@ TEST_P(ListExportFailureTest, SaysWhatFailedAndLeavesNoFile) {
     test::fillList(view);
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("pasta")));
     const QString file = path(QString::fromUtf8(GetParam().file));
-    const QString error = exportList(view, file, GetParam().format);
+    const QString error = errorText(exportList(view, file, GetParam().format));
     EXPECT_TRUE(error.startsWith(QStringLiteral("Exportação: "))) << error.toStdString();
     EXPECT_TRUE(error.contains(QString::fromUtf8(GetParam().says))) << error.toStdString();
     EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("pasta")});
@@ -439,7 +440,7 @@ TEST_P(ListExportFullDiskTest, KeepsThePreviousFileAndLeavesNoTemporary) {
     QString error;
     {
         const FileSizeLimit limit(16 * 1024);
-        error = exportList(view, file, GetParam());
+        error = errorText(exportList(view, file, GetParam()));
     }
     EXPECT_TRUE(error.contains(QStringLiteral("falha ao gravar \"%1\"").arg(file)))
         << error.toStdString();

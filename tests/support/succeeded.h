@@ -15,4 +15,10 @@ template <class T>
     return ::testing::AssertionFailure() << result.error().toString().toStdString();
 }
 
+// The words of a Result's error for a test that reads them; empty when it holds none.
+template <class T>
+QString errorText(const Result<T> &result) {
+    return result ? QString() : result.error().toString();
+}
+
 }  // namespace fv

@@ -38,8 +38,8 @@ class ListFile : public QueryOutput {
 
     int write(const DataView &view, long rows) override {
         QTextStream err(stderr);
-        if (const QString failed = exportList(view, m_file, *m_format); !failed.isEmpty()) {
-            err << "query: " << failed << "\n";
+        if (const Result<void> exported = exportList(view, m_file, *m_format); !exported) {
+            err << "query: " << exported.error().toString() << "\n";
             return 1;
         }
         err << rows << (rows == 1 ? " linha gravada em " : " linhas gravadas em ") << m_file

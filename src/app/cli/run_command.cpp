@@ -268,8 +268,9 @@ Result<void> perform(HostContext &context, w_sheet_man_universal &sheet, const R
             const DataView &list = (*listOf(sheet))->model();
             const ExportFormat format = *exportFormatOf(command.file);
             const QString file = QFileInfo(command.file).absoluteFilePath();
+            const Result<void> exported = exportList(list, file, format);
             const ExportEntry done{list.dataObject(), file, toString(format), list.rowCount(),
-                                   exportList(list, file, format)};
+                                   exported ? QString() : exported.error().toString()};
             record.add(done);
             if (!done.error.isEmpty())
                 return Error{{}, done.error};

@@ -27,7 +27,7 @@ std::optional<ExportFormat> exportFormatOf(const QString &fileName) {
     return dot < 0 ? std::nullopt : parseExportFormat(fileName.mid(dot + 1));
 }
 
-QString exportList(const DataView &view, const QString &fileName, ExportFormat format) {
+Result<void> exportList(const DataView &view, const QString &fileName, ExportFormat format) {
     try {
         if (!view.view())
             throw RuntimeError(QStringLiteral("Exportação: a lista não tem objeto de dados"));
@@ -52,9 +52,9 @@ QString exportList(const DataView &view, const QString &fileName, ExportFormat f
         }
         writer->finish();
     } catch (const RuntimeError &error) {
-        return error.message();
+        return Error{{}, error.message()};
     }
-    return QString();
+    return {};
 }
 
 }  // namespace fv

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/result.h"
+
 #include <QString>
 
 #include <optional>
@@ -18,7 +20,7 @@ std::optional<ExportFormat> exportFormatOf(const QString &fileName);
 
 // Writes the list of a view to a file, row by row in list order: the columns, headings, heading
 // block and cells of its ExportTable, in the format's writer (CsvWriter, XlsxWriter). The file
-// is replaced only when complete. Returns what failed and where, empty when written.
-QString exportList(const DataView &view, const QString &fileName, ExportFormat format);
+// is replaced only when complete. An error says what failed and where.
+Result<void> exportList(const DataView &view, const QString &fileName, ExportFormat format);
 
 }  // namespace fv

@@ -35,8 +35,9 @@ QString exportListToChosenFile(QWidget *parent, const DataView &list, const QStr
     const QString file = dialog.selectedFiles().constFirst();
     const ExportFormat format =
         exportFormatOf(file).value_or(formatOf(dialog.selectedNameFilter()));
-    if (const QString failed = exportList(list, file, format); !failed.isEmpty()) {
-        QMessageBox::critical(parent, QStringLiteral("Exportar lista"), failed);
+    if (const Result<void> exported = exportList(list, file, format); !exported) {
+        QMessageBox::critical(parent, QStringLiteral("Exportar lista"),
+                              exported.error().toString());
         return QString();
     }
     const long rows = list.rowCount();

@@ -476,10 +476,11 @@ HttpResponse WebSession::screen(const WebScreen &screen, const QUrlQuery &query,
                         400);
         const QString file =
             state.folder.filePath(QStringLiteral("%1.%2").arg(name, toString(*chosen)));
-        if (const QString failed = exportList(view, file, *chosen); !failed.isEmpty())
+        if (const Result<void> exported = exportList(view, file, *chosen); !exported)
             return page(list->sheet->Title(),
-                        listPage.html(pageNumber, notice(QStringLiteral("Exportação"),
-                                                         QStringLiteral("Erro"), failed)),
+                        listPage.html(pageNumber,
+                                      notice(QStringLiteral("Exportação"), QStringLiteral("Erro"),
+                                             exported.error().toString())),
                         500);
         return download(
             file,
