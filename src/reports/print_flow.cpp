@@ -4,6 +4,7 @@
 #include "platform/host/host_context.h"
 #include "reports/irpf_block.h"
 
+#include <QSet>
 #include <QStringList>
 
 #include <algorithm>
@@ -53,14 +54,21 @@ QString servantsToPrint(const PrintFlowRow &row, const u_dwi &dw_1) {
     const auto servant = [&](long r) { return servantOf(row, dw_1, r); };
     if (row.rows == PrintedRows::Current)
         return dw_1.GetRow() < 1 ? QString() : servant(dw_1.GetRow());
+    // Each servant once, at their first row: one holding two appointments is one registration.
     QStringList lines;
-    const long rows = dw_1.RowCount();
-    for (long r = 1; r <= std::min(rows, kShown); ++r)
-        lines.append(servant(r));
-    if (rows > kShown)
-        lines.append(rows - kShown == 1
-                         ? QStringLiteral("e mais 1 matrícula")
-                         : QStringLiteral("e mais %1 matrículas").arg(rows - kShown));
+    QSet<QString> registrations;
+    for (long r = 1; r <= dw_1.RowCount(); ++r) {
+        const QString registration = dw_1.GetItemString(r, row.registrationColumn);
+        if (registrations.contains(registration))
+            continue;
+        registrations.insert(registration);
+        if (lines.size() < kShown)
+            lines.append(servant(r));
+    }
+    const qsizetype more = registrations.size() - lines.size();
+    if (more > 0)
+        lines.append(more == 1 ? QStringLiteral("e mais 1 matrícula")
+                               : QStringLiteral("e mais %1 matrículas").arg(more));
     return lines.join(QLatin1Char('\n'));
 }
 

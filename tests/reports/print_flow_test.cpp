@@ -264,6 +264,19 @@ TEST_F(AllRowsFlow, TheQuestionsDetailNamesTheFirstRowsAndHowManyMore) {
                              "00000202 - BRUNO COSTA\ne mais 1 matrícula"));
 }
 
+// A servant with two appointments in the list is one registration: named once, counted once.
+TEST_F(AllRowsFlow, TheQuestionsDetailCountsEachServantOnce) {
+    for (const long from : {2L, 4L, 4L}) {
+        const long copy = dw_1->model().insertRow(0);
+        for (int c = 0; c < dw_1->model().view()->columnTypes.size(); ++c)
+            dw_1->model().setItem(copy, c, dw_1->model().getItem(from, c));
+    }
+    ASSERT_EQ(dw_1->RowCount(), 7);
+    EXPECT_EQ(servantsToPrint(flow.row(), *dw_1),
+              QStringLiteral("00000204 - DAVI MOREIRA\n00000201 - ANA LUCIA FERREIRA\n"
+                             "00000202 - BRUNO COSTA\ne mais 1 matrícula"));
+}
+
 TEST_F(AllRowsFlow, PrintsEveryRowInListOrderInOneJob) {
     irpf->answers.insert(QStringLiteral("00000202"), QStringLiteral("N"));
     test->script().messageBoxes = {1};
