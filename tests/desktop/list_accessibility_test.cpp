@@ -167,6 +167,54 @@ TEST_F(ListAccessibilityTest, TheMenuKeyShowsTheSheetsCommands) {
     }
 }
 
+TEST_F(ListAccessibilityTest, TheControlKeysScaleTheListsOnScreenAndTheScaleIsKept) {
+    long rowHeight = 0;
+    int printedPages = 0;
+    {
+        const std::unique_ptr<MainFrame> frame = makeFrame();
+        ASSERT_TRUE(frame->connectDatabase());
+        const w_sheet_man_universal *first =
+            test::openFromMenu(*frame, QStringLiteral("w_con_inativos"));
+        ASSERT_NE(first, nullptr);
+        DataViewWidget *list = listOf(*first);
+        rowHeight = list->rowRect(1).height();
+        printedPages = list->printedPageCount();
+        ASSERT_GT(rowHeight, 0);
+        const w_sheet_man_universal *second =
+            test::openFromMenu(*frame, QStringLiteral("w_con_inativos"));
+        ASSERT_NE(second, nullptr);
+        ASSERT_NE(listOf(*second), list);
+
+        struct Case {
+            Qt::Key key;
+            double zoom;
+        };
+        for (const Case &c :
+             {Case{Qt::Key_Plus, 1.1}, Case{Qt::Key_Equal, 1.2}, Case{Qt::Key_0, 1.0},
+              Case{Qt::Key_Minus, 0.9}, Case{Qt::Key_Plus, 1.0}, Case{Qt::Key_Plus, 1.1}}) {
+            QTest::keyClick(list, c.key, Qt::ControlModifier);
+            EXPECT_DOUBLE_EQ(list->zoom(), c.zoom) << c.key;
+            EXPECT_DOUBLE_EQ(listOf(*second)->zoom(), c.zoom) << c.key;  // every list alike
+            EXPECT_DOUBLE_EQ(store.listZoom(), c.zoom) << c.key;
+            EXPECT_EQ(list->printedPageCount(), printedPages) << c.key;  // the printout stays
+        }
+        EXPECT_GT(list->rowRect(1).height(), rowHeight);
+        for (int i = 0; i < 40; ++i)
+            QTest::keyClick(list, Qt::Key_Minus, Qt::ControlModifier);
+        EXPECT_DOUBLE_EQ(list->zoom(), DataViewWidget::kMinZoom);
+        QTest::keyClick(list, Qt::Key_Plus, Qt::ControlModifier);
+        EXPECT_DOUBLE_EQ(list->zoom(), DataViewWidget::kMinZoom + 0.1);
+    }
+    // A new start shows the lists at the scale kept.
+    const std::unique_ptr<MainFrame> frame = makeFrame();
+    ASSERT_TRUE(frame->connectDatabase());
+    const w_sheet_man_universal *sheet =
+        test::openFromMenu(*frame, QStringLiteral("w_con_inativos"));
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_DOUBLE_EQ(listOf(*sheet)->zoom(), DataViewWidget::kMinZoom + 0.1);
+    EXPECT_LT(listOf(*sheet)->rowRect(1).height(), rowHeight);
+}
+
 // The history of type 7 in unit 030200000000 for holders, chosen in its selection dialog.
 ModalAnswers::Step chooseHistory() {
     return [](QWidget *dialog) {

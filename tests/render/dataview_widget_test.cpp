@@ -272,22 +272,41 @@ TEST_F(DataViewWidgetTest, PageDownMovesByTheRowsInSight) {
     EXPECT_EQ(widget->rowAt(widget->rowRect(row).center()), row);
 }
 
-TEST_F(DataViewWidgetTest, SelectedRowsArePaintedInvertedAndTheCurrentRowFramed) {
+TEST_F(DataViewWidgetTest, SelectedRowsArePaintedInTheHighlightColoursAndTheCurrentRowFramed) {
     fill(10);
     auto widget = showWidget();
     m_view.setRow(1);
     m_view.selectRow(3, true);
+    // A dark theme's highlight, then a high-contrast one.
+    for (const auto &[highlight, text] : {std::pair{QColor(0, 0, 128), QColor(Qt::white)},
+                                          std::pair{QColor(Qt::yellow), QColor(Qt::black)}}) {
+        QPalette palette = widget->palette();
+        palette.setColor(QPalette::Highlight, highlight);
+        palette.setColor(QPalette::HighlightedText, text);
+        widget->setPalette(palette);
 
-    const QImage image = paint(*widget);
+        const QImage image = paint(*widget);
 
-    EXPECT_LT(qGray(image.pixel(blankPointOf(*widget, 3))), 64);
-    EXPECT_EQ(image.pixel(blankPointOf(*widget, 4)), qRgb(255, 255, 255));
-    EXPECT_EQ(image.pixel(blankPointOf(*widget, 1)), qRgb(255, 255, 255));
-    const QRect current = widget->rowRect(1);
-    int framed = 0;
-    for (int x = current.left(); x < current.left() + 20; ++x)
-        framed += qGray(image.pixel(x, current.top())) < 128;
-    EXPECT_GT(framed, 0) << "focus frame on the current row";
+        EXPECT_EQ(image.pixel(blankPointOf(*widget, 3)), highlight.rgb());
+        const QRect selected = widget->rowRect(3);
+        int inked = 0;  // the row's texts in (near) the highlighted text colour
+        for (int y = selected.top(); y <= selected.bottom(); ++y) {
+            for (int x = selected.left(); x < selected.right(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                inked += std::abs(c.red() - text.red()) + std::abs(c.green() - text.green()) +
+                             std::abs(c.blue() - text.blue()) <
+                         96;
+            }
+        }
+        EXPECT_GT(inked, 0);
+        EXPECT_EQ(image.pixel(blankPointOf(*widget, 4)), qRgb(255, 255, 255));
+        EXPECT_EQ(image.pixel(blankPointOf(*widget, 1)), qRgb(255, 255, 255));
+        const QRect current = widget->rowRect(1);
+        int framed = 0;
+        for (int x = current.left(); x < current.left() + 20; ++x)
+            framed += qGray(image.pixel(x, current.top())) < 128;
+        EXPECT_GT(framed, 0) << "focus frame on the current row";
+    }
 
     m_view.selectRow(0, false);
     EXPECT_EQ(paint(*widget).pixel(blankPointOf(*widget, 3)), qRgb(255, 255, 255));
@@ -330,7 +349,8 @@ TEST_F(DataViewWidgetTest, ScrollingToTheEndShowsTheLastRow) {
     const QRect last = widget->rowRect(kRows);
     EXPECT_TRUE(widget->viewport()->rect().contains(last));
     EXPECT_EQ(widget->rowAt(last.center()), kRows);
-    EXPECT_LT(qGray(paint(*widget).pixel(blankPointOf(*widget, kRows))), 64);
+    EXPECT_EQ(paint(*widget).pixel(blankPointOf(*widget, kRows)),
+              widget->palette().color(QPalette::Highlight).rgb());
     EXPECT_GT(widget->firstVisibleRow(), kRows - 20);  // what the header shows follows
 }
 

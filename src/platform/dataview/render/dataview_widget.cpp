@@ -18,12 +18,9 @@ namespace fv {
 
 namespace {
 
-// Screen pixels per cm1000 at 96 dpi logical.
+// Screen pixels per cm1000 at 96 dpi logical, unzoomed.
 constexpr double kPixelsPerCm1000 = 96.0 / 2540.0;
-
-int toPixels(int cm1000) {
-    return static_cast<int>(std::lround(cm1000 * kPixelsPerCm1000));
-}
+constexpr double kZoomStep = 0.1;
 
 // Order of the band kinds of one row in the list.
 int rank(BandSlot::Kind kind) {
@@ -153,8 +150,8 @@ void DataViewWidget::rebuild() {
         m_renderer = std::make_unique<BandRenderer>(m_view, m_context, m_fonts);
         m_missingTold = 0;
         m_renderedView = view;
-        m_contentWidth = view ? toPixels(contentWidth(*view, m_renderer->scale())) : 0;
     }
+    m_contentWidth = view ? toPixels(contentWidth(*view, m_renderer->scale())) : 0;
     m_index.rebuild(m_view, [this](const CompiledBand &band) { return bandPixels(band); });
     breakPrintedPages();
     m_stale = false;
@@ -212,6 +209,26 @@ void DataViewWidget::updateScrollBars() {
     horizontal->setRange(0, std::max(0, m_contentWidth - width));
     horizontal->setPageStep(std::max(1, width));
     horizontal->setSingleStep(std::max(1, width / 20));
+}
+
+double DataViewWidget::pixelsPerCm1000() const {
+    return m_zoom * kPixelsPerCm1000;
+}
+
+int DataViewWidget::toPixels(int cm1000) const {
+    return static_cast<int>(std::lround(cm1000 * pixelsPerCm1000()));
+}
+
+void DataViewWidget::setZoom(double zoom) {
+    zoom = std::clamp(zoom, kMinZoom, kMaxZoom);
+    if (zoom == m_zoom)
+        return;
+    m_zoom = zoom;
+    const long row = m_view.getRow();
+    rebuild();
+    scrollToRow(row);
+    viewport()->update();
+    Q_EMIT zoomChanged(m_zoom);
 }
 
 int DataViewWidget::bandPixels(const CompiledBand &band) const {
@@ -317,7 +334,7 @@ void DataViewWidget::paintEvent(QPaintEvent *) {
     painter.fillRect(viewport()->rect(), window ? palette().color(QPalette::Window) : Qt::white);
     if (!m_renderedView)
         return;
-    ItemPainter items(painter, m_fonts, kPixelsPerCm1000);
+    ItemPainter items(painter, m_fonts, pixelsPerCm1000());
     paintList(painter, items);
 
     const BandInstance shown{firstVisibleRow(), printedPageInSight(), printedPageCount()};
@@ -346,38 +363,35 @@ void DataViewWidget::paintList(QPainter &painter, ItemPainter &items) {
     const qint64 top = verticalScrollBar()->value();
     const bool cut = m_index.top(first) < top || m_index.bottom(first) > top + body.height();
     painter.setClipRect(cut ? body : viewport()->rect());
+    // Selected rows in the palette's highlight colours, so that the system's theme (a high
+    // contrast one) shows them; the current row inside a dotted frame.
+    const QColor highlight = palette().color(QPalette::Highlight);
+    const QColor highlightedText = palette().color(QPalette::HighlightedText);
     for (std::size_t i = first; i < end; ++i) {
         const BandSlot &slot = m_index.slot(i);
+        const bool selected = slot.kind == BandSlot::Kind::Detail && m_view.isSelected(slot.row);
+        if (selected) {
+            painter.fillRect(bandRect(i), highlight);
+            items.setInk(highlightedText);
+        }
         paintBand(items, bandOf(*m_renderedView, slot), {slot.row, 1, 1}, bandY(i));
+        items.setInk(Qt::black);
+        if (slot.kind == BandSlot::Kind::Detail && slot.row == m_view.getRow()) {
+            painter.save();
+            painter.setPen(QPen(selected ? highlightedText : Qt::black, 1, Qt::DotLine));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(bandRect(i).adjusted(0, 0, -1, -1));
+            painter.restore();  // back to the pen the item painter set
+        }
     }
-    painter.save();
-    for (std::size_t i = first; i < end; ++i) {
-        const BandSlot &slot = m_index.slot(i);
-        if (slot.kind == BandSlot::Kind::Detail)
-            paintRowMarks(painter, slot.row, bandRect(i));
-    }
-    painter.restore();  // back to the pen and mode the item painter set
 }
 
 void DataViewWidget::paintBand(ItemPainter &items, const CompiledBand &band,
                                const BandInstance &instance, int y) {
     m_items.clear();
     m_renderer->render(band, instance, QPoint(0, 0), m_items);
-    items.paint(m_items,
-                QPointF(-horizontalScrollBar()->value() / kPixelsPerCm1000, y / kPixelsPerCm1000));
-}
-
-void DataViewWidget::paintRowMarks(QPainter &painter, long row, const QRect &rect) const {
-    // Difference with white inverts what is below: selected rows turn to white on black, and
-    // the focus frame shows on plain and inverted rows alike.
-    painter.setCompositionMode(QPainter::CompositionMode_Difference);
-    if (m_view.isSelected(row))
-        painter.fillRect(rect, Qt::white);
-    if (row == m_view.getRow()) {
-        painter.setPen(QPen(Qt::white, 1, Qt::DotLine));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(rect.adjusted(0, 0, -1, -1));
-    }
+    items.paint(m_items, QPointF(-horizontalScrollBar()->value() / pixelsPerCm1000(),
+                                 y / pixelsPerCm1000()));
 }
 
 void DataViewWidget::resizeEvent(QResizeEvent *) {
@@ -441,6 +455,22 @@ void DataViewWidget::keyPressEvent(QKeyEvent *event) {
     const long current = m_view.getRow();
     const int detail = m_renderedView ? bandPixels(m_renderedView->detail) : 0;
     const long page = detail > 0 ? std::max(1, bodyRect().height() / detail) : 1;
+    if (event->modifiers() & Qt::ControlModifier) {
+        switch (event->key()) {
+            case Qt::Key_Plus:
+            case Qt::Key_Equal:  // the plus key without Shift
+                setZoom(std::round((m_zoom + kZoomStep) * 10) / 10);
+                return;
+            case Qt::Key_Minus:
+                setZoom(std::round((m_zoom - kZoomStep) * 10) / 10);
+                return;
+            case Qt::Key_0:
+                setZoom(1.0);
+                return;
+            default:
+                break;
+        }
+    }
     switch (event->key()) {
         case Qt::Key_Up:
             moveCurrentRow(current - 1);

@@ -51,8 +51,8 @@ class ListBandIndex {
 // that no band is cut by the header or drawn under the footer; a body lower than its first band
 // shows that band cut. Header and footer show the first row in sight; their page() and
 // pageCount() are those of the printed report (the context's paper): the printed page that holds
-// that row, of the report's pages. Selected rows are drawn inverted, the current row inside a
-// focus frame.
+// that row, of the report's pages. Selected rows are drawn in the palette's highlight colours,
+// the current row inside a dotted focus frame.
 //
 // A click on a detail row makes it the current row (DataView::setRow); a click elsewhere
 // changes nothing. A double click does the same, then emits doubleClicked (row 0 outside the
@@ -96,6 +96,14 @@ class DataViewWidget : public QAbstractScrollArea {
     // between x and x + width (the view's units), in viewport coordinates.
     QRect bandPlace(std::size_t band, int x, int width) const;
 
+    // The list's scale on screen (1: as designed at 96 dpi), kept between kMinZoom and kMaxZoom;
+    // Ctrl++ and Ctrl+- step it by a tenth, Ctrl+0 sets it back to 1. The printed report and its
+    // pages keep their size.
+    static constexpr double kMinZoom = 0.5;
+    static constexpr double kMaxZoom = 3.0;
+    double zoom() const { return m_zoom; }
+    void setZoom(double zoom);
+
     // What Enter does: doubleClicked for the current row.
     void activateCurrentRow();
     // What the Menu key does: commandsRequested under the current row.
@@ -107,6 +115,8 @@ class DataViewWidget : public QAbstractScrollArea {
     // Bitmap files the list looked up to paint and did not find (full paths), each told once
     // while the list shows the same view in the same layout; they are left blank.
     void bitmapsMissing(const QStringList &paths);
+    // The zoom changed (setZoom, the keys).
+    void zoomChanged(double zoom);
     // The user asked for the commands of the list at globalPos (the sheet's menu).
     void commandsRequested(QPoint globalPos);
 
@@ -127,6 +137,8 @@ class DataViewWidget : public QAbstractScrollArea {
     void refresh();  // rebuilds when stale
     void updateScrollBars();
     int bandPixels(const CompiledBand &band) const;
+    double pixelsPerCm1000() const;
+    int toPixels(int cm1000) const;
     void breakPrintedPages();
     // The bands drawn: [first, end) of the index.
     std::pair<std::size_t, std::size_t> bandsInSight() const;
@@ -140,7 +152,6 @@ class DataViewWidget : public QAbstractScrollArea {
     void paintBand(ItemPainter &items, const CompiledBand &band, const BandInstance &instance,
                    int y);
     void paintList(QPainter &painter, ItemPainter &items);
-    void paintRowMarks(QPainter &painter, long row, const QRect &rect) const;
 
     DataView &m_view;
     LayoutContext m_context;
@@ -152,8 +163,9 @@ class DataViewWidget : public QAbstractScrollArea {
     int m_contentWidth = 0;                 // pixels: the right edge of the widest object
     bool m_stale = true;                    // the index does not reflect the view's content
     quint64 m_generation = 0;               // rebuilds so far
-    qsizetype m_missingTold = 0;            // the renderer's missing bitmaps already told
-    std::vector<PageItem> m_items;          // one band's items, reused from band to band
+    double m_zoom = 1.0;
+    qsizetype m_missingTold = 0;    // the renderer's missing bitmaps already told
+    std::vector<PageItem> m_items;  // one band's items, reused from band to band
 };
 
 }  // namespace fv

@@ -81,10 +81,17 @@ const QImage &ItemPainter::image(const QString &path) {
     return *it;
 }
 
+void ItemPainter::setInk(const QColor &ink) {
+    if (ink == m_ink)
+        return;
+    m_ink = ink;
+    m_currentPen = -1;
+}
+
 void ItemPainter::setPen(int width) {
     if (width == m_currentPen)
         return;
-    QPen pen(Qt::black);
+    QPen pen(m_ink);
     pen.setWidthF(width * m_scale);  // 0: cosmetic, the thinnest line the device draws
     m_painter.setPen(pen);
     m_currentPen = width;

@@ -21,6 +21,9 @@ class ItemPainter {
   public:
     ItemPainter(QPainter &painter, const FontTable &fonts, qreal scale);
 
+    // The colour of the texts and lines painted from now on; black unless set.
+    void setInk(const QColor &ink);
+
     void paint(const Page &page, QPointF offset = {});
     void paint(const std::vector<PageItem> &items, QPointF offset = {});
     void paint(const PageItem &item, QPointF offset = {});
@@ -41,6 +44,7 @@ class ItemPainter {
     std::vector<ResolvedFont> m_resolved;  // by font index, filled on first use
     int m_currentFont = -1;
     int m_currentPen = -1;
+    QColor m_ink = Qt::black;
     QHash<QString, QImage> m_images;
 };
 

@@ -258,6 +258,14 @@ void MainFrame::showSheet(w_sheet_man_universal *sheet) {
     connect(content, &SheetWindow::bitmapsMissing, this, [this](const QStringList &paths) {
         m_session->host().showStatus(missingBitmapsText(paths));
     });
+    content->setListZoom(m_store.listZoom());
+    connect(content, &SheetWindow::listZoomChanged, this, [this](double zoom) {
+        m_store.setListZoom(zoom);
+        for (const QPointer<QMdiSubWindow> &window : std::as_const(m_windows)) {
+            if (auto *shown = window ? qobject_cast<SheetWindow *>(window->widget()) : nullptr)
+                shown->setListZoom(zoom);
+        }
+    });
     connect(content, &SheetWindow::commandsRequested, this,
             [this, sheet](QPoint at) { popUpSheetCommands(sheet, at); });
     connect(sheet, &w_sheet_man_universal::menuChanged, this, [this, sheet] {

@@ -29,6 +29,7 @@ const QString kTelefone = QStringLiteral("organisation/telefone");
 const QString kDemo = QStringLiteral("startup/demo");
 const QString kGeometry = QStringLiteral("window/geometry");
 const QString kState = QStringLiteral("window/state");
+const QString kListZoom = QStringLiteral("window/listZoom");
 
 constexpr ConnectionSettings::Backend kBackends[] = {ConnectionSettings::Backend::SQLite,
                                                      ConnectionSettings::Backend::PostgreSQL,
@@ -243,6 +244,17 @@ void SettingsStore::setFrameLayout(const QByteArray &geometry, const QByteArray 
         return;  // not worth replacing the user's file
     m_settings->setValue(kGeometry, geometry);
     m_settings->setValue(kState, state);
+}
+
+double SettingsStore::listZoom() const {
+    bool ok = false;
+    const double zoom = m_settings->value(kListZoom).toDouble(&ok);
+    return ok && zoom > 0 ? zoom : 1.0;
+}
+
+void SettingsStore::setListZoom(double zoom) {
+    if (m_unreadable.isEmpty())
+        m_settings->setValue(kListZoom, zoom);
 }
 
 bool SettingsStore::sync() {

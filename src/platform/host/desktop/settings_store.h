@@ -60,6 +60,10 @@ class SettingsStore {
     QByteArray frameState() const;
     void setFrameLayout(const QByteArray &geometry, const QByteArray &state);
 
+    // The user's scale of the lists on screen (1 unless set).
+    double listZoom() const;
+    void setListZoom(double zoom);
+
     // Writes pending changes to the file; false when it could not.
     bool sync();
     QString fileName() const { return m_settings->fileName(); }

@@ -65,6 +65,14 @@ void SheetWindow::setListContext(const LayoutContext &listContext) {
     }
 }
 
+void SheetWindow::setListZoom(double zoom) {
+    m_listZoom = zoom;
+    for (const Shown &shown : m_shown) {
+        if (shown.widget)
+            shown.widget->setZoom(zoom);
+    }
+}
+
 DataViewWidget *SheetWindow::makeWidget(u_dwi &control) {
     const ControlSettings &s = control.settings;
     auto *widget = new DataViewWidget(control.model(), m_listContext, this);
@@ -83,6 +91,8 @@ DataViewWidget *SheetWindow::makeWidget(u_dwi &control) {
     });
     connect(widget, &DataViewWidget::bitmapsMissing, this, &SheetWindow::bitmapsMissing);
     connect(widget, &DataViewWidget::commandsRequested, this, &SheetWindow::commandsRequested);
+    widget->setZoom(m_listZoom);
+    connect(widget, &DataViewWidget::zoomChanged, this, &SheetWindow::listZoomChanged);
     widget->setAccessibleName(m_sheet.Title());
     connect(&m_sheet, &w_sheet_man_universal::titleChanged, widget, &QWidget::setAccessibleName);
     control.widget = widget;

@@ -36,6 +36,8 @@ class SheetWindow : public QWidget {
     DataViewWidget *controlWidget(const QString &name) const;
     // New paper or bitmaps for the lists shown.
     void setListContext(const LayoutContext &listContext);
+    // The scale of the lists shown, and of those to come (DataViewWidget::setZoom).
+    void setListZoom(double zoom);
 
     QSize sizeHint() const override;
 
@@ -46,6 +48,8 @@ class SheetWindow : public QWidget {
     void interacted();
     // A list shown did not find these bitmap files (DataViewWidget::bitmapsMissing).
     void bitmapsMissing(const QStringList &paths);
+    // A list's zoom changed (DataViewWidget::zoomChanged).
+    void listZoomChanged(double zoom);
     // The user asked a list for its commands (DataViewWidget::commandsRequested).
     void commandsRequested(QPoint globalPos);
 
@@ -64,6 +68,7 @@ class SheetWindow : public QWidget {
 
     w_sheet_man_universal &m_sheet;
     LayoutContext m_listContext;
+    double m_listZoom = 1.0;
     std::vector<Shown> m_shown;
 };
 
