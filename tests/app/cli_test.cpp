@@ -36,8 +36,18 @@ using test::pdfText;
 struct CliRun {
     int status = -1;
     QString out;
-    QString err;
+    QString err;  // what the program told its user on stderr
+    QString log;  // the log's lines on stderr ("ferrovane.db: ...")
 };
+
+// stderr's lines, the log's apart from what the program told.
+CliRun withStandardError(int status, QString out, const QString &err) {
+    QStringList told;
+    QStringList logged;
+    for (const QString &line : err.split(u'\n'))
+        (line.startsWith(QLatin1String("ferrovane.")) ? logged : told).append(line);
+    return {status, std::move(out), told.join(u'\n'), logged.join(u'\n')};
+}
 
 // How the program runs besides its arguments: its standard output sent to a file instead of
 // CliRun::out; the size no file it writes may reach (0: no limit), as a disk filling up there.
@@ -82,8 +92,9 @@ class CliTest : public ::testing::Test {
         process.start(QStringLiteral(FERROVANE_CLI), arguments);
         if (!process.waitForFinished(120000))
             return {};
-        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-                QString::fromUtf8(process.readAllStandardError())};
+        return withStandardError(process.exitCode(),
+                                 QString::fromUtf8(process.readAllStandardOutput()),
+                                 QString::fromUtf8(process.readAllStandardError()));
     }
 
     static QJsonObject readJson(const QString &file) {
@@ -532,6 +543,12 @@ TEST_F(CliTest, QuerySaysWhereAnUnreadableValueIs) {
                                       "\"dat_movimentacao\": \"2019-02-30\" não é uma data e "
                                       "hora válida\n"));
     EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+    // The log names where the value is, never the value.
+    EXPECT_TRUE(run.log.contains(QStringLiteral(
+        "ferrovane.db: d_carga_atual_proc: linha 2, coluna \"dat_movimentacao\": valor "
+        "ilegível")))
+        << run.log.toStdString();
+    EXPECT_FALSE(run.log.contains(QStringLiteral("2019-02-30"))) << run.log.toStdString();
 }
 
 struct BadQuery {

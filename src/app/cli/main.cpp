@@ -1,6 +1,7 @@
 #include "app/cli/command_line_words.h"
 #include "app/cli/commands.h"
 #include "app/cli/ext_commands.h"
+#include "platform/host/log_format.h"
 #include "platform/host/workstation_locale.h"
 
 #include <QCoreApplication>
@@ -42,6 +43,7 @@ int usage(QTextStream &out) {
 }  // namespace
 
 int main(int argc, char *argv[]) {
+    fv::useLogFormat();
     // Only run lays reports out with fonts: it loads the library, which starts the GUI. The
     // other commands draw nothing and start a plain core application.
     const fv::cli::ExtCommands *ext = nullptr;

@@ -6,6 +6,8 @@
 #include "platform/host/desktop/main_frame.h"
 #include "platform/host/desktop/response_dialog.h"
 #include "platform/host/desktop/settings_store.h"
+#include "platform/host/host_log.h"
+#include "platform/host/log_format.h"
 #include "platform/host/workstation_locale.h"
 #include "screens/screens.h"
 #include "views/shipped_views.h"
@@ -18,6 +20,7 @@
 #include <QTranslator>
 
 int main(int argc, char *argv[]) {
+    fv::useLogFormat();
     if (const std::optional<int> answered = fv::answerInformationOptions(argc, argv))
         return *answered;
     QApplication app(argc, argv);
@@ -35,6 +38,7 @@ int main(int argc, char *argv[]) {
 
     fv::ViewRegistry views;
     if (const fv::Result<void> loaded = fv::loadShippedViews(views); !loaded) {
+        qCCritical(fv::lcHost).noquote() << loaded.error().toString().simplified();
         QMessageBox::critical(nullptr, QStringLiteral("Ferrovane"),
                               QStringLiteral("Definição de dados com defeito; o sistema não "
                                              "pode iniciar.\n\n%1")
@@ -43,8 +47,10 @@ int main(int argc, char *argv[]) {
     }
 
     fv::SettingsStore store;
-    if (const fv::Result<void> demo = fv::useDemoOnFirstStart(store); !demo)
+    if (const fv::Result<void> demo = fv::useDemoOnFirstStart(store); !demo) {
+        qCWarning(fv::lcHost).noquote() << demo.error().toString().simplified();
         QMessageBox::warning(nullptr, QStringLiteral("Ferrovane"), demo.error().toString());
+    }
 
     fv::MainFrame frame(
         views, store, fv::shippedResponseDialogs(fv::screenDialogs()),

@@ -3,6 +3,7 @@
 #include "app/cli/command_line_words.h"
 #include "app/web/web_screens.h"
 #include "platform/host/desktop/settings_store.h"
+#include "platform/host/log_format.h"
 #include "platform/host/web/http_server.h"
 #include "platform/host/web/web_app.h"
 #include "platform/host/workstation_locale.h"
@@ -53,6 +54,7 @@ int fail(int status, const QString &message) {
 }  // namespace
 
 int main(int argc, char *argv[]) {
+    fv::useLogFormat();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);

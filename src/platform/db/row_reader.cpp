@@ -36,12 +36,11 @@ QString shownValue(const QVariant &v) {
 
 // row counts from 1, in the order read; column is the name the sink gives it.
 Error unreadable(qint64 row, const QString &column, const QVariant &v, ColumnType::Kind kind) {
-    return {{},
-            QStringLiteral("linha %1, coluna \"%2\": %3 não é %4")
-                .arg(row)
-                .arg(column, shownValue(v),
-                     kind == ColumnType::Kind::Long ? QStringLiteral("um número inteiro válido")
-                                                    : QStringLiteral("uma data e hora válida"))};
+    return {QStringLiteral("linha %1, coluna \"%2\"").arg(row).arg(column),
+            QStringLiteral("%1 não é %2")
+                .arg(shownValue(v), kind == ColumnType::Kind::Long
+                                        ? QStringLiteral("um número inteiro válido")
+                                        : QStringLiteral("uma data e hora válida"))};
 }
 
 std::vector<ColumnType::Kind> kindsOf(const QList<ColumnType> &types) {

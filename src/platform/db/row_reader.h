@@ -17,7 +17,8 @@ namespace fv {
 // column takes the value's text; a long column a whole number, a real without a fraction, or a
 // text that holds a whole number; a datetime column a valid date-time, a date or a wall-clock
 // text (parseWallClock). A value that cannot be of its column's type fails the reading with its
-// row (from 1, in the order read), its column (as RowSink::columnName names it) and the value:
+// row (from 1, in the order read) and its column (as RowSink::columnName names it) as the
+// error's where, and the value in its what (so that a log can leave the value out):
 //     linha 3, coluna "dt_nomeacao": "2019-02-30" não é uma data e hora válida
 // A result with another number of columns than types fails before the first row.
 

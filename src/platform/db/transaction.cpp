@@ -1,5 +1,6 @@
 #include "platform/db/transaction.h"
 
+#include "platform/db/db_log.h"
 #include "platform/db/odbc_connection_string.h"
 #include "platform/db/odbc_driver.h"
 #include "platform/db/password_mask.h"
@@ -371,6 +372,15 @@ Transaction::~Transaction() {
 
 Result<void> Transaction::connect(const ConnectionSettings &settings, const QString &password) {
     disconnect();
+    const Result<void> opened = open(settings, password);
+    if (opened)
+        qCInfo(lcDb).noquote() << QStringLiteral("conectado a %1").arg(settings.describe());
+    else
+        qCWarning(lcDb).noquote() << opened.error().toString().simplified();  // one line
+    return opened;
+}
+
+Result<void> Transaction::open(const ConnectionSettings &settings, const QString &password) {
     for (const auto &[timeout, what] : {std::pair{settings.connectTimeout, "conexão"},
                                         std::pair{settings.queryTimeout, "consulta"}}) {
         if (timeout < 1 || timeout > ConnectionSettings::kMaxTimeout)
@@ -424,6 +434,7 @@ void Transaction::disconnect() {
     QSqlDatabase::removeDatabase(d->name);
     d->name.clear();
     d->removeDriverLogs();
+    qCInfo(lcDb).noquote() << QStringLiteral("desconectado de %1").arg(d->settings.describe());
 }
 
 bool Transaction::isConnected() const {
@@ -436,9 +447,21 @@ const ConnectionSettings &Transaction::settings() const {
 
 Result<void> Transaction::select(const SqlStatement &statement, const QList<Value> &values,
                                  const QList<ColumnType> &columnTypes, RowSink &sink) {
+    QElapsedTimer clock;
+    clock.start();
     const Result<void> selected = d->select(statement, values, columnTypes, sink);
-    if (!selected)
-        return Error{statement.viewName(), selected.error().what};
+    if (!selected) {
+        // A value that could not be read is named by its row and column only in the log.
+        const Error &e = selected.error();
+        qCWarning(lcDb).noquote() << (statement.viewName() + QStringLiteral(": ") +
+                                      (e.where.isEmpty()
+                                           ? e.what
+                                           : e.where + QStringLiteral(": valor ilegível")))
+                                         .simplified();
+        return Error{statement.viewName(), e.toString()};
+    }
+    qCDebug(lcDb).noquote()
+        << QStringLiteral("%1: consulta em %2 ms").arg(statement.viewName()).arg(clock.elapsed());
     return {};
 }
 

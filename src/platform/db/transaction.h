@@ -82,6 +82,8 @@ class Transaction {
     Result<void> execRaw(const QString &sql);
 
   private:
+    Result<void> open(const ConnectionSettings &settings, const QString &password);
+
     struct Impl;
     std::unique_ptr<Impl> d;
 };

@@ -1,5 +1,6 @@
 #include "platform/host/event_driver.h"
 
+#include "platform/host/host_log.h"
 #include "platform/runtime_error.h"
 
 namespace fv {
@@ -15,6 +16,8 @@ long EventDriver::fire(const QString &object, const QString &event,
     } catch (const RuntimeError &error) {
         fired.result = -1;
         fired.runtimeError = error.message();
+        qCWarning(lcHost).noquote()
+            << QStringLiteral("erro em %1.%2: %3").arg(object, event, error.message()).simplified();
         m_host.reportRuntimeError(object + QLatin1Char('.') + event, error);
     }
     m_message.ReturnValue = saved;

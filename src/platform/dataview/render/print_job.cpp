@@ -3,6 +3,7 @@
 #include "platform/dataview/layout/report_layout.h"
 #include "platform/dataview/render/page_output.h"
 #include "platform/dataview/render/pdf_finishing.h"
+#include "platform/dataview/render/print_log.h"
 #include "platform/dataview/render/printer_output.h"
 #include "platform/files/temporary_file.h"
 #include "platform/runtime_error.h"
@@ -159,8 +160,22 @@ Result<void> PrintJob::close(const PrintProgress &progress) {
     m_open = false;
     if (m_documents.empty())
         return {};
+    const int pages = pageCount();
     Result<void> closed = m_target.kind == PrintTarget::Kind::PdfFolder ? closeToPdf(progress)
                                                                         : closeToPrinter(progress);
+    if (!closed)
+        qCWarning(lcPrint).noquote() << closed.error().toString().simplified();  // one line
+    else if (m_cancelled)
+        qCInfo(lcPrint).noquote() << QStringLiteral("impressão \"%1\" cancelada").arg(m_title);
+    else
+        qCInfo(lcPrint).noquote()
+            << QStringLiteral("impressão \"%1\": %2 página(s) para %3")
+                   .arg(m_title)
+                   .arg(pages)
+                   .arg(m_target.kind == PrintTarget::Kind::PdfFolder ? m_outputFile
+                        : m_target.name.isEmpty()
+                            ? QStringLiteral("a impressora padrão")
+                            : QStringLiteral("a impressora %1").arg(m_target.name));
     for (const Document &document : m_documents)
         m_missingBitmaps.add(document.pages->missingBitmaps());
     m_documents.clear();
