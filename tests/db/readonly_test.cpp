@@ -6,6 +6,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -282,16 +283,20 @@ TEST(CanaryTest, PsqlOdbcFiltersWritesWhateverItsDriverName) {
 // Connections that succeed and connections that fail leave no driver log of this process.
 TEST(OdbcSessionTest, LeavesNoLogFileBehind) {
     FV_REQUIRE_PG(server);
-    const QDir tmp(QStringLiteral("/tmp"));
-    const QStringList pattern{QStringLiteral("*%1.log").arg(QCoreApplication::applicationPid())};
-    const QStringList before = tmp.entryList(pattern, QDir::Files);
+    // A driver log of this process names its pid whole: "mylog_1234.log" is not process 234's.
+    const QRegularExpression ours(
+        QStringLiteral("(^|\\D)%1\\.log$").arg(QCoreApplication::applicationPid()));
+    const auto logs = [&ours] {
+        return QDir(QStringLiteral("/tmp")).entryList(QDir::Files).filter(ours);
+    };
+    const QStringList before = logs();
     for (const QString &password : {server.password, QStringLiteral("wrong")}) {
         Transaction sqlca;
         EXPECT_EQ(sqlca.connect(demoSettings(Backend::ODBC, &server), password).ok(),
                   password == server.password);
         sqlca.disconnect();
     }
-    EXPECT_EQ(tmp.entryList(pattern, QDir::Files), before);
+    EXPECT_EQ(logs(), before);
 }
 
 }  // namespace
