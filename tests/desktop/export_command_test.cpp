@@ -65,6 +65,27 @@ TEST_F(ExportCommandTest, WritesTheActiveListWhereTheUserChoseAndSaysWhere) {
                   .arg(list.rowCount()));
 }
 
+// A second export opens the file dialog in the folder the first one went to.
+TEST_F(ExportCommandTest, TheFileDialogOpensInTheLastFolderUsed) {
+    const std::unique_ptr<MainFrame> frame = makeFrame();
+    ASSERT_TRUE(frame->connectDatabase());
+    ASSERT_NE(test::openFromMenu(*frame, QStringLiteral("w_con_inativos")), nullptr);
+    const QString folder = dir.filePath(QStringLiteral("exportadas"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QString opened;
+    ModalAnswers answers(
+        {saveAs(QDir(folder).filePath(QStringLiteral("inativos.csv"))), [&opened](QWidget *w) {
+             auto *dialog = qobject_cast<QFileDialog *>(w);
+             ASSERT_NE(dialog, nullptr);
+             opened = dialog->directory().absolutePath();
+             dialog->reject();
+         }});
+    frame->exportAction()->trigger();
+    frame->exportAction()->trigger();
+    EXPECT_EQ(answers.pending(), 0);
+    EXPECT_EQ(opened, QDir(folder).absolutePath());
+}
+
 TEST_F(ExportCommandTest, CancelledInTheFileDialogWritesNothing) {
     const std::unique_ptr<MainFrame> frame = makeFrame();
     ASSERT_TRUE(frame->connectDatabase());

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QStandardPaths>
 
@@ -19,7 +20,8 @@ ExportFormat formatOf(const QString &filter) {
 }
 }  // namespace
 
-QString exportListToChosenFile(QWidget *parent, const DataView &list, const QString &title) {
+QString exportListToChosenFile(QWidget *parent, const DataView &list, const QString &title,
+                               QString &folder) {
     QFileDialog dialog(parent, QStringLiteral("Exportar lista - %1").arg(title));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters({kWorkbookFilter, kCsvFilter});
@@ -27,7 +29,9 @@ QString exportListToChosenFile(QWidget *parent, const DataView &list, const QStr
     QObject::connect(
         &dialog, &QFileDialog::filterSelected, &dialog,
         [&dialog](const QString &filter) { dialog.setDefaultSuffix(toString(formatOf(filter))); });
-    dialog.setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    dialog.setDirectory(!folder.isEmpty() && QFileInfo(folder).isDir()
+                            ? folder
+                            : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     dialog.selectFile(list.dataObject() + QStringLiteral(".xlsx"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
@@ -40,6 +44,7 @@ QString exportListToChosenFile(QWidget *parent, const DataView &list, const QStr
                               exported.error().toString());
         return QString();
     }
+    folder = QFileInfo(file).absolutePath();
     const long rows = list.rowCount();
     return QStringLiteral("Lista exportada para %1 (%2 %3)")
         .arg(QDir::toNativeSeparators(file))

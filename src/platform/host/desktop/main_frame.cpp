@@ -545,7 +545,8 @@ void MainFrame::exportActiveSheet() {
     const u_dwi *list = activeList();
     if (!sheet || !list)
         return;
-    if (const QString done = exportListToChosenFile(this, list->model(), sheet->Title());
+    if (const QString done =
+            exportListToChosenFile(this, list->model(), sheet->Title(), m_exportFolder);
         !done.isEmpty())
         statusBar()->showMessage(done);
 }

@@ -125,6 +125,7 @@ class MainFrame : public QMainWindow {
     QToolBar *m_toolBar = nullptr;
     StatusPanel *m_status = nullptr;
     QString m_findText;
+    QString m_exportFolder;  // where the last export went
     std::unique_ptr<DesktopSession> m_session;
     std::unique_ptr<ConnectionController> m_connection;
     std::unique_ptr<MenuBinder> m_frameMenu;
