@@ -164,5 +164,26 @@ TEST_F(WebAppTest, TheExportSendsTheListsDisplayedValues) {
         << csv.body.toStdString();
 }
 
+TEST_F(WebAppTest, ACancelSentBeforeThePrintOfEveryFormStartsCancelsIt) {
+    const QByteArray list =
+        "/tela/w_con_tipo_responsab?selecao=1&cod_respons=1&data_ini=2000-01-01"
+        "&data_fim_nenhuma=1&tipo_perfil=T";
+    const HttpResponse asked = get(list + "&acao=relatorio");
+    ASSERT_TRUE(
+        QString::fromUtf8(asked.body).contains(QStringLiteral("todas as matrículas descritas")))
+        << asked.body.toStdString();
+    const QByteArray csrf = token(asked);
+    EXPECT_EQ(post("/cancelar", "csrf=" + csrf).status, 200);
+    const HttpResponse printed = post(list + "&linha=1", "acao=relatorio&csrf=" + csrf);
+    EXPECT_NE(printed.contentType, "application/pdf");
+    EXPECT_TRUE(QString::fromUtf8(printed.body)
+                    .contains(QStringLiteral("A impressão foi cancelada: nada foi impresso.")))
+        << printed.body.toStdString();
+    // The cancel was for that print alone: the next one prints.
+    get(list + "&acao=relatorio");
+    EXPECT_EQ(post(list + "&linha=1", "acao=relatorio&csrf=" + csrf).contentType,
+              "application/pdf");
+}
+
 }  // namespace
 }  // namespace fv

@@ -491,7 +491,9 @@ HttpResponse WebSession::screen(const WebScreen &screen, const QUrlQuery &query,
             QFileInfo(file).fileName());
     }
     if (action == QLatin1String("relatorio") && !post) {
-        // The question the print asks, answered Cancelar here: the page asks it instead.
+        // The question the print asks, answered Cancelar here: the page asks it instead. A cancel
+        // sent from here on, even before the print starts, cancels the print confirmed here.
+        m_progress->cancelRequested = false;
         HostScript ask;
         ask.messageBoxes = {2};
         host.answer(ask);
@@ -527,7 +529,6 @@ HttpResponse WebSession::screen(const WebScreen &screen, const QUrlQuery &query,
         return page(list->sheet->Title(), listPage.html(pageNumber, notices(host.record())));
     }
     if (post && (action == QLatin1String("imprimir") || action == QLatin1String("relatorio"))) {
-        m_progress->cancelRequested = false;
         if (action == QLatin1String("imprimir")) {
             list->context->m_mdi_ancestral().click(QStringLiteral("m_arq.m_imp"));
         } else {
@@ -536,6 +537,7 @@ HttpResponse WebSession::screen(const WebScreen &screen, const QUrlQuery &query,
             host.answer(confirm);
             clickPrintReport(*list->sheet);
         }
+        m_progress->cancelRequested = false;  // a cancel that came too late is for no later print
         for (const PrintEntry &printed : host.record().entries<PrintEntry>()) {
             if (printed.outcome == PrintEntry::Outcome::Printed && !printed.file.isEmpty())
                 return download(printed.file, QByteArrayLiteral("application/pdf"),

@@ -1,0 +1,221 @@
+// ferrovane-web end to end in Debian's chromium, driven by playwright-core: each kind of page
+// filled and read as a user would, axe-core run on every one of them.
+//
+// FERROVANE_WEB and FERROVANE_CLI name the built programs; chromium is found on PATH.
+
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync, spawn } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { createRequire } from 'node:module';
+import { chromium } from 'playwright-core';
+
+const require = createRequire(import.meta.url);
+const axeSource = readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
+
+const work = mkdtempSync(join(tmpdir(), 'ferrovane-web-'));
+let server;
+let base;
+let context;
+let page;
+
+function onPath(program) {
+  return execFileSync('sh', ['-c', `command -v ${program}`], { encoding: 'utf8' }).trim();
+}
+
+before(async () => {
+  const demo = join(work, 'demo.sqlite');
+  // Four times the demo's rows: the print of every form of a list runs long enough to cancel.
+  execFileSync(process.env.FERROVANE_CLI, ['demo-db', demo, '--scale', '4', '--force']);
+  server = spawn(process.env.FERROVANE_WEB, ['--sqlite', demo, '--listen', '127.0.0.1:0'], {
+    env: { ...process.env, HOME: work, XDG_CONFIG_HOME: join(work, 'config') },
+    stdio: ['ignore', 'pipe', 'inherit'],
+  });
+  base = await new Promise((resolve, reject) => {
+    let said = '';
+    server.stdout.on('data', (chunk) => {
+      said += chunk;
+      const found = said.match(/http:\/\/[^\s]+\//);
+      if (found) resolve(found[0].replace(/\/$/, ''));
+    });
+    server.on('exit', (code) => reject(new Error(`ferrovane-web ended with ${code}`)));
+  });
+  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  context = await chromium.launchPersistentContext(join(work, 'profile'), {
+    executablePath: onPath('chromium'),
+    headless: true,
+    args,
+    acceptDownloads: true,
+    viewport: { width: 1024, height: 768 },
+    locale: 'pt-BR',
+  });
+  page = context.pages()[0] ?? await context.newPage();
+});
+
+after(async () => {
+  await context?.close();
+  server?.kill('SIGTERM');
+  rmSync(work, { recursive: true, force: true });
+});
+
+// axe-core on the page as it stands: no violation of WCAG 2.1 A and AA.
+async function accessible(what) {
+  await page.evaluate(axeSource);
+  const result = await page.evaluate(() =>
+    window.axe.run(document, { runOnly: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa'] }));
+  const said = result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(' ')}`);
+  assert.deepEqual(said, [], `${what}: ${said.join('; ')}`);
+}
+
+async function downloadOf(click) {
+  const [download] = await Promise.all([page.waitForEvent('download'), click()]);
+  const file = join(work, download.suggestedFilename());
+  await download.saveAs(file);
+  return { file, name: download.suggestedFilename() };
+}
+
+function pdfText(file) {
+  return execFileSync('pdftotext', ['-layout', file, '-'], { encoding: 'utf8' });
+}
+
+const responsibilities = '/tela/w_con_responsabilidades';
+
+async function selectResponsibilities() {
+  await page.goto(base + responsibilities);
+  await page.selectOption('#cod_respons', '7');
+  await page.fill('#cod_org_busca', 'DAA');
+  await page.click('button[name="procurar"]');
+  await page.selectOption('#cod_org', '030200000000');
+  await page.check('input[name="tipo_perfil"][value="T"]');
+  await page.fill('#data', '2022-01-01');
+  await page.click('button[name="consultar"]');
+}
+
+test('the index lists the eight screens', async () => {
+  await page.goto(base + '/');
+  assert.equal(await page.locator('ul.telas li a').count(), 8);
+  assert.equal(await page.getAttribute('html', 'lang'), 'pt-BR');
+  await accessible('index');
+});
+
+test('a list without a selection shows its rows, and a row chosen becomes current', async () => {
+  await page.goto(base + '/tela/w_con_inativos');
+  assert.match(await page.textContent('h1'), /Consulta de Inativos com Responsabilidade/);
+  assert.match(await page.textContent('caption'), /Universidade do Estado do Corvessa/);
+  assert.ok(await page.locator('thead th[scope="col"]').count() > 2);
+  await accessible('list');
+  await page.click('tbody tr:nth-child(2) td:first-child a');
+  assert.equal(await page.textContent('tr.atual td:first-child a'), '2');
+  await page.reload();
+  assert.equal(await page.textContent('tr.atual td:first-child a'), '2');
+});
+
+test('the selection dialog is a form whose refusal stands beside its field', async () => {
+  await page.goto(base + responsibilities);
+  await accessible('selection form');
+  await page.fill('#cod_org_busca', 'DAF');
+  await page.click('button[name="procurar"]');
+  await page.click('button[name="consultar"]');
+  const refusal = page.locator('#cod_respons_recusa');
+  assert.equal(await refusal.textContent(), 'Escolha o tipo de responsabilidade.');
+  assert.equal(await page.getAttribute('#cod_respons', 'aria-describedby'), 'cod_respons_recusa');
+  await accessible('selection form with a refusal');
+});
+
+test('a selection lists its rows, and the form opens again with it', async () => {
+  await selectResponsibilities();
+  assert.ok(await page.locator('tbody tr').count() >= 1);
+  assert.match(await page.textContent('caption'), /Consulta/);
+  await page.goto(base + responsibilities);
+  assert.equal(await page.inputValue('#cod_respons'), '7');
+  assert.equal(await page.inputValue('#data'), '2022-01-01');
+});
+
+test('a selection that finds nothing says so on the page', async () => {
+  await page.goto(base + responsibilities + '?selecao=1&cod_respons=7&cod_org=030200000000' +
+    '&tipo_perfil=S&data=1900-01-01');
+  assert.match(await page.textContent('.aviso'), /Nenhum registro foi encontrado/);
+  await accessible('list without rows');
+});
+
+test('the prompt takes the registration number and refuses what its mask does not', async () => {
+  await page.goto(base + '/tela/w_con_individual');
+  assert.equal(await page.getAttribute('#valor', 'maxlength'), '8');
+  await accessible('prompt');
+  await page.goto(base + '/tela/w_con_individual?selecao=1&valor=12ab');
+  assert.match(await page.textContent('#valor_recusa'), /não cabe na máscara/);
+  await accessible('prompt with a refusal');
+  await page.fill('#valor', '5101');
+  await page.click('button[type="submit"]');
+  assert.match(await page.textContent('h1'), /00005101/);
+  await accessible('registration forms list');
+});
+
+test('the record print downloads the PDF of the list', async () => {
+  await page.goto(base + '/tela/w_con_inativos');
+  const { file, name } = await downloadOf(() => page.click('button:has-text("Imprimir")'));
+  assert.equal(name, 'w_con_inativos.pdf');
+  assert.match(pdfText(file), /Consulta Inativos com Responsabilidade/);
+});
+
+test('the report print confirms who is printed, then downloads the form', async () => {
+  await selectResponsibilities();
+  await page.click('a:has-text("Imprimir Relatório")');
+  assert.match(await page.textContent('.aviso'),
+    /Confirma a Impressão do relatório com a matrícula selecionada \?/);
+  await accessible('print confirmation');
+  const { file } = await downloadOf(() => page.click('button:has-text("OK")'));
+  assert.match(pdfText(file), /posição em/);
+});
+
+test('the exports send the list as CSV and as a workbook', async () => {
+  await page.goto(base + '/tela/w_con_inativos');
+  const csv = await downloadOf(() => page.click('a:has-text("Exportar CSV")'));
+  const text = readFileSync(csv.file, 'utf8');
+  assert.ok(text.startsWith('\uFEFF'));
+  assert.match(text.split('\r\n')[0], /Unidade/);
+  const xlsx = await downloadOf(() => page.click('a:has-text("Exportar Excel")'));
+  const sheet = execFileSync('unzip', ['-p', xlsx.file, 'xl/worksheets/sheet1.xml'],
+    { encoding: 'utf8' });
+  assert.match(sheet, /Unidade/);
+});
+
+test('the double click on the history list opens the process page', async () => {
+  await page.goto(base + '/tela/w_con_historico_responsab?selecao=1&cod_respons=7' +
+    '&cod_org=030200000000&tipo_perfil=T');
+  await accessible('history list');
+  const row = page.locator('tbody tr', { hasText: '00005102' });
+  await row.locator('a.duplo').click();
+  assert.equal(await page.textContent('h1'), 'Localização Atual do Processo');
+  assert.match(await page.textContent('main'), /E-26\/007\/00456\/2016/);
+  await accessible('process page');
+});
+
+test('the print of every form shows its progress and is cancelled', async () => {
+  await page.goto(base + '/tela/w_con_tipo_responsab?selecao=1&cod_respons=7' +
+    '&data_ini=2000-01-01&data_fim_nenhuma=1&tipo_perfil=T');
+  await page.click('a:has-text("Imprimir Relatório")');
+  assert.match(await page.textContent('.aviso'), /todas as matrículas descritas/);
+  await accessible('all-rows print confirmation');
+  let downloaded = false;
+  const asked = [];
+  page.once('download', () => { downloaded = true; });
+  page.on('request', (request) => asked.push(new URL(request.url()).pathname));
+  // The user presses Cancelar in the progress display shortly after confirming; the page waits
+  // for the print's answer meanwhile, so the press is made from within the page.
+  await page.evaluate(() => {
+    const print = document.querySelector('form[data-progresso]');
+    print.addEventListener('submit', () => setTimeout(() => {
+      document.querySelector('#cancelar-impressao button').click();
+    }, 300));
+  });
+  await page.click('button:has-text("OK")', { noWaitAfter: true });
+  await page.waitForSelector('text=A impressão foi cancelada');
+  assert.ok(asked.includes('/progresso'), asked.join(' '));
+  assert.ok(asked.includes('/cancelar'), asked.join(' '));
+  assert.equal(downloaded, false);
+});
