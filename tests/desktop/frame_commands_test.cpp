@@ -19,6 +19,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QSet>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
@@ -322,6 +323,32 @@ TEST_F(FrameTest, TheStatusBarShowsOneNoticeAtATimeAndForgetsThoseOfAClosedSheet
     flush();
     EXPECT_TRUE(bar->currentMessage().isEmpty());
     EXPECT_FALSE(status->pdfNotice()->isVisible());
+}
+
+// Alt+A and a letter reach one command: no two items of Arquivo share their access key, in the
+// frame's menu or in a sheet's, hidden or disabled ones included.
+TEST_F(FrameTest, EachArquivoItemHasAnAccessKeyOfItsOwn) {
+    const std::unique_ptr<MainFrame> frame = makeFrame();
+    ASSERT_TRUE(frame->connectDatabase());
+    auto keysOf = [](const QMenu &menu) {
+        QStringList keys;
+        for (const QAction *action : menu.actions()) {
+            const QString text = QString(action->text()).replace(QStringLiteral("&&"), QString());
+            if (const qsizetype at = text.indexOf(u'&'); at >= 0 && at + 1 < text.size())
+                keys.append(text.mid(at + 1, 1).toLower());
+        }
+        return keys;
+    };
+    const QMenu *frameArquivo = frame->frameMenu()->submenu(QStringLiteral("m_arq"));
+    openFromMenu(*frame, QStringLiteral("w_con_inativos"));
+    const QMenu *sheetArquivo = frame->sheetMenu()->submenu(QStringLiteral("m_arq"));
+    for (const QMenu *menu : {frameArquivo, sheetArquivo}) {
+        ASSERT_NE(menu, nullptr);
+        const QStringList keys = keysOf(*menu);
+        EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()).size(), keys.size())
+            << keys.join(u' ').toStdString();
+        EXPECT_TRUE(keys.contains(QStringLiteral("e")));  // Exportar...
+    }
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ MenuItem submenu(const QString &name, const QString &text, QList<MenuItem> items
 
 MenuItem m_arq() {
     return submenu(QStringLiteral("m_arq"), QStringLiteral("&Arquivo"),
-                   {command(QStringLiteral("m_exc"), QStringLiteral("&Excluir"),
+                   {command(QStringLiteral("m_exc"), QStringLiteral("E&xcluir"),
                             MenuCommand::Delete, QStringLiteral("Excluir")),
                     command(QStringLiteral("m_gra"), QStringLiteral("&Gravar"), MenuCommand::Save,
                             QStringLiteral("Gravar")),
