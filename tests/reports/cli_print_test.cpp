@@ -1,5 +1,6 @@
 // ferrovane-cli end to end on the demo database: lists and registration forms printed to PDF
 // and read back with pdftotext.
+#include "support/cups_queues.h"
 #include "support/pdf_outline.h"
 #include "support/pdf_text.h"
 
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace fv {
 namespace {
@@ -650,6 +652,81 @@ TEST(CliFailures, AFailedLookupOrStatusIsToldAndTheRunFails) {
             EXPECT_EQ(print[QStringLiteral("outcome")].toString(), QStringLiteral("cancelled"));
         EXPECT_TRUE(QDir(dir.filePath(QStringLiteral("out"))).entryList(QDir::Files).isEmpty());
     }
+}
+
+// run --printer through the cups-pdf queues of tools/test-cups.sh: the queue that prints gets
+// the list whole, a stopped or rejecting one nothing, and the run exits 1 saying why. Skipped
+// without the queues, unless FERROVANE_TEST_REQUIRE_SERVER=1.
+TEST(CliPrinter, PrintsThroughTheQueueOrSaysWhyNothingPrinted) {
+    const std::optional<test::CupsQueues> queues = test::cupsQueues();
+    if (!queues) {
+        if (qEnvironmentVariable("FERROVANE_TEST_REQUIRE_SERVER") == QLatin1String("1"))
+            FAIL() << "no CUPS queues: source tools/test-cups.sh and run ferrovane_cups_start";
+        GTEST_SKIP() << "no CUPS queues (FERROVANE_TEST_CUPS_QUEUE and the others unset)";
+    }
+    if (!test::havePdfToText())
+        GTEST_SKIP() << "pdftotext is not installed";
+    QTemporaryDir dir;
+    QString err;
+    ASSERT_TRUE(writeDemo(dir, &err)) << err.toStdString();
+    const struct {
+        const char *name;
+        QString queue;
+        int status;
+        const char *says;    // why nothing printed; null for the queue that prints
+        const char *reason;  // the reason its administrator gave (tools/test-cups.sh)
+    } cases[] = {
+        {"printing", queues->printing, 0, nullptr, nullptr},
+        {"stopped", queues->stopped, 1, "está parada", "parada para o teste"},
+        {"rejecting", queues->rejecting, 1, "não está aceitando trabalhos",
+         "recusando para o teste"},
+    };
+    const QString title = QStringLiteral("d_con_inativos");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int held = test::jobsTitled(c.queue, title);
+        const QStringList before = queues->printedFiles(title);
+        const QString record = dir.filePath(QString::fromLatin1(c.name) + ".json");
+        EXPECT_EQ(runCli({QStringLiteral("run"), QStringLiteral("w_con_inativos"),
+                          QStringLiteral("--sqlite"), QStringLiteral("demo.sqlite"),
+                          QStringLiteral("--do"), QStringLiteral("print-record"),
+                          QStringLiteral("--printer"), c.queue, QStringLiteral("--record"), record},
+                         dir, &err),
+                  c.status)
+            << err.toStdString();
+        const QList<QJsonObject> printed = prints(record);
+        ASSERT_EQ(printed.size(), 1);
+        if (!c.says) {
+            EXPECT_EQ(printed[0][QStringLiteral("outcome")].toString(), QStringLiteral("printed"));
+            EXPECT_EQ(printed[0][QStringLiteral("printer")].toString(), c.queue);
+            const QString file = queues->waitForPdf(before, title);
+            ASSERT_FALSE(file.isEmpty()) << "cups-pdf wrote nothing";
+            EXPECT_TRUE(test::pdfText(file).contains(
+                QStringLiteral("Consulta Inativos com Responsabilidade")));
+            EXPECT_EQ(test::pdfPages(file), printed[0][QStringLiteral("pages")].toInt());
+            continue;
+        }
+        EXPECT_EQ(printed[0][QStringLiteral("outcome")].toString(), QStringLiteral("failed"));
+        for (const QString &part :
+             {QStringLiteral("\"%1\"").arg(c.queue), QString::fromUtf8(c.says),
+              QString::fromUtf8(c.reason), QStringLiteral("nada foi impresso")})
+            EXPECT_TRUE(err.contains(part)) << err.toStdString() << " lacks " << part.toStdString();
+        EXPECT_EQ(test::jobsTitled(c.queue, title), held);
+        EXPECT_EQ(queues->printedFiles(title), before);
+    }
+}
+
+TEST(CliPrinter, TakesAQueueOrAPdfFolderNotBoth) {
+    QTemporaryDir dir;
+    QString err;
+    EXPECT_EQ(
+        runCli({QStringLiteral("run"), QStringLiteral("w_con_inativos"), QStringLiteral("--sqlite"),
+                QStringLiteral("demo.sqlite"), QStringLiteral("--printer"), QStringLiteral("fila"),
+                QStringLiteral("--pdf-dir"), QStringLiteral("out")},
+               dir, &err),
+        2);
+    EXPECT_TRUE(err.contains(QStringLiteral("dê --printer ou --pdf-dir, não os dois")))
+        << err.toStdString();
 }
 
 }  // namespace

@@ -62,6 +62,7 @@ const char kDescription[] =
     "  FERROVANE_DB_PASSWORD=... ferrovane-cli run w_con_inativos --pg db:5432/ferrovane\n"
     "    --user leitor --record run.json\n"
     "  ferrovane-cli run w_con_inativos --sqlite demo.sqlite --do export=inativos.xlsx\n"
+    "  ferrovane-cli run w_con_inativos --do print-record --printer Auditoria\n"
     "\n"
     "Código de saída: 0 quando a execução se completou; 2 para uma opção errada, uma tela\n"
     "desconhecida ou um comando que não pode ser executado na tela; 1 quando falham as\n"
@@ -107,7 +108,7 @@ class RunOptions {
         addCommandName(m_parser, QStringLiteral("run"));
         m_connection.addTo(m_parser);
         m_parser.addOptions({m_script, m_today, m_messageBox, m_dialog, m_prompt, m_printDialog,
-                             m_cancelProgress, m_do, m_pdfDir, m_bitmaps, m_record});
+                             m_cancelProgress, m_do, m_pdfDir, m_printer, m_bitmaps, m_record});
         m_parser.addPositionalArgument(QStringLiteral("tela"),
                                        QStringLiteral("A classe da tela, por exemplo "
                                                       "w_con_inativos."));
@@ -125,6 +126,8 @@ class RunOptions {
     }
     QString scriptFile() const { return m_parser.value(m_script); }
     QString pdfDir() const { return m_parser.value(m_pdfDir); }
+    bool printerSet() const { return m_parser.isSet(m_printer); }
+    QString printer() const { return m_parser.value(m_printer); }
     bool bitmapsSet() const { return m_parser.isSet(m_bitmaps); }
     QString bitmaps() const { return m_parser.value(m_bitmaps); }
     QString recordFile() const { return m_parser.value(m_record); }
@@ -170,6 +173,12 @@ class RunOptions {
                                                "(criada se faltar); sem ela, as impressões só "
                                                "são registradas."),
                                 QStringLiteral("pasta")};
+    QCommandLineOption m_printer{
+        QStringLiteral("printer"),
+        QStringLiteral("Imprime cada impressão na fila FILA do CUPS, como o desktop: o trabalho "
+                       "espera retido até estar inteiro; uma fila parada ou que recusa trabalhos "
+                       "não recebe nada e a execução falha."),
+        QStringLiteral("fila")};
     QCommandLineOption m_bitmaps{QStringLiteral("bitmaps"),
                                  QStringLiteral("Pasta das imagens dos relatórios (padrão: a das "
                                                 "configurações, senão a dos logotipos da "
@@ -306,6 +315,10 @@ int run(RunOptions &options) {
     if (!script)
         return fail({2, script.error()});
 
+    if (options.printerSet() && !options.pdfDir().isEmpty())
+        return fail({2, Error{{}, QStringLiteral("dê --printer ou --pdf-dir, não os dois")}});
+    if (options.printerSet() && options.printer().isEmpty())
+        return fail({2, Error{{}, QStringLiteral("dê o nome da fila em --printer")}});
     SettingsStore store;
     const Result<ConnectionSettings> connection =
         chosenConnection(options.connection(), options.parser(), store);
@@ -330,6 +343,8 @@ int run(RunOptions &options) {
         return fail({1, connected.error()});
 
     ScriptedHost host(script->host, settings, shippedResponseDialogs(screenDialogs()).windows());
+    if (options.printerSet())
+        host.printToPrinter(options.printer());
     host.attachDatabase(views, sqlca);
     HostContext context(host, views, sqlca, settings, screenMenuEntries(screenClassNames()));
     SheetManager sheets(context, &createScreen);

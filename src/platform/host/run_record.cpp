@@ -96,6 +96,8 @@ struct EntryToJson {
             o.insert(QStringLiteral("printDialog"), e.printDialog);
         if (!e.file.isEmpty())
             o.insert(QStringLiteral("file"), e.file);
+        if (!e.printer.isEmpty())
+            o.insert(QStringLiteral("printer"), e.printer);
         if (!e.error.isEmpty())
             o.insert(QStringLiteral("error"), e.error);
         return o;

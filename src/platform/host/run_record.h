@@ -68,7 +68,8 @@ struct PrintEntry {
     bool printDialog = false;   // Record: the print dialog shown
     QList<PrintedView> views;
     Outcome outcome = Outcome::Open;
-    QString file;  // written to the PDF folder
+    QString file;     // written to the PDF folder
+    QString printer;  // sent to this printer
     int pages = 0;
     QString error;
 };

@@ -19,6 +19,8 @@ struct ScriptedHost::OpenJob {
 ScriptedHost::ScriptedHost(HostScript script, const HostSettings &settings,
                            QList<ResponseWindow> windows)
     : m_script(std::move(script)), m_settings(settings) {
+    if (!m_settings.pdfFolder.isEmpty())
+        m_target = PrintTarget::pdfFolder(m_settings.pdfFolder);
     for (ResponseWindow &window : windows)
         addResponseWindow(std::move(window));
 }
@@ -188,7 +190,7 @@ long ScriptedHost::openJob(PrintEntry entry) {
     const QString title = entry.title.isEmpty() ? QStringLiteral("ferrovane") : entry.title;
     auto open = std::make_unique<OpenJob>();
     open->job =
-        std::make_unique<PrintJob>(PrintTarget::pdfFolder(m_settings.pdfFolder), title, layout);
+        std::make_unique<PrintJob>(m_target.value_or(PrintTarget::pdfFolder({})), title, layout);
     open->entry = m_record.add(std::move(entry));
     m_jobs.emplace(number, std::move(open));
     return number;
@@ -216,7 +218,7 @@ int ScriptedHost::PrintDataWindowWithBookmark(long job, const DataView &view,
 
 int ScriptedHost::finish(OpenJob &open) {
     PrintEntry &entry = printEntry(open.entry);
-    if (m_settings.pdfFolder.isEmpty()) {
+    if (!m_target) {
         open.job->cancel();
         entry.outcome = PrintEntry::Outcome::Recorded;
         return 1;
@@ -228,6 +230,8 @@ int ScriptedHost::finish(OpenJob &open) {
     }
     entry.outcome = PrintEntry::Outcome::Printed;
     entry.file = open.job->outputFile();
+    if (m_target->kind == PrintTarget::Kind::Printer)
+        entry.printer = m_target->name;
     const QString where = entry.title;  // entry is not to be used once the record grows
     for (const QString &path : open.job->missingBitmaps().paths())
         m_record.add(WarningEntry{where, missingBitmapsText({path}), path});

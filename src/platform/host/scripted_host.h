@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/dataview/render/print_job.h"
 #include "platform/host/host_context.h"
 #include "platform/host/host_script.h"
 #include "platform/host/host_services.h"
@@ -11,15 +12,15 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace fv {
 
-class PrintJob;
-
 // Host services for headless runs: answers from a HostScript, everything recorded. Prints are
-// laid out (so page counts are known) and written as PDF files to the settings' PDF folder;
-// without a folder nothing is written and the job is only recorded. A print written is followed
-// by a warning for each bitmap file it did not find, once per file.
+// laid out (so page counts are known) and written as PDF files to the settings' PDF folder, or
+// sent to the printer that printToPrinter named; with neither nothing is written and the job is
+// only recorded. A print written is followed by a warning for each bitmap file it did not find,
+// once per file.
 class ScriptedHost : public HostServices {
   public:
     ScriptedHost(HostScript script, const HostSettings &settings,
@@ -50,6 +51,9 @@ class ScriptedHost : public HostServices {
     void eventFired(const FiredEvent &event) override;
 
     HostScript &script() { return m_script; }
+    // Every job from now on goes to this printer (a CUPS queue: held there until it is whole,
+    // and refused when the queue is stopped or rejects jobs, as the desktop's) instead.
+    void printToPrinter(const QString &printer) { m_target = PrintTarget::printer(printer); }
     void addResponseWindow(ResponseWindow window);
     // The views and the transaction that the windows which show something of their own read
     // (ResponseWindow::shows); opening one before they are attached is a std::logic_error.
@@ -69,6 +73,7 @@ class ScriptedHost : public HostServices {
 
     HostScript m_script;
     HostSettings m_settings;
+    std::optional<PrintTarget> m_target;       // none: jobs are only recorded
     QHash<QString, ResponseWindow> m_windows;  // key: name in lower case
     const ViewRegistry *m_views = nullptr;
     Transaction *m_sqlca = nullptr;
