@@ -6,7 +6,7 @@
 #include "screens/screens.h"
 #include "support/accessible_tree.h"
 #include "support/selection_lookups.h"
-#include "support/sqlite_fixture.h"
+#include "support/shipped_views_fixture.h"
 #include "support/succeeded.h"
 #include "views/shipped_views.h"
 
@@ -30,14 +30,9 @@ QDateTime midnight(QDate date) {
     return QDateTime(date, QTime(0, 0), Qt::UTC);
 }
 
-class SelectionDialogTest : public ::testing::Test {
+class SelectionDialogTest : public test::ShippedViewsFixture {
   protected:
-    void SetUp() override {
-        QString error;
-        ASSERT_TRUE(succeeded(loadShippedViews(views)));
-        db = std::make_unique<SqliteFixture>(test::selectionLookups());
-        ASSERT_TRUE(db->error().isEmpty()) << db->error().toStdString();
-    }
+    void SetUp() override { loadRows(test::selectionLookups()); }
 
     // The selection dialog a screen opens.
     static const SelectionDialogSpec &dialog(const char *screen) {
@@ -79,9 +74,6 @@ class SelectionDialogTest : public ::testing::Test {
         EXPECT_NE(d.result(), QDialog::Accepted);
         return said;
     }
-
-    ViewRegistry views;
-    std::unique_ptr<SqliteFixture> db;
 };
 
 TEST_F(SelectionDialogTest, OffersTheLookupsAndStartsFromTheRecordPassed) {

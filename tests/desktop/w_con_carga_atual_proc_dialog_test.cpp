@@ -5,7 +5,7 @@
 #include "platform/host/desktop/desktop_host.h"
 #include "platform/host/scripted_host.h"
 #include "support/process_movements.h"
-#include "support/sqlite_fixture.h"
+#include "support/shipped_views_fixture.h"
 #include "support/succeeded.h"
 #include "views/shipped_views.h"
 
@@ -25,14 +25,9 @@ namespace {
 
 const QDate kToday(2024, 6, 14);
 
-class ConCargaAtualProcDialogTest : public ::testing::Test {
+class ConCargaAtualProcDialogTest : public test::ShippedViewsFixture {
   protected:
-    void SetUp() override {
-        QString error;
-        ASSERT_TRUE(succeeded(loadShippedViews(views)));
-        db = std::make_unique<SqliteFixture>(test::processMovementRows());
-        ASSERT_TRUE(db->error().isEmpty()) << db->error().toStdString();
-    }
+    void SetUp() override { loadRows(test::processMovementRows()); }
 
     std::unique_ptr<w_con_carga_atual_proc_dialog> open(const s_parms &parm,
                                                         LayoutContext lists = {}) {
@@ -44,8 +39,6 @@ class ConCargaAtualProcDialogTest : public ::testing::Test {
     }
 
     test::OfficeLocale locale;
-    ViewRegistry views;
-    std::unique_ptr<SqliteFixture> db;
     ScriptedHost printer{HostScript{}, HostSettings{}};  // records the prints
 };
 

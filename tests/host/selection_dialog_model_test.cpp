@@ -4,7 +4,7 @@
 #include "screens/screens.h"
 #include "support/qt_application.h"
 #include "support/selection_lookups.h"
-#include "support/sqlite_fixture.h"
+#include "support/shipped_views_fixture.h"
 #include "support/succeeded.h"
 #include "views/shipped_views.h"
 
@@ -228,17 +228,9 @@ TEST(SelectionModel, TheUnitsDialogReturnsTheCodeAlone) {
     EXPECT_TRUE(confirmed.datetime_arg.values().isEmpty());
 }
 
-class SelectionChoices : public ::testing::Test {
+class SelectionChoices : public test::ShippedViewsFixture {
   protected:
-    void SetUp() override {
-        QString error;
-        ASSERT_TRUE(succeeded(loadShippedViews(views)));
-        db = std::make_unique<SqliteFixture>(test::selectionLookups());
-        ASSERT_TRUE(db->error().isEmpty()) << db->error().toStdString();
-    }
-
-    ViewRegistry views;
-    std::unique_ptr<SqliteFixture> db;
+    void SetUp() override { loadRows(test::selectionLookups()); }
 };
 
 TEST_F(SelectionChoices, TypesByDescriptionAndUnitsWithAcronymAndName) {
