@@ -126,6 +126,38 @@ test('the selection dialog is a form whose refusal stands beside its field', asy
   await accessible('selection form with a refusal');
 });
 
+test('at a phone\'s width the list scrolls in its own box and the page does not', async () => {
+  await page.setViewportSize({ width: 360, height: 740 });
+  try {
+    await page.goto(base + '/tela/w_con_inativos');
+    const widths = await page.evaluate(() => ({
+      page: document.documentElement.scrollWidth,
+      window: document.documentElement.clientWidth,
+      list: document.querySelector('.lista').scrollWidth,
+      box: document.querySelector('.lista').clientWidth,
+    }));
+    assert.ok(widths.page <= widths.window, JSON.stringify(widths));
+    assert.ok(widths.list > widths.box, JSON.stringify(widths));
+    await accessible('list at a phone\'s width');
+  } finally {
+    await page.setViewportSize({ width: 1024, height: 768 });
+  }
+});
+
+test('the keyboard reaches the commands with a visible focus', async () => {
+  await page.goto(base + '/tela/w_con_inativos');
+  await page.keyboard.press('Tab');
+  await page.keyboard.press('Tab');
+  const focused = await page.evaluate(() => {
+    const element = document.activeElement;
+    const style = getComputedStyle(element);
+    return { tag: element.tagName, outline: style.outlineStyle, width: style.outlineWidth };
+  });
+  assert.notEqual(focused.tag, 'BODY');
+  assert.equal(focused.outline, 'solid', JSON.stringify(focused));
+  assert.equal(focused.width, '3px', JSON.stringify(focused));
+});
+
 test('a selection lists its rows, and the form opens again with it', async () => {
   await selectResponsibilities();
   assert.ok(await page.locator('tbody tr').count() >= 1);
