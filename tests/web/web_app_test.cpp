@@ -29,7 +29,13 @@ class WebAppTest : public ScreenFixture {
   protected:
     void SetUp() override {
         load(rows());
+        start(32);
+    }
+
+    // A new server over the fixture, serving this many sessions.
+    void start(int sessions) {
         WebAppSettings settings;
+        settings.maxSessions = sessions;
         settings.screens = web::shippedWebScreens();
         settings.connection.backend = ConnectionSettings::Backend::SQLite;
         settings.connection.file = db->file();
@@ -162,6 +168,18 @@ TEST_F(WebAppTest, TheExportSendsTheListsDisplayedValues) {
     EXPECT_EQ(csv.contentType, "text/csv; charset=utf-8");
     EXPECT_TRUE(QString::fromUtf8(csv.body).contains(QStringLiteral("D'ÁVILA & FILHOS")))
         << csv.body.toStdString();
+}
+
+TEST_F(WebAppTest, ABrowserBeyondTheSessionsCapIsToldToComeBackAndTheOthersGoOn) {
+    start(1);
+    EXPECT_EQ(get("/tela/w_con_inativos").status, 200);
+    const QByteArray first = cookie;
+    cookie.clear();
+    const HttpResponse refused = get("/tela/w_con_inativos");
+    EXPECT_EQ(refused.status, 503);
+    EXPECT_TRUE(header(refused, "Set-Cookie").isEmpty());
+    cookie = first;
+    EXPECT_EQ(get("/tela/w_con_inativos?linha=1").status, 200);
 }
 
 TEST_F(WebAppTest, ACancelSentBeforeThePrintOfEveryFormStartsCancelsIt) {
