@@ -130,6 +130,14 @@ TEST(PromptDialogTest, TypedTextThroughTheMaskOrNullOnCancel) {
     EXPECT_TRUE(dialog.answer().isNull());
 }
 
+TEST(PromptDialogTest, IsWideEnoughForItsTitle) {
+    const QString title =
+        QStringLiteral("Consulta de Responsabilidade por Responsável - Matrícula");
+    PromptDialog dialog(title, QStringLiteral("########"), QString());
+    dialog.show();
+    EXPECT_GE(dialog.width(), dialog.fontMetrics().horizontalAdvance(title) + 100);
+}
+
 TEST(PromptDialogTest, EmptyAnswerIsNotACancel) {
     PromptDialog dialog(QStringLiteral("Matrícula"), QStringLiteral("########"),
                         QStringLiteral("abc"));

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 
 namespace fv {
 
@@ -12,6 +13,17 @@ QDialogButtonBox *acceptCancelButtons(QDialog *dialog, const QString &acceptText
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     return buttons;
+}
+
+int titleRoom(const QDialog &dialog) {
+    constexpr int kTitleBarButtons = 120;
+    QFont bold = dialog.font();
+    bold.setBold(true);
+    return QFontMetrics(bold).horizontalAdvance(dialog.windowTitle()) + kTitleBarButtons;
+}
+
+void widenToTitle(QDialog &dialog) {
+    dialog.setMinimumWidth(titleRoom(dialog));
 }
 
 }  // namespace fv

@@ -11,4 +11,10 @@ namespace fv {
 QDialogButtonBox *acceptCancelButtons(QDialog *dialog,
                                       const QString &acceptText = QStringLiteral("OK"));
 
+// The width a dialog needs for the window manager not to cut its title: the title in a bold
+// face, with the title bar's buttons beside it.
+int titleRoom(const QDialog &dialog);
+// A small dialog made at least that wide.
+void widenToTitle(QDialog &dialog);
+
 }  // namespace fv

@@ -5,6 +5,7 @@
 #include "platform/dataview/render/print_preview.h"
 #include "platform/host/desktop/about_dialog.h"
 #include "platform/host/desktop/connection_controller.h"
+#include "platform/host/desktop/dialog_buttons.h"
 #include "platform/host/desktop/list_export_dialog.h"
 #include "platform/host/desktop/list_search.h"
 #include "platform/host/desktop/menu_binder.h"
@@ -506,11 +507,15 @@ void MainFrame::findInList() {
     const u_dwi *list = activeList();
     if (!list)
         return;
-    bool ok = false;
-    const QString text =
-        QInputDialog::getText(this, QStringLiteral("Localizar na lista"), QStringLiteral("Texto:"),
-                              QLineEdit::Normal, m_findText, &ok);
-    if (!ok || text.trimmed().isEmpty())
+    QInputDialog dialog(this);
+    dialog.setWindowTitle(QStringLiteral("Localizar na lista"));
+    dialog.setLabelText(QStringLiteral("Texto:"));
+    dialog.setTextValue(m_findText);
+    widenToTitle(dialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QString text = dialog.textValue();
+    if (text.trimmed().isEmpty())
         return;
     m_findText = text;
     findFrom(std::max(1L, list->GetRow()));

@@ -1,5 +1,7 @@
 #include "platform/host/desktop/message_box.h"
 
+#include "platform/host/desktop/dialog_buttons.h"
+
 #include <QGridLayout>
 #include <QPushButton>
 #include <QSpacerItem>
@@ -26,12 +28,10 @@ QMessageBox::Icon qtIcon(Icon icon) {
 
 // Room for the title and the title bar's buttons: a spacer across the box's grid.
 void fitTitle(QMessageBox &box) {
-    constexpr int kTitleBarButtons = 120;
     auto *grid = qobject_cast<QGridLayout *>(box.layout());
     if (!grid)
         return;
-    const int width = box.fontMetrics().horizontalAdvance(box.windowTitle()) + kTitleBarButtons;
-    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+    grid->addItem(new QSpacerItem(titleRoom(box), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
                   grid->rowCount(), 0, 1, grid->columnCount());
 }
 

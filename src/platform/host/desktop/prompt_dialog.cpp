@@ -37,6 +37,7 @@ PromptDialog::PromptDialog(const QString &title, const QString &editMask,
     QDialogButtonBox *buttons = acceptCancelButtons(this);
     layout->addWidget(buttons);
     nameFieldsByLabels(*this);
+    widenToTitle(*this);
 }
 
 QString PromptDialog::answer() const {
