@@ -215,6 +215,10 @@ TEST_F(ListExportTest, CsvQuotesATextThatBeginsLikeAFormulaButNotANumber) {
         {"\r=1", "\"'\r=1\""},
         {"A=1", "A=1"},
         {"", ""},
+        // Beyond Latin-1: three and four bytes of UTF-8, quoted or not.
+        {"=\xE2\x82\xAC", "\"'=\xE2\x82\xAC\""},
+        {"\xE2\x82\xAC 5, \xF0\x9D\x84\x9E", "\"\xE2\x82\xAC 5, \xF0\x9D\x84\x9E\""},
+        {"\xF0\x9D\x84\x9E\xC3\xA7\xE2\x82\xAC", "\xF0\x9D\x84\x9E\xC3\xA7\xE2\x82\xAC"},
     };
     view.setDataObject(QStringLiteral("e_lista"));
     for (const FormulaCase &c : cases)

@@ -25,32 +25,53 @@ void CsvWriter::finish() {
 
 void CsvWriter::addField(const QString &text, bool number) {
     if (m_fields++ > 0)
-        m_line += QLatin1Char(',');
+        m_line += ',';
     // A spreadsheet takes a text that begins like a formula for one.
     const bool formula =
         !number && !text.isEmpty() && QStringView(u"=+-@\t\r").contains(text.front());
     const bool quoted = formula || std::any_of(text.begin(), text.end(), [](QChar c) {
                             return c == u',' || c == u'"' || c == u'\r' || c == u'\n';
                         });
-    if (!quoted) {
-        m_line += text;
+    if (quoted)
+        m_line += formula ? "\"'" : "\"";
+    appendUtf8(text, quoted);
+    if (quoted)
+        m_line += '"';
+}
+
+void CsvWriter::appendUtf8(QStringView text, bool quoted) {
+    // A text with a surrogate is left to Qt, which also decides what a lone one becomes; the
+    // others are encoded here, without a copy.
+    if (std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); })) {
+        const QByteArray utf8 = text.toUtf8();
+        for (char c : utf8) {
+            if (quoted && c == '"')
+                m_line += '"';
+            m_line += c;
+        }
         return;
     }
-    m_line += QLatin1Char('"');
-    if (formula)
-        m_line += QLatin1Char('\'');
-    for (QChar c : text) {
-        if (c == u'"')
-            m_line += QLatin1Char('"');
-        m_line += c;
+    for (QChar qc : text) {
+        const char16_t c = qc.unicode();
+        if (c < 0x80) {
+            if (quoted && c == u'"')
+                m_line += '"';
+            m_line += static_cast<char>(c);
+        } else if (c < 0x800) {
+            m_line += static_cast<char>(0xC0 | (c >> 6));
+            m_line += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            m_line += static_cast<char>(0xE0 | (c >> 12));
+            m_line += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            m_line += static_cast<char>(0x80 | (c & 0x3F));
+        }
     }
-    m_line += QLatin1Char('"');
 }
 
 void CsvWriter::endLine() {
-    m_line += QLatin1String("\r\n");
-    m_file.write(m_line.toUtf8());
-    m_line.clear();
+    m_line += "\r\n";
+    m_file.write(m_line);
+    m_line.resize(0);
     m_fields = 0;
 }
 

@@ -22,11 +22,13 @@ class CsvWriter : public ListWriter {
 
   private:
     void addField(const QString &text, bool number);
+    // text as UTF-8 onto the line, its double quotes doubled when quoted.
+    void appendUtf8(QStringView text, bool quoted);
     void endLine();
 
     ExportFile m_file;
-    QString m_line;
-    int m_fields = 0;  // on the line
+    QByteArray m_line;  // UTF-8, its capacity kept from line to line
+    int m_fields = 0;   // on the line
 };
 
 }  // namespace fv

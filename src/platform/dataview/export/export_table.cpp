@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 
 namespace fv {
@@ -141,13 +142,32 @@ QStringList linesShown(const DataView &view, const QList<QList<const CompiledObj
     return out;
 }
 
-// Whole numbers a workbook holds exactly (a double's 53 bits); dates it can hold.
+// Whole numbers a workbook holds exactly (a double's 53 bits).
 constexpr qint64 kLargestExactNumber = qint64(1) << 53;
 bool fitsWorkbook(qint64 n) {
     return n >= -kLargestExactNumber && n <= kLargestExactNumber;
 }
-bool fitsWorkbook(QDate d) {
-    return d.year() >= 1900 && d.year() <= 9999;
+
+// Whether text is exactly the whole number n as QString::number writes it, compared in place.
+bool showsNumber(QStringView text, qint64 n) {
+    char digits[24];
+    const char *end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    return text == QLatin1String(digits, end);
+}
+
+// Whether text is exactly the date as dayMonthYear() writes it, for a date a workbook can hold
+// (the years 1900 to 9999), compared in place.
+bool showsWorkbookDate(QStringView text, QDate date) {
+    int year = 0, month = 0, day = 0;
+    date.getDate(&year, &month, &day);
+    if (text.size() != 10 || year < 1900 || year > 9999)
+        return false;
+    const char form[10] = {
+        char('0' + day / 10),    char('0' + day % 10),        '/',
+        char('0' + month / 10),  char('0' + month % 10),      '/',
+        char('0' + year / 1000), char('0' + year / 100 % 10), char('0' + year / 10 % 10),
+        char('0' + year % 10)};
+    return text == QLatin1String(form, sizeof form);
 }
 
 }  // namespace
@@ -248,11 +268,11 @@ ExportCell ExportTable::cell(const DataView &view, long row, int column) const {
             value = view.getItem(row, object->column);
     }
     if (value.isInteger() && fitsWorkbook(value.asInteger()) &&
-        cell.text == QString::number(value.asInteger())) {
+        showsNumber(cell.text, value.asInteger())) {
         cell.value = value;
     } else if (value.isDateTime()) {
         const QDate date = value.asDateTime().date();
-        if (fitsWorkbook(date) && cell.text == dayMonthYear(date))
+        if (showsWorkbookDate(cell.text, date))
             cell.value = Value::dateTime(date);
     }
     return cell;
