@@ -117,13 +117,21 @@ def menu_entry(menu, entry):
     fail("no entry %s in %s: %s" % (entry, menu, [n.name for n in walk(top)]))
 
 
-def heard_focus(grid, keys, display, seconds=3):
-    """The rows (from 0) of the cells that took the focus while xdotool pressed keys."""
+def heard_focus(grid, keys, display, ignored_row, seconds=30, settle=1):
+    """The rows (from 0) of the cells that took the focus while xdotool pressed keys, but
+    ignored_row (the focus coming in late): listened to until settle seconds after the first
+    row heard, or seconds at most, so that a loaded machine delays the answer, not fails it."""
     heard = []
 
     def on_focus(event):
-        if event.detail1 == 1 and event.source.getRole() == pyatspi.ROLE_TABLE_CELL:
-            heard.append(grid.getRowAtIndex(event.source.getIndexInParent()))
+        if event.detail1 != 1 or event.source.getRole() != pyatspi.ROLE_TABLE_CELL:
+            return
+        row = grid.getRowAtIndex(event.source.getIndexInParent())
+        if row == ignored_row:
+            return
+        if not heard:
+            GLib.timeout_add(settle * 1000, lambda: pyatspi.Registry.stop() or False)
+        heard.append(row)
 
     pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
     if keys:
@@ -181,8 +189,7 @@ def main(program):
         table.queryComponent().grabFocus()
         wait_for("focus in the list",
                  lambda: table.getState().contains(pyatspi.STATE_FOCUSED), seconds=5)
-        heard_focus(grid, [], display, seconds=1)  # the focus coming in, on row 1
-        heard = heard_focus(grid, ["Down"], display)
+        heard = heard_focus(grid, ["Down"], display, ignored_row=0)
         print("rows that took the focus on Down: %s" % heard)
         if heard != [1]:
             fail("Down was not heard as row 2 taking the focus: %s" % heard)
