@@ -5,6 +5,7 @@
 #include "demo/demo_sqlite.h"
 #include "demo/demo_vocabulary.h"
 #include "platform/db/schema.h"
+#include "platform/db/transaction.h"
 #include "platform/files/temporary_file.h"
 
 #include <QFileInfo>
@@ -452,6 +453,11 @@ Result<void> writeSqliteFile(const QString &path, const QString &rowsPath, int s
     auto file = demo_sqlite::DemoFile::create(path);
     if (!file)
         return file.error();
+    // The mark every host reads to tell the demo database from a real one.
+    if (Result<void> marked =
+            (*file)->exec(QStringLiteral("PRAGMA application_id = %1").arg(kDemoApplicationId));
+        !marked)
+        return marked;
     auto rowsFile = demo_sqlite::DemoFile::create(rowsPath);
     if (!rowsFile)
         return rowsFile.error();

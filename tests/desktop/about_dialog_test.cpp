@@ -51,7 +51,8 @@ TEST_F(AboutTest, TellsTheVersionTheConnectionInUseAndTheLicence) {
 
     const Shown shown = showAbout(*frame);
     EXPECT_EQ(shown.version, QStringLiteral("9.8.7"));
-    EXPECT_EQ(shown.connection, store.connection()->describe());
+    EXPECT_EQ(shown.connection,
+              QStringLiteral("Banco de demonstração (%1)").arg(store.connection()->describe()));
     EXPECT_TRUE(shown.connection.contains(demoDb())) << shown.connection.toStdString();
     EXPECT_TRUE(shown.licence.startsWith(QStringLiteral("MIT License")));
     EXPECT_TRUE(shown.licence.contains(QStringLiteral("THE SOFTWARE IS PROVIDED \"AS IS\"")));

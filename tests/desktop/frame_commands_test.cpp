@@ -13,6 +13,7 @@
 #include "platform/host/w_sheet_man_universal.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
@@ -21,6 +22,8 @@
 #include <QMenu>
 #include <QSet>
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
@@ -241,6 +244,35 @@ TEST_F(FrameTest, FindMakesTheNextRowThatShowsTheTextCurrent) {
               QStringLiteral("\"ninguém com este nome\" não foi encontrado na lista."));
 }
 
+// The frame says the demo database in its title and status bar, and nothing of it on any other
+// database: here a copy of the demo file without its mark.
+TEST_F(FrameTest, TheTitleAndStatusBarSayTheDemoDatabaseOnItAlone) {
+    const QString copy = dir.filePath(QStringLiteral("copia.sqlite"));
+    ASSERT_TRUE(QFile::copy(demoDb(), copy));
+    {
+        const QString name = QStringLiteral("unmark");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(copy);
+            ASSERT_TRUE(db.open());
+            QSqlQuery q(db);
+            ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA application_id = 0")));
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+    const std::unique_ptr<MainFrame> frame = makeFrame();
+    ASSERT_TRUE(frame->connectDatabase());
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Ferrovane - Banco de demonstração"));
+
+    ConnectionSettings other;
+    other.file = copy;
+    store.setConnection(other);
+    ASSERT_TRUE(frame->connectDatabase());
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Ferrovane"));
+    EXPECT_EQ(frame->statusPanel()->connectionField()->text(),
+              QStringLiteral("Conectado: arquivo SQLite %1").arg(copy));
+}
+
 TEST_F(FrameTest, TheStatusBarKeepsTheConnectionAndTheRowsAndTellsWhereAPdfWent) {
     const std::unique_ptr<MainFrame> frame = makeFrame();
     StatusPanel *status = frame->statusPanel();
@@ -248,7 +280,7 @@ TEST_F(FrameTest, TheStatusBarKeepsTheConnectionAndTheRowsAndTellsWhereAPdfWent)
               QStringLiteral("Sem conexão com o banco de dados"));
     ASSERT_TRUE(frame->connectDatabase());
     EXPECT_EQ(status->connectionField()->text(),
-              QStringLiteral("Conectado: arquivo SQLite %1").arg(demoDb()));
+              QStringLiteral("Conectado: Banco de demonstração (arquivo SQLite %1)").arg(demoDb()));
     frame->statusBar()->showMessage(QStringLiteral("uma dica de menu"));
     EXPECT_TRUE(status->connectionField()->isVisible());  // a passing message leaves it
 

@@ -162,6 +162,7 @@ class ResultCollector final : public RowSink {
 struct Transaction::Impl {
     ConnectionSettings settings;
     QString name;  // the QSqlDatabase connection name; empty while disconnected
+    bool demo = false;
     std::optional<PsqlOdbcLogs> odbcLogs;  // ODBC: the driver's logs before the connection
 
     QSqlDatabase database() const { return QSqlDatabase::database(name, false); }
@@ -200,11 +201,13 @@ Result<void> Transaction::Impl::openSqlite(QSqlDatabase &db) {
     q.prepare(QStringLiteral("ATTACH DATABASE ? AS dbo"));
     q.addBindValue(info.absoluteFilePath());
     if (!q.exec() || !q.exec(QStringLiteral("SELECT count(*) FROM dbo.sqlite_master")) ||
-        !q.exec(QStringLiteral("PRAGMA query_only = ON"))) {
+        !q.exec(QStringLiteral("PRAGMA query_only = ON")) ||
+        !q.exec(QStringLiteral("PRAGMA dbo.application_id"))) {
         return Error{{},
                      QStringLiteral("não foi possível ler %1: %2")
                          .arg(settings.file, errorText(q.lastError()))};
     }
+    demo = q.next() && q.value(0).toInt() == kDemoApplicationId;
     return {};
 }
 
@@ -396,6 +399,7 @@ Result<void> Transaction::open(const ConnectionSettings &settings, const QString
         return Error{
             {}, QStringLiteral("o driver Qt SQL %1 não está instalado").arg(QLatin1String(driver))};
     d->settings = settings;
+    d->demo = false;
     const QString name = QStringLiteral("fv-sqlca-") + QUuid::createUuid().toString(QUuid::Id128);
     Result<void> opened;
     {
@@ -433,6 +437,7 @@ void Transaction::disconnect() {
     d->database().close();
     QSqlDatabase::removeDatabase(d->name);
     d->name.clear();
+    d->demo = false;
     d->removeDriverLogs();
     qCInfo(lcDb).noquote() << QStringLiteral("desconectado de %1").arg(d->settings.describe());
 }
@@ -443,6 +448,10 @@ bool Transaction::isConnected() const {
 
 const ConnectionSettings &Transaction::settings() const {
     return d->settings;
+}
+
+bool Transaction::isDemo() const {
+    return isConnected() && d->demo;
 }
 
 Result<void> Transaction::select(const SqlStatement &statement, const QList<Value> &values,

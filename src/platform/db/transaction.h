@@ -41,6 +41,10 @@ struct ConnectionSettings {
     bool operator==(const ConnectionSettings &) const = default;
 };
 
+// The mark of the demo database: the SQLite application id ("FVDE") its generator writes in the
+// file's header, which no copy of its content into another database carries.
+constexpr int kDemoApplicationId = 0x46564445;
+
 // The password of a headless run: the value of settings.passwordVariable in the environment.
 QString passwordFromEnvironment(const ConnectionSettings &settings);
 
@@ -65,6 +69,8 @@ class Transaction {
     void disconnect();
     bool isConnected() const;
     const ConnectionSettings &settings() const;
+    // Connected to the demo database: a SQLite file that carries kDemoApplicationId.
+    bool isDemo() const;
 
     // Runs a SELECT. values are the positional values of a Retrieve, in argument declaration
     // order: values beyond the declared arguments are ignored, missing ones bind as NULL. Each

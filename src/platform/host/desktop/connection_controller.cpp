@@ -55,6 +55,9 @@ bool ConnectionController::connectDatabase() {
             return false;  // the user stopped waiting for the server
         // What sqlca holds now: the new connection, or the one a refused server left in use.
         m_status.setConnection(description());
+        m_window->setWindowTitle(m_session.sqlca().isDemo()
+                                     ? QStringLiteral("Ferrovane - Banco de demonstração")
+                                     : QStringLiteral("Ferrovane"));
         if (*connected)
             return true;
         if (!offerSettings(connected->error().toString()))
@@ -115,7 +118,11 @@ void ConnectionController::checkDatabase() {
 
 QString ConnectionController::description() const {
     const Transaction &sqlca = m_session.sqlca();
-    return sqlca.isConnected() ? sqlca.settings().describe() : QString();
+    if (!sqlca.isConnected())
+        return {};
+    return sqlca.isDemo()
+               ? QStringLiteral("Banco de demonstração (%1)").arg(sqlca.settings().describe())
+               : sqlca.settings().describe();
 }
 
 }  // namespace fv

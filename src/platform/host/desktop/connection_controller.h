@@ -40,7 +40,8 @@ class ConnectionController {
     // When a list reported a database error and the database no longer answers, tells the user
     // and offers to reconnect.
     void checkDatabase();
-    // The connection in use as the user reads it; empty when not connected.
+    // The connection in use as the user reads it, "Banco de demonstração" first on the demo
+    // database; empty when not connected. The frame's title says the demo database too.
     QString description() const;
 
   private:
