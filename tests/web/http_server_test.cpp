@@ -8,8 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace fv {
 namespace {
@@ -17,24 +24,43 @@ namespace {
 namespace asio = boost::asio;
 using tcp = asio::ip::tcp;
 
-// A server on a free loopback port whose handler counts the requests and echoes the target.
+// A server on a free loopback port whose handler counts the requests and echoes the target, and
+// whose log is kept.
 class HttpServerTest : public ::testing::Test {
   protected:
-    void SetUp() override {
+    virtual HttpLimits limits() const {
         HttpLimits limits;
         limits.headerBytes = 1024;
         limits.bodyBytes = 256;
         limits.readTimeout = std::chrono::milliseconds(500);
         limits.threads = 2;
-        server = std::make_unique<HttpServer>(limits, [this](const HttpRequest &request) {
-            ++handled;
-            HttpResponse response;
-            response.contentType = "text/plain";
-            response.body = request.method + ' ' + request.target;
-            return response;
-        });
+        return limits;
+    }
+
+    void SetUp() override {
+        server = std::make_unique<HttpServer>(
+            limits(),
+            [this](const HttpRequest &request) {
+                ++handled;
+                HttpResponse response;
+                response.contentType = "text/plain";
+                response.body = request.method + ' ' + request.target;
+                return response;
+            },
+            [this](const QString &line) {
+                std::lock_guard lock(logMutex);
+                logged.append(line);
+                logChanged.notify_all();
+            });
         const Result<void> started = server->start(QStringLiteral("127.0.0.1"), 0);
         ASSERT_TRUE(started) << started.error().toString().toStdString();
+    }
+
+    // The log once it holds at least `lines`: a timeout closes the socket before it is logged.
+    QStringList log(int lines = 1) {
+        std::unique_lock lock(logMutex);
+        logChanged.wait_for(lock, std::chrono::seconds(10), [&] { return logged.size() >= lines; });
+        return logged;
     }
 
     tcp::socket connect() {
@@ -59,6 +85,9 @@ class HttpServerTest : public ::testing::Test {
 
     asio::io_context io;
     std::atomic<int> handled{0};
+    std::mutex logMutex;
+    std::condition_variable logChanged;
+    QStringList logged;
     std::unique_ptr<HttpServer> server;
 };
 
@@ -92,6 +121,11 @@ TEST_P(HttpRefusalTest, AnswersWithTheStatusAndCloses) {
     const std::string answer = readAll(socket);
     EXPECT_EQ(answer.rfind(GetParam().status, 0), 0u) << answer;
     EXPECT_EQ(handled, 0);
+    const QStringList lines = log();
+    ASSERT_EQ(lines.size(), 1) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("127.0.0.1: ") +
+                                    QString::fromLatin1(GetParam().status).mid(9)))
+        << lines[0].toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -113,6 +147,70 @@ TEST_F(HttpServerTest, CutsOffAClientThatNeverFinishesItsRequest) {
     // The rest never comes: the server closes the connection without an answer.
     EXPECT_EQ(readAll(socket), "");
     EXPECT_EQ(handled, 0);
+    EXPECT_EQ(log().size(), 1);
+}
+
+TEST_F(HttpServerTest, CutsOffAClientThatSendsItsRequestAByteAtATime) {
+    tcp::socket socket = connect();
+    // Whole, it would take four seconds; the server's limit is for the request, not for a byte.
+    const std::string request =
+        "GET / HTTP/1.1\r\nHost: x\r\nX-Lento: " + std::string(160, 'a') + "\r\n\r\n";
+    boost::system::error_code error;
+    for (std::size_t i = 0; i < request.size() && !error; ++i) {
+        asio::write(socket, asio::buffer(&request[i], 1), error);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(error) << "the server read the whole request";
+    EXPECT_EQ(readAll(socket), "");
+    EXPECT_EQ(handled, 0);
+    EXPECT_EQ(log().size(), 1);
+}
+
+// A thousand kept-alive connections that send nothing: another client is still served, one over
+// the cap is refused, and the idle ones are closed at the timeout without a word in the log.
+class HttpIdleConnectionsTest : public HttpServerTest {
+  protected:
+    static constexpr int kIdle = 1000;
+
+    HttpLimits limits() const override {
+        HttpLimits limits = HttpServerTest::limits();
+        limits.readTimeout = std::chrono::seconds(5);
+        limits.maxConnections = kIdle + 1;
+        return limits;
+    }
+
+    void SetUp() override {
+        // Both ends of every connection live in this process.
+        rlimit files{};
+        ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &files), 0);
+        if (files.rlim_cur < 4 * kIdle) {
+            files.rlim_cur = std::min<rlim_t>(files.rlim_max, 4 * kIdle);
+            ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &files), 0);
+        }
+        HttpServerTest::SetUp();
+    }
+};
+
+TEST_F(HttpIdleConnectionsTest, ServesOthersRefusesOneOverTheCapAndClosesTheIdle) {
+    std::vector<tcp::socket> idle;
+    for (int i = 0; i < kIdle; ++i)
+        idle.push_back(connect());
+
+    tcp::socket other = connect();
+    asio::write(other, asio::buffer(std::string("GET /outro HTTP/1.1\r\nHost: x\r\n"
+                                                "Connection: close\r\n\r\n")));
+    EXPECT_NE(readAll(other).find("GET /outro"), std::string::npos);
+
+    idle.push_back(connect());
+    tcp::socket over = connect();
+    EXPECT_EQ(readAll(over).rfind("HTTP/1.1 503", 0), 0u);
+
+    for (tcp::socket &socket : idle)
+        EXPECT_EQ(readAll(socket), "");
+    EXPECT_EQ(handled, 1);
+    const QStringList lines = log();
+    ASSERT_EQ(lines.size(), 1) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("503")));
 }
 
 struct Escape {

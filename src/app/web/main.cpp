@@ -13,6 +13,8 @@
 #include <QGuiApplication>
 #include <QTextStream>
 
+#include <cstdio>
+
 namespace {
 
 const char kDescription[] =
@@ -122,8 +124,13 @@ int main(int argc, char *argv[]) {
         settings.host.bitmapFolder = parser.value(bitmaps);
     settings.maxSessions = sessions;
     fv::WebApp web(views, settings);
-    fv::HttpServer server({},
-                          [&web](const fv::HttpRequest &request) { return web.handle(request); });
+    fv::HttpServer server(
+        {}, [&web](const fv::HttpRequest &request) { return web.handle(request); },
+        [](const QString &line) {
+            // One write a line, so that lines from several threads do not mix.
+            const QByteArray text = "ferrovane-web: " + line.toUtf8() + '\n';
+            std::fwrite(text.constData(), 1, text.size(), stderr);
+        });
     if (const fv::Result<void> started = server.start(where->address, where->port); !started)
         return fail(1, started.error().toString());
     QTextStream(stdout) << "ferrovane-web: http://"

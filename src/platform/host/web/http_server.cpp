@@ -5,8 +5,10 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 
+#include <atomic>
 #include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace fv {
@@ -38,22 +40,43 @@ Response plainResponse(http::status status, unsigned version, const char *text) 
 }
 
 // One client connection: requests read and answered in turn while the client keeps it alive.
+// The server's state every connection shares: what it may do, whom it answers, where it tells
+// of a client cut off, and how many connections are open.
+struct Shared {
+    HttpLimits limits;
+    HttpServer::Handler handler;
+    HttpServer::Log log;
+    std::atomic<int> open{0};
+};
+
 class Connection : public std::enable_shared_from_this<Connection> {
   public:
-    Connection(tcp::socket socket, const HttpLimits &limits, const HttpServer::Handler &handler)
-        : m_stream(std::move(socket)), m_limits(limits), m_handler(handler) {}
+    Connection(tcp::socket socket, Shared &shared) : m_stream(std::move(socket)), m_shared(shared) {
+        ++m_shared.open;
+        beast::error_code ignored;
+        m_client = QString::fromStdString(
+            m_stream.socket().remote_endpoint(ignored).address().to_string());
+    }
+    ~Connection() { release(); }
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
 
     void start() {
-        asio::dispatch(m_stream.get_executor(),
-                       beast::bind_front_handler(&Connection::read, shared_from_this()));
+        asio::dispatch(m_stream.get_executor(), [self = shared_from_this()] {
+            if (self->m_shared.open > self->m_shared.limits.maxConnections)
+                return self->refuse(http::status::service_unavailable,
+                                    "Conexões demais abertas com o servidor.\n");
+            self->read();
+        });
     }
 
   private:
     void read() {
         m_parser.emplace();
-        m_parser->header_limit(static_cast<std::uint32_t>(m_limits.headerBytes));
-        m_parser->body_limit(m_limits.bodyBytes);
-        m_stream.expires_after(m_limits.readTimeout);
+        m_parser->header_limit(static_cast<std::uint32_t>(m_shared.limits.headerBytes));
+        m_parser->body_limit(m_shared.limits.bodyBytes);
+        // For the whole request, not for each piece of it: one byte a second does not last.
+        m_stream.expires_after(m_shared.limits.readTimeout);
         http::async_read(m_stream, m_buffer, *m_parser,
                          beast::bind_front_handler(&Connection::onRead, shared_from_this()));
     }
@@ -64,9 +87,15 @@ class Connection : public std::enable_shared_from_this<Connection> {
                           "Cabeçalho da requisição grande demais.\n");
         if (error == http::error::body_limit)
             return refuse(http::status::payload_too_large, "Corpo da requisição grande demais.\n");
-        if (error == http::error::end_of_stream || error == beast::error::timeout ||
-            error == asio::error::operation_aborted || error == asio::error::connection_reset ||
-            error == asio::error::eof)
+        if (error == beast::error::timeout) {
+            // A kept-alive connection that sent nothing more is only idle.
+            if (m_parser->got_some() || m_buffer.size() > 0)
+                m_shared.log(QStringLiteral("%1: requisição não lida a tempo; conexão fechada")
+                                 .arg(m_client));
+            return close();
+        }
+        if (error == http::error::end_of_stream || error == asio::error::operation_aborted ||
+            error == asio::error::connection_reset || error == asio::error::eof)
             return close();
         if (error)
             return refuse(http::status::bad_request, "Requisição malformada.\n");
@@ -81,11 +110,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
             in.headers.insert(QByteArray::fromStdString(std::string(field.name_string())).toLower(),
                               QByteArray::fromStdString(std::string(field.value())));
         in.body = QByteArray::fromStdString(request.body());
-        beast::error_code ignored;
-        const tcp::endpoint remote = m_stream.socket().remote_endpoint(ignored);
-        in.client = QString::fromStdString(remote.address().to_string());
+        in.client = m_client;
 
-        const HttpResponse out = m_handler(in);
+        const HttpResponse out = m_shared.handler(in);
         auto response =
             std::make_shared<Response>(static_cast<http::status>(out.status), request.version());
         response->set(http::field::content_type, out.contentType.toStdString());
@@ -100,11 +127,15 @@ class Connection : public std::enable_shared_from_this<Connection> {
     }
 
     void refuse(http::status status, const char *text) {
+        m_shared.log(QStringLiteral("%1: %2 %3")
+                         .arg(m_client)
+                         .arg(static_cast<int>(status))
+                         .arg(QString::fromUtf8(text).trimmed()));
         write(std::make_shared<Response>(plainResponse(status, 11, text)));
     }
 
     void write(std::shared_ptr<Response> response) {
-        m_stream.expires_after(m_limits.writeTimeout);
+        m_stream.expires_after(m_shared.limits.writeTimeout);
         http::async_write(
             m_stream, *response,
             [self = shared_from_this(), response](beast::error_code error, std::size_t) {
@@ -114,7 +145,14 @@ class Connection : public std::enable_shared_from_this<Connection> {
             });
     }
 
+    // Counted out before the client sees the connection closed.
+    void release() {
+        if (!std::exchange(m_released, true))
+            --m_shared.open;
+    }
+
     void close() {
+        release();
         beast::error_code ignored;
         m_stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
         m_stream.close();
@@ -123,8 +161,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
     beast::tcp_stream m_stream;
     beast::flat_buffer m_buffer;
     std::optional<http::request_parser<http::string_body>> m_parser;
-    const HttpLimits &m_limits;
-    const HttpServer::Handler &m_handler;
+    Shared &m_shared;
+    QString m_client;
+    bool m_released = false;
 };
 
 }  // namespace
@@ -136,8 +175,7 @@ IpAddress ipAddress(const QString &text) {
 }
 
 struct HttpServer::Impl {
-    HttpLimits limits;
-    Handler handler;
+    Shared shared;  // outlives the connections that io destroys
     asio::io_context io;
     tcp::acceptor acceptor{io};
     std::vector<std::thread> threads;
@@ -148,15 +186,16 @@ struct HttpServer::Impl {
                 if (error == asio::error::operation_aborted)
                     return;
                 if (!error)
-                    std::make_shared<Connection>(std::move(socket), limits, handler)->start();
+                    std::make_shared<Connection>(std::move(socket), shared)->start();
                 accept();
             });
     }
 };
 
-HttpServer::HttpServer(HttpLimits limits, Handler handler) : d(std::make_unique<Impl>()) {
-    d->limits = limits;
-    d->handler = std::move(handler);
+HttpServer::HttpServer(HttpLimits limits, Handler handler, Log log) : d(std::make_unique<Impl>()) {
+    d->shared.limits = limits;
+    d->shared.handler = std::move(handler);
+    d->shared.log = std::move(log);
 }
 
 HttpServer::~HttpServer() {
@@ -181,7 +220,7 @@ Result<void> HttpServer::start(const QString &address, quint16 port) {
                          .arg(port)
                          .arg(QString::fromStdString(ec.message()))};
     d->accept();
-    for (int i = 0; i < std::max(1, d->limits.threads); ++i)
+    for (int i = 0; i < std::max(1, d->shared.limits.threads); ++i)
         d->threads.emplace_back([this] { d->io.run(); });
     return {};
 }

@@ -49,12 +49,14 @@ struct HttpResponse {
 
 // What a client may send and how long it may take: a request whose header or body is larger is
 // answered 431 or 413 and its connection closed; a request not read whole within readTimeout
-// (one byte a second, say), or a kept-alive connection idle for as long, is cut off.
+// (one byte a second, say), or a kept-alive connection idle for as long, is cut off. A
+// connection beyond maxConnections open at once is answered 503 and closed.
 struct HttpLimits {
     std::size_t headerBytes = 16 * 1024;
     std::size_t bodyBytes = 64 * 1024;
     std::chrono::milliseconds readTimeout{std::chrono::seconds(20)};
     std::chrono::milliseconds writeTimeout{std::chrono::seconds(60)};
+    int maxConnections = 512;
     int threads = 8;
 };
 
@@ -64,11 +66,13 @@ struct HttpLimits {
 class HttpServer {
   public:
     using Handler = std::function<HttpResponse(const HttpRequest &)>;
+    // Told once of each client cut off, with its address and why; called from any thread.
+    using Log = std::function<void(const QString &)>;
 
     // Sent with every response: no inline script, no sniffing of content types, no framing.
     static const QList<std::pair<QByteArray, QByteArray>> kCommonHeaders;
 
-    HttpServer(HttpLimits limits, Handler handler);
+    HttpServer(HttpLimits limits, Handler handler, Log log);
     ~HttpServer();
     HttpServer(const HttpServer &) = delete;
     HttpServer &operator=(const HttpServer &) = delete;
