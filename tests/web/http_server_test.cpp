@@ -103,6 +103,9 @@ TEST_F(HttpServerTest, AnswersTwoRequestsOnOneKeptAliveConnection) {
     EXPECT_EQ(handled, 2);
     EXPECT_NE(answer.find("Content-Security-Policy: default-src 'self'"), std::string::npos);
     EXPECT_NE(answer.find("X-Content-Type-Options: nosniff"), std::string::npos);
+    EXPECT_NE(answer.find("frame-ancestors 'none'"), std::string::npos);
+    EXPECT_EQ(answer.find("'unsafe-inline'"), std::string::npos);
+    EXPECT_NE(answer.find("Referrer-Policy: no-referrer"), std::string::npos);
 }
 
 // What a client sends that the server refuses, and the status it is answered with before the

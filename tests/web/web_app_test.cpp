@@ -203,5 +203,33 @@ TEST_F(WebAppTest, ACancelSentBeforeThePrintOfEveryFormStartsCancelsIt) {
               "application/pdf");
 }
 
+TEST_F(WebAppTest, APostWithoutTheSessionsTokenIsRefused) {
+    ASSERT_EQ(get("/tela/w_con_inativos").status, 200);
+    for (const QByteArray &body : {QByteArray("acao=imprimir"), QByteArray("acao=imprimir&csrf=")})
+        EXPECT_EQ(post("/tela/w_con_inativos?linha=1", body).status, 403) << body.toStdString();
+}
+
+TEST_F(WebAppTest, APageIsNotCachedAndItsCookieIsHttpOnlyAndSameSiteStrict) {
+    const HttpResponse page = get("/tela/w_con_inativos");
+    EXPECT_EQ(header(page, "Cache-Control"), "no-store");
+    const QByteArray setCookie = header(page, "Set-Cookie");
+    EXPECT_TRUE(setCookie.contains("; HttpOnly")) << setCookie.toStdString();
+    EXPECT_TRUE(setCookie.contains("; SameSite=Strict")) << setCookie.toStdString();
+}
+
+TEST_F(WebAppTest, TheHealthAddressAnswersOnlyWhenTheDatabaseDoes) {
+    const HttpResponse healthy = get("/saude");
+    EXPECT_EQ(healthy.status, 200);
+    EXPECT_EQ(healthy.body, "ok\n");
+    WebAppSettings settings;
+    settings.screens = web::shippedWebScreens();
+    settings.connection.backend = ConnectionSettings::Backend::SQLite;
+    settings.connection.file = db->file() + QStringLiteral(".nao-existe/banco.sqlite");
+    const HttpResponse sick =
+        WebApp(views, settings).handle(HttpRequest{"GET", "/saude", {}, {}, {}});
+    EXPECT_EQ(sick.status, 503);
+    EXPECT_FALSE(sick.body.contains("sqlite")) << sick.body.toStdString();
+}
+
 }  // namespace
 }  // namespace fv

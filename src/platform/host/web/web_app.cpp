@@ -1,5 +1,6 @@
 #include "platform/host/web/web_app.h"
 
+#include "platform/host/web/health_check.h"
 #include "platform/host/web/html.h"
 #include "platform/host/web/web_session.h"
 #include "platform/runtime_error.h"
@@ -125,6 +126,8 @@ HttpResponse WebApp::handle(const HttpRequest &request) {
         return asset(QStringLiteral("progresso.js"), "text/javascript; charset=utf-8");
     if (!post && path == QLatin1String("/"))
         return indexPage(m_settings.screens);
+    if (!post && path == QLatin1String("/saude"))
+        return healthCheck(m_settings.connection, m_settings.password);
 
     bool created = false;
     const std::shared_ptr<WebSession> session = this->session(request, !post, &created);
