@@ -51,21 +51,26 @@ void CsvWriter::appendUtf8(QStringView text, bool quoted) {
         }
         return;
     }
+    // At most three bytes a code unit, a doubled quote two.
+    const qsizetype at = m_line.size();
+    m_line.resize(at + 3 * text.size());
+    char *out = m_line.data() + at;
     for (QChar qc : text) {
         const char16_t c = qc.unicode();
         if (c < 0x80) {
             if (quoted && c == u'"')
-                m_line += '"';
-            m_line += static_cast<char>(c);
+                *out++ = '"';
+            *out++ = static_cast<char>(c);
         } else if (c < 0x800) {
-            m_line += static_cast<char>(0xC0 | (c >> 6));
-            m_line += static_cast<char>(0x80 | (c & 0x3F));
+            *out++ = static_cast<char>(0xC0 | (c >> 6));
+            *out++ = static_cast<char>(0x80 | (c & 0x3F));
         } else {
-            m_line += static_cast<char>(0xE0 | (c >> 12));
-            m_line += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            m_line += static_cast<char>(0x80 | (c & 0x3F));
+            *out++ = static_cast<char>(0xE0 | (c >> 12));
+            *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            *out++ = static_cast<char>(0x80 | (c & 0x3F));
         }
     }
+    m_line.resize(out - m_line.constData());
 }
 
 void CsvWriter::endLine() {
