@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <future>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -41,6 +42,10 @@ class HttpServerTest : public ::testing::Test {
         server = std::make_unique<HttpServer>(
             limits(),
             [this](const HttpRequest &request) {
+                if (request.target == "/lento") {
+                    entered.set_value();
+                    released.wait();
+                }
                 ++handled;
                 HttpResponse response;
                 response.contentType = "text/plain";
@@ -85,6 +90,10 @@ class HttpServerTest : public ::testing::Test {
 
     asio::io_context io;
     std::atomic<int> handled{0};
+    // A request for /lento is answered once released is.
+    std::promise<void> entered;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
     std::mutex logMutex;
     std::condition_variable logChanged;
     QStringList logged;
@@ -214,6 +223,24 @@ TEST_F(HttpIdleConnectionsTest, ServesOthersRefusesOneOverTheCapAndClosesTheIdle
     const QStringList lines = log();
     ASSERT_EQ(lines.size(), 1) << lines.join('\n').toStdString();
     EXPECT_TRUE(lines[0].contains(QStringLiteral("503")));
+}
+
+TEST_F(HttpServerTest, AStopLetsTheRequestUnderWayBeAnsweredAndAcceptsNoMore) {
+    tcp::socket slow = connect();
+    asio::write(slow, asio::buffer(std::string("GET /lento HTTP/1.1\r\nHost: x\r\n"
+                                               "Connection: close\r\n\r\n")));
+    const tcp::endpoint address(asio::ip::make_address("127.0.0.1"), server->port());
+    entered.get_future().wait();
+    std::thread stopping([this] { server->stop(std::chrono::seconds(30)); });
+    // Accepting has stopped once a connection is refused.
+    for (boost::system::error_code error; !error;) {
+        tcp::socket probe(io);
+        probe.connect(address, error);
+    }
+    release.set_value();
+    EXPECT_NE(readAll(slow).find("GET /lento"), std::string::npos);
+    stopping.join();
+    EXPECT_EQ(handled, 1);
 }
 
 struct Escape {

@@ -13,7 +13,12 @@
 #include <QGuiApplication>
 #include <QTextStream>
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <thread>
+
+#include <pthread.h>
 
 namespace {
 
@@ -28,6 +33,9 @@ const char kDescription[] =
     "\n"
     "Saída: 2 para uma opção errada; 1 quando as definições de dados não carregam ou o\n"
     "endereço não pode ser escutado.";
+
+// How long a stop waits for the requests under way.
+constexpr std::chrono::seconds kStopGrace{30};
 
 struct Listen {
     QString address;
@@ -56,6 +64,13 @@ int fail(int status, const QString &message) {
 }  // namespace
 
 int main(int argc, char *argv[]) {
+    // SIGTERM and SIGINT are waited for by one thread (below), blocked in every other, which
+    // inherit this mask: the first Qt starts among them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     fv::useLogFormat();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -138,5 +153,15 @@ int main(int argc, char *argv[]) {
                                 ? QLatin1Char('[') + where->address + QLatin1Char(']')
                                 : where->address)
                         << ":" << server.port() << "/" << Qt::endl;
-    return app.exec();
+    std::thread stopper([&stopSignals] {
+        int signal = 0;
+        sigwait(&stopSignals, &signal);
+        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    });
+    const int status = app.exec();
+    stopper.join();
+    // The requests under way are answered (a print's file sent and removed) before the sessions
+    // and their folders go.
+    server.stop(kStopGrace);
+    return status;
 }

@@ -1,11 +1,14 @@
 #include "platform/host/web/http_server.h"
 
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/asio/strand.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -47,6 +50,17 @@ struct Shared {
     HttpServer::Handler handler;
     HttpServer::Log log;
     std::atomic<int> open{0};
+    // Requests read and not yet answered: a stop waits for them.
+    std::mutex busyMutex;
+    std::condition_variable idle;
+    int busy = 0;
+
+    void setBusy(bool more) {
+        std::lock_guard lock(busyMutex);
+        busy += more ? 1 : -1;
+        if (busy == 0)
+            idle.notify_all();
+    }
 };
 
 class Connection : public std::enable_shared_from_this<Connection> {
@@ -99,6 +113,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
             return close();
         if (error)
             return refuse(http::status::bad_request, "Requisição malformada.\n");
+        m_shared.setBusy(true);
         answer(m_parser->release());
     }
 
@@ -123,7 +138,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
         response->body() = out.body.toStdString();
         response->keep_alive(request.keep_alive());
         response->prepare_payload();
-        write(std::move(response));
+        write(std::move(response), true);
     }
 
     void refuse(http::status status, const char *text) {
@@ -134,11 +149,14 @@ class Connection : public std::enable_shared_from_this<Connection> {
         write(std::make_shared<Response>(plainResponse(status, 11, text)));
     }
 
-    void write(std::shared_ptr<Response> response) {
+    // answered: the answer to a request counted busy, not a refusal.
+    void write(std::shared_ptr<Response> response, bool answered = false) {
         m_stream.expires_after(m_shared.limits.writeTimeout);
         http::async_write(
             m_stream, *response,
-            [self = shared_from_this(), response](beast::error_code error, std::size_t) {
+            [self = shared_from_this(), response, answered](beast::error_code error, std::size_t) {
+                if (answered)
+                    self->m_shared.setBusy(false);
                 if (error || !response->keep_alive())
                     return self->close();
                 self->read();
@@ -230,9 +248,17 @@ quint16 HttpServer::port() const {
     return d->acceptor.local_endpoint(ignored).port();
 }
 
-void HttpServer::stop() {
+void HttpServer::stop(std::chrono::milliseconds grace) {
     if (d->threads.empty())
         return;
+    asio::post(d->io, [this] {
+        beast::error_code ignored;
+        d->acceptor.close(ignored);
+    });
+    {
+        std::unique_lock lock(d->shared.busyMutex);
+        d->shared.idle.wait_for(lock, grace, [this] { return d->shared.busy == 0; });
+    }
     d->io.stop();
     for (std::thread &thread : d->threads)
         thread.join();

@@ -81,8 +81,9 @@ class HttpServer {
     // not be bound.
     Result<void> start(const QString &address, quint16 port);
     quint16 port() const;
-    // Stops accepting and closes every connection; waits for the threads.
-    void stop();
+    // Stops accepting, lets the requests under way be answered for at most grace, then closes
+    // every connection and waits for the threads.
+    void stop(std::chrono::milliseconds grace = {});
 
   private:
     struct Impl;
