@@ -30,4 +30,29 @@ TEST_P(WebProgramStopTest, ExitsNormallyOnTheSignal) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, WebProgramStopTest, ::testing::Values(SIGTERM, SIGINT));
 
+// Beyond loopback there is no TLS: refused unless --insecure-http says so, and then warned of.
+TEST(WebProgramListenTest, AnAddressBeyondLoopbackNeedsInsecureHttpAndIsWarnedOf) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QStringList options{QStringLiteral("--sqlite"),
+                              folder.filePath(QStringLiteral("banco.sqlite")),
+                              QStringLiteral("--listen"), QStringLiteral("0.0.0.0:0")};
+    QProcess refused;
+    refused.start(QStringLiteral(FERROVANE_WEB), options);
+    ASSERT_TRUE(refused.waitForFinished(60000));
+    EXPECT_EQ(refused.exitCode(), 2);
+    EXPECT_TRUE(refused.readAllStandardError().contains("--insecure-http"));
+
+    QProcess warned;
+    warned.start(QStringLiteral(FERROVANE_WEB), options + QStringList{"--insecure-http"});
+    while (!warned.canReadLine())
+        ASSERT_TRUE(warned.waitForReadyRead(30000)) << warned.readAllStandardError().toStdString();
+    EXPECT_TRUE(warned.readLine().startsWith("ferrovane-web: http://0.0.0.0:"));
+    ::kill(static_cast<pid_t>(warned.processId()), SIGTERM);
+    ASSERT_TRUE(warned.waitForFinished(60000));
+    EXPECT_TRUE(
+        warned.readAllStandardError().contains("ferrovane-web: aviso: 0.0.0.0 não é um "
+                                               "endereço local"));
+}
+
 }  // namespace

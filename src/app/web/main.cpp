@@ -26,7 +26,7 @@ const char kDescription[] =
     "Serve as telas de consulta como páginas web: cada navegador tem a sua sessão, com a sua\n"
     "conexão ao banco de dados e a sua linha de execução, aberta com a conexão das opções ou,\n"
     "sem elas, com a guardada pelo aplicativo desktop. Escuta só no endereço local (loopback)\n"
-    "a menos que --allow-remote seja dado.\n"
+    "a menos que --insecure-http seja dado: o TLS é do proxy à frente dele.\n"
     "\n"
     "Exemplo:\n"
     "  ferrovane-web --sqlite demo.sqlite --listen 127.0.0.1:8080\n"
@@ -93,9 +93,9 @@ int main(int argc, char *argv[]) {
         QStringLiteral("Endereço e porta a escutar (padrão "
                        "127.0.0.1:8080; porta 0: qualquer porta livre)."),
         QStringLiteral("endereço:porta"), QStringLiteral("127.0.0.1:8080")};
-    const QCommandLineOption allowRemote{
-        QStringLiteral("allow-remote"),
-        QStringLiteral("Escutar num endereço que não é o local (não há login).")};
+    const QCommandLineOption insecureHttp{
+        QStringLiteral("insecure-http"),
+        QStringLiteral("Escutar num endereço que não é o local, sem TLS (não há login).")};
     const QCommandLineOption maxSessions{QStringLiteral("max-sessions"),
                                          QStringLiteral("Sessões de navegador atendidas ao "
                                                         "mesmo tempo (padrão 32)."),
@@ -104,7 +104,7 @@ int main(int argc, char *argv[]) {
                                      QStringLiteral("Pasta das imagens dos relatórios (padrão: "
                                                     "a das configurações)."),
                                      QStringLiteral("pasta")};
-    parser.addOptions({listen, allowRemote, maxSessions, bitmaps});
+    parser.addOptions({listen, insecureHttp, maxSessions, bitmaps});
     parser.process(app);
 
     const std::optional<Listen> where = parseListen(parser.value(listen));
@@ -112,9 +112,11 @@ int main(int argc, char *argv[]) {
         return fail(
             2,
             QStringLiteral("--listen espera endereço:porta, não '%1'").arg(parser.value(listen)));
-    if (!fv::ipAddress(where->address).loopback && !parser.isSet(allowRemote))
-        return fail(2, QStringLiteral("%1 não é um endereço local: as páginas não têm login; "
-                                      "dê --allow-remote para servi-lo assim mesmo")
+    const bool remote = !fv::ipAddress(where->address).loopback;
+    if (remote && !parser.isSet(insecureHttp))
+        return fail(2, QStringLiteral("%1 não é um endereço local e aqui não há TLS nem login: "
+                                      "escute no endereço local atrás do proxy com TLS, ou dê "
+                                      "--insecure-http para servi-lo assim mesmo")
                            .arg(where->address));
     bool ok = false;
     const int sessions = parser.value(maxSessions).toInt(&ok);
@@ -148,6 +150,10 @@ int main(int argc, char *argv[]) {
         });
     if (const fv::Result<void> started = server.start(where->address, where->port); !started)
         return fail(1, started.error().toString());
+    if (remote)
+        QTextStream(stderr) << "ferrovane-web: aviso: " << where->address
+                            << " não é um endereço local e as páginas vão sem TLS e sem login: "
+                               "quem alcança o servidor lê as telas e o que passa na rede\n";
     QTextStream(stdout) << "ferrovane-web: http://"
                         << (where->address.contains(QLatin1Char(':'))
                                 ? QLatin1Char('[') + where->address + QLatin1Char(']')
