@@ -29,7 +29,10 @@ foreach(file
     share/doc/ferrovane/copyright
     share/doc/ferrovane/changelog.gz
     share/doc/ferrovane/examples/ferrovane-report.service
-    share/doc/ferrovane/examples/ferrovane-report.timer)
+    share/doc/ferrovane/examples/ferrovane-report.timer
+    share/doc/ferrovane/examples/web.conf
+    share/doc/ferrovane/examples/ferrovane-web
+    lib/systemd/system/ferrovane-web.service)
   if(NOT EXISTS ${PREFIX}/${file})
     list(APPEND missing ${file})
   endif()
