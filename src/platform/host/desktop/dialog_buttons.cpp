@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFontMetrics>
+#include <QLayout>
+#include <QSpacerItem>
 
 namespace fv {
 
@@ -23,7 +25,12 @@ int titleRoom(const QDialog &dialog) {
 }
 
 void widenToTitle(QDialog &dialog) {
-    dialog.setMinimumWidth(titleRoom(dialog));
+    // A spacer rather than a minimum width, which a layout that sizes the dialog replaces.
+    if (QLayout *layout = dialog.layout())
+        layout->addItem(
+            new QSpacerItem(titleRoom(dialog), 0, QSizePolicy::Minimum, QSizePolicy::Fixed));
+    else
+        dialog.setMinimumWidth(titleRoom(dialog));
 }
 
 }  // namespace fv

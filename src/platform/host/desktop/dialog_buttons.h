@@ -14,7 +14,7 @@ QDialogButtonBox *acceptCancelButtons(QDialog *dialog,
 // The width a dialog needs for the window manager not to cut its title: the title in a bold
 // face, with the title bar's buttons beside it.
 int titleRoom(const QDialog &dialog);
-// A small dialog made at least that wide.
+// A small dialog made at least that wide (after its layout is set).
 void widenToTitle(QDialog &dialog);
 
 }  // namespace fv

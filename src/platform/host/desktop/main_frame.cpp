@@ -511,6 +511,7 @@ void MainFrame::findInList() {
     dialog.setWindowTitle(QStringLiteral("Localizar na lista"));
     dialog.setLabelText(QStringLiteral("Texto:"));
     dialog.setTextValue(m_findText);
+    dialog.sizeHint();  // it lays itself out when first asked its size
     widenToTitle(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return;
