@@ -6,6 +6,7 @@
 #include "platform/host/log_format.h"
 #include "platform/host/web/http_server.h"
 #include "platform/host/web/web_app.h"
+#include "platform/host/web/web_log.h"
 #include "platform/host/workstation_locale.h"
 #include "views/shipped_views.h"
 
@@ -15,7 +16,6 @@
 
 #include <chrono>
 #include <csignal>
-#include <cstdio>
 #include <thread>
 
 #include <pthread.h>
@@ -142,12 +142,18 @@ int main(int argc, char *argv[]) {
     settings.maxSessions = sessions;
     fv::WebApp web(views, settings);
     fv::HttpServer server(
-        {}, [&web](const fv::HttpRequest &request) { return web.handle(request); },
-        [](const QString &line) {
-            // One write a line, so that lines from several threads do not mix.
-            const QByteArray text = "ferrovane-web: " + line.toUtf8() + '\n';
-            std::fwrite(text.constData(), 1, text.size(), stderr);
-        });
+        {},
+        [&web](const fv::HttpRequest &request) {
+            const QDateTime when = QDateTime::currentDateTimeUtc();
+            const auto started = std::chrono::steady_clock::now();
+            fv::HttpResponse response = web.handle(request);
+            qCInfo(fv::lcWeb).noquote()
+                << fv::requestLogLine(when, request, response.status,
+                                      std::chrono::duration_cast<std::chrono::milliseconds>(
+                                          std::chrono::steady_clock::now() - started));
+            return response;
+        },
+        [](const QString &line) { qCWarning(fv::lcWeb).noquote() << line; });
     if (const fv::Result<void> started = server.start(where->address, where->port); !started)
         return fail(1, started.error().toString());
     if (remote)

@@ -35,15 +35,6 @@ QUrlQuery formQuery(QByteArray encoded) {
     return QUrlQuery(QString::fromLatin1(encoded));
 }
 
-QByteArray cookieValue(const HttpRequest &request) {
-    for (const QByteArray &part : request.header("cookie").split(';')) {
-        const QByteArray trimmed = part.trimmed();
-        if (trimmed.startsWith(kCookie + '='))
-            return trimmed.mid(kCookie.size() + 1);
-    }
-    return {};
-}
-
 QByteArray newId() {
     QByteArray raw(32, Qt::Uninitialized);
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(raw.data()), 8);
@@ -75,6 +66,15 @@ HttpResponse indexPage(const WebScreens &screens) {
 
 }  // namespace
 
+QByteArray sessionCookie(const HttpRequest &request) {
+    for (const QByteArray &part : request.header("cookie").split(';')) {
+        const QByteArray trimmed = part.trimmed();
+        if (trimmed.startsWith(kCookie + '='))
+            return trimmed.mid(kCookie.size() + 1);
+    }
+    return {};
+}
+
 const WebScreen *WebScreens::find(const QString &className) const {
     for (const WebScreen &screen : screens) {
         if (screen.className.compare(className, Qt::CaseInsensitive) == 0)
@@ -91,7 +91,7 @@ WebApp::~WebApp() = default;
 std::shared_ptr<WebSession> WebApp::session(const HttpRequest &request, bool create,
                                             bool *created) {
     *created = false;
-    const QByteArray id = cookieValue(request);
+    const QByteArray id = sessionCookie(request);
     {
         std::lock_guard lock(m_mutex);
         if (const auto found = m_sessions.find(id); found != m_sessions.end())

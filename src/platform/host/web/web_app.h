@@ -31,6 +31,9 @@ struct WebScreen {
     bool printsAllRows = false;  // one for every row, with a progress display
 };
 
+// The session id of the request's cookie; empty without one.
+QByteArray sessionCookie(const HttpRequest &request);
+
 // The screens served, how their sheets are made and every response window they may open.
 struct WebScreens {
     QList<WebScreen> screens;
