@@ -30,16 +30,27 @@ class ListAccessibilityTest : public FrameTest {
         QAccessibleInterface *cell = table->tableInterface()->cellAt(row, column);
         return cell ? cell->text(QAccessible::Name) : QStringLiteral("(no cell)");
     }
+
+    // The inactive holders' list, opened from the menu of a connected frame.
+    struct InactiveList {
+        std::unique_ptr<MainFrame> frame;
+        const w_sheet_man_universal *sheet = nullptr;
+        DataViewWidget *list = nullptr;
+    };
+    void openInactiveHolders(InactiveList &opened) {
+        opened.frame = makeFrame();
+        ASSERT_TRUE(opened.frame->connectDatabase());
+        opened.sheet = test::openFromMenu(*opened.frame, QStringLiteral("w_con_inativos"));
+        ASSERT_NE(opened.sheet, nullptr);
+        opened.list = listOf(*opened.sheet);
+        ASSERT_NE(opened.list, nullptr);
+    }
 };
 
 TEST_F(ListAccessibilityTest, TheInactiveHoldersAreATableOfWhatTheListShows) {
-    const std::unique_ptr<MainFrame> frame = makeFrame();
-    ASSERT_TRUE(frame->connectDatabase());
-    const w_sheet_man_universal *sheet =
-        test::openFromMenu(*frame, QStringLiteral("w_con_inativos"));
-    ASSERT_NE(sheet, nullptr);
-    DataViewWidget *list = listOf(*sheet);
-    ASSERT_NE(list, nullptr);
+    InactiveList opened;
+    ASSERT_NO_FATAL_FAILURE(openInactiveHolders(opened));
+    const auto &[frame, sheet, list] = opened;
     const DataView &rows = list->dataView();
     ASSERT_GT(rows.rowCount(), 2);
 
@@ -79,13 +90,9 @@ TEST_F(ListAccessibilityTest, TheInactiveHoldersAreATableOfWhatTheListShows) {
 }
 
 TEST_F(ListAccessibilityTest, TheKeysMoveTheCurrentRowAndTellTheRowFocused) {
-    const std::unique_ptr<MainFrame> frame = makeFrame();
-    ASSERT_TRUE(frame->connectDatabase());
-    const w_sheet_man_universal *sheet =
-        test::openFromMenu(*frame, QStringLiteral("w_con_inativos"));
-    ASSERT_NE(sheet, nullptr);
-    DataViewWidget *list = listOf(*sheet);
-    ASSERT_NE(list, nullptr);
+    InactiveList opened;
+    ASSERT_NO_FATAL_FAILURE(openInactiveHolders(opened));
+    const auto &[frame, sheet, list] = opened;
     frame->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
     list->setFocus();
@@ -124,12 +131,9 @@ TEST_F(ListAccessibilityTest, TheKeysMoveTheCurrentRowAndTellTheRowFocused) {
 }
 
 TEST_F(ListAccessibilityTest, ARetrievalDropsTheCellsMadeBefore) {
-    const std::unique_ptr<MainFrame> frame = makeFrame();
-    ASSERT_TRUE(frame->connectDatabase());
-    const w_sheet_man_universal *sheet =
-        test::openFromMenu(*frame, QStringLiteral("w_con_inativos"));
-    ASSERT_NE(sheet, nullptr);
-    DataViewWidget *list = listOf(*sheet);
+    InactiveList opened;
+    ASSERT_NO_FATAL_FAILURE(openInactiveHolders(opened));
+    const auto &[frame, sheet, list] = opened;
     QAccessibleInterface *table = accessible(list);
     QAccessibleInterface *before = table->tableInterface()->cellAt(0, 1);
     const QAccessible::Id id = QAccessible::uniqueId(before);
@@ -145,13 +149,9 @@ TEST_F(ListAccessibilityTest, ARetrievalDropsTheCellsMadeBefore) {
 }
 
 TEST_F(ListAccessibilityTest, TheMenuKeyShowsTheSheetsCommands) {
-    const std::unique_ptr<MainFrame> frame = makeFrame();
-    ASSERT_TRUE(frame->connectDatabase());
-    const w_sheet_man_universal *sheet =
-        test::openFromMenu(*frame, QStringLiteral("w_con_inativos"));
-    ASSERT_NE(sheet, nullptr);
-    DataViewWidget *list = listOf(*sheet);
-    ASSERT_NE(list, nullptr);
+    InactiveList opened;
+    ASSERT_NO_FATAL_FAILURE(openInactiveHolders(opened));
+    const auto &[frame, sheet, list] = opened;
     for (const auto &[key, modifiers] :
          {std::pair{Qt::Key_Menu, Qt::NoModifier}, std::pair{Qt::Key_F10, Qt::ShiftModifier}}) {
         QTest::keyClick(list, key, modifiers);
