@@ -18,6 +18,20 @@ namespace {
 using test::answerBox;
 using test::FrameTest;
 
+// Writes a settings file as a user or an administrator left it, byte for byte.
+void writeBytes(const QString &path, const QByteArray &bytes) {
+    QFile ini(path);
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ASSERT_EQ(ini.write(bytes), bytes.size());
+}
+
+// A settings file's bytes as they are now.
+QByteArray bytesOf(const QString &path) {
+    QFile ini(path);
+    EXPECT_TRUE(ini.open(QIODevice::ReadOnly));
+    return ini.readAll();
+}
+
 const QString kNotUnderstood = QStringLiteral(
     "O valor \"postgres\" da configuração \"backend\" não é reconhecido. Valores "
     "aceitos: \"sqlite\", \"postgresql\", \"odbc\".");
@@ -28,16 +42,10 @@ class SettingsNotUnderstoodTest : public FrameTest {
   protected:
     void SetUp() override {
         FrameTest::SetUp();
-        QFile ini(file);
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write(kBytes);
+        writeBytes(file, kBytes);
     }
 
-    QByteArray bytesNow() const {
-        QFile ini(file);
-        EXPECT_TRUE(ini.open(QIODevice::ReadOnly));
-        return ini.readAll();
-    }
+    QByteArray bytesNow() const { return bytesOf(file); }
 
     // The settings dialog as it comes: the values of the file, no type chosen, the problem told.
     ModalAnswers::Step dialogShowsTheFile(const std::function<void(SettingsDialog &)> &then) {
@@ -135,16 +143,10 @@ class SettingsUnreadableTest : public FrameTest {
             "[connection]\r\nbackend=postgresql\r\nhost=db.auditoria\r\nuser=leitor\r\n");
         bytes = QByteArray("\xff\xfe") +
                 QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
-        QFile ini(file);
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write(bytes);
+        writeBytes(file, bytes);
     }
 
-    QByteArray bytesNow() const {
-        QFile ini(file);
-        EXPECT_TRUE(ini.open(QIODevice::ReadOnly));
-        return ini.readAll();
-    }
+    QByteArray bytesNow() const { return bytesOf(file); }
 
     const QString file = dir.filePath(QStringLiteral("utf16.ini"));
     const QString problem = QStringLiteral(
@@ -224,9 +226,7 @@ class SiteSettingsTest : public FrameTest {
 
     void writeSite(const QByteArray &bytes) {
         ASSERT_TRUE(QDir().mkpath(site.filePath(QStringLiteral("Ferrovane"))));
-        QFile ini(site.filePath(QStringLiteral("Ferrovane/Ferrovane.conf")));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write(bytes);
+        writeBytes(site.filePath(QStringLiteral("Ferrovane/Ferrovane.conf")), bytes);
     }
 
     QTemporaryDir user;
