@@ -231,5 +231,15 @@ TEST_F(WebAppTest, TheHealthAddressAnswersOnlyWhenTheDatabaseDoes) {
     EXPECT_FALSE(sick.body.contains("sqlite")) << sick.body.toStdString();
 }
 
+TEST_F(WebAppTest, AnAddressWithDotDotOrAnEncodedNulIsRefused) {
+    for (const QByteArray &target :
+         {QByteArray("/../estilo.css"), QByteArray("/%2e%2e/%2e%2e/etc/passwd"),
+          QByteArray("/estilo.css%00.txt"), QByteArray("/tela/w_con_inativos%00")}) {
+        const HttpResponse answer = get(target);
+        EXPECT_EQ(answer.status, 400) << target.toStdString();
+        EXPECT_NE(answer.contentType, "text/css; charset=utf-8") << target.toStdString();
+    }
+}
+
 }  // namespace
 }  // namespace fv
