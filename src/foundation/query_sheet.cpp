@@ -93,9 +93,7 @@ void QuerySheet::ue_ajusta_menu(Menu &am_menu) {
     m_mdi_ancestral().item(QStringLiteral("m_arq.m_exc")).setVisible(false);
     m_mdi_ancestral().item(QStringLiteral("m_arq.m_gra")).setVisible(false);
     if (m_screen.hidesPrintReportItem)
-        m_sheet_impr_relatorio_responsab()
-            .item(QStringLiteral("m_funcoes1.m_imprimerelatrio"))
-            .setVisible(false);
+        m_sheet_impr_relatorio_responsab().item(printReportItem()).setVisible(false);
 }
 
 void QuerySheet::ue_registra() {

@@ -209,8 +209,6 @@ Result<RunScript> readScript(const RunOptions &options) {
     return buildRunScript(file, options.answers());
 }
 
-const QString kPrintReport = QStringLiteral("m_funcoes1.m_imprimerelatrio");
-
 // The sheet's list, dw_1; fails when it has none.
 Result<u_dwi *> listOf(w_sheet_man_universal &sheet) {
     for (const std::shared_ptr<u_dwi> &c : sheet.Control()) {
@@ -229,7 +227,7 @@ Result<void> canTake(w_sheet_man_universal &sheet, const RunCommand &command) {
         case RunCommand::Kind::PrintReport:
             try {
                 if (const Menu *menu = sheet.MenuID()) {
-                    menu->at(kPrintReport);
+                    menu->at(printReportItem());
                     return {};
                 }
             } catch (const NullObjectError &) {

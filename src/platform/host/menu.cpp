@@ -150,4 +150,8 @@ std::shared_ptr<Menu> makeSheetMenu(const QString &className) {
     throw NullObjectError(className);
 }
 
+QString printReportItem() {
+    return QStringLiteral("m_funcoes1.m_imprimerelatrio");
+}
+
 }  // namespace fv

@@ -102,4 +102,7 @@ std::unique_ptr<Menu> make_m_mdi_ancestral(const QList<ScreenMenuEntry> &screens
 // m_arq items). Any other name is a NullObjectError.
 std::shared_ptr<Menu> makeSheetMenu(const QString &className);
 
+// The path of the print-report command in m_sheet_impr_relatorio_responsab.
+QString printReportItem();
+
 }  // namespace fv

@@ -125,7 +125,7 @@ void SheetManager::command(MenuCommand command, const QString &argument) {
 }
 
 bool clickPrintReport(w_sheet_man_universal &sheet) {
-    const QString path = QStringLiteral("m_funcoes1.m_imprimerelatrio");
+    const QString path = printReportItem();
     Menu *menu = sheet.MenuID();
     if (!menu)
         return false;
