@@ -46,19 +46,14 @@ void w_con_individual::ue_recupera_dados(quint32 wparam, long lparam) {
     }
     // A form never shows another servant's statement.
     clearIrpfMarks(*dw_1);
-    switch (markIrpfStatement(iu_irpf, *dw_1, is_num_matr_servidor, message())) {
-        case IrpfMark::Marked:
-            break;
-        case IrpfMark::NoStatus:
-            showStatus(QStringLiteral("Matrícula %1: a situação do IRPF não pôde ser obtida; "
-                                      "nenhuma declaração foi marcada no formulário.")
-                           .arg(is_num_matr_servidor));
-            return;
-        case IrpfMark::Unrecognised:
-            showStatus(QStringLiteral("Matrícula %1: situação do IRPF não reconhecida; nenhuma "
-                                      "declaração foi marcada no formulário.")
-                           .arg(is_num_matr_servidor));
-            return;
+    if (const IrpfMark mark = markIrpfStatement(iu_irpf, *dw_1, is_num_matr_servidor, message());
+        mark != IrpfMark::Marked) {
+        const QString why = mark == IrpfMark::NoStatus
+                                ? QStringLiteral("a situação do IRPF não pôde ser obtida")
+                                : QStringLiteral("situação do IRPF não reconhecida");
+        showStatus(QStringLiteral("Matrícula %1: %2; nenhuma declaração foi marcada no formulário.")
+                       .arg(is_num_matr_servidor, why));
+        return;
     }
     dw_1->SetRedraw(true);
 }
