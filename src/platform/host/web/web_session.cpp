@@ -347,10 +347,6 @@ QString processHtml(const QJsonObject &shown) {
     return out;
 }
 
-QString canonical(const QList<std::pair<QString, QString>> &items) {
-    return queryString(items);
-}
-
 }  // namespace
 
 HttpResponse WebSession::screen(const WebScreen &screen, const QUrlQuery &query,
@@ -408,17 +404,11 @@ HttpResponse WebSession::screen(const WebScreen &screen, const QUrlQuery &query,
         items = {{QStringLiteral("selecao"), QStringLiteral("1")},
                  {QStringLiteral("valor"), typed}};
     }
-    selection = canonical(items);
+    selection = queryString(items);
     const QString address = selection.isEmpty() ? base : base + QLatin1Char('?') + selection;
 
-    if (query.hasQueryItem(QStringLiteral("refazer"))) {
-        for (auto it = state.lists.begin(); it != state.lists.end(); ++it) {
-            if ((*it)->screen == name && (*it)->selection == selection) {
-                state.lists.erase(it);
-                break;
-            }
-        }
-    }
+    if (query.hasQueryItem(QStringLiteral("refazer")) && state.find(name, selection))
+        state.lists.pop_front();  // found lists are moved to the front
     OpenList *list = state.find(name, selection);
     if (!list) {
         std::unique_ptr<OpenList> opened = state.open(screen, selection, script, m_progress);
