@@ -37,6 +37,10 @@ QString queryString(const QList<std::pair<QString, QString>> &items) {
     return parts.join(QLatin1Char('&'));
 }
 
+QString errorHtml(const QString &text) {
+    return QStringLiteral("<h1>Erro</h1><p role=\"alert\">%1</p>").arg(escaped(text));
+}
+
 QString htmlPage(const QString &title, const QString &body, const QStringList &scripts) {
     QString head;
     for (const QString &script : scripts)

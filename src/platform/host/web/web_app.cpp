@@ -22,10 +22,7 @@ HttpResponse refused(int status, const QString &text) {
     HttpResponse response;
     response.status = status;
     response.addHeader("Cache-Control", "no-store");
-    response.body =
-        htmlPage(QStringLiteral("Erro"),
-                 QStringLiteral("<h1>Erro</h1><p role=\"alert\">%1</p>").arg(escaped(text)))
-            .toUtf8();
+    response.body = htmlPage(QStringLiteral("Erro"), errorHtml(text)).toUtf8();
     return response;
 }
 

@@ -48,10 +48,10 @@ HttpResponse download(const QString &path, const QByteArray &contentType, const 
     HttpResponse response;
     if (!file.open(QIODevice::ReadOnly)) {
         QFile::remove(path);
-        return page(QStringLiteral("Erro"),
-                    QStringLiteral("<h1>Erro</h1><p role=\"alert\">Não foi possível ler %1: %2</p>")
-                        .arg(escaped(name), escaped(file.errorString())),
-                    500);
+        return page(
+            QStringLiteral("Erro"),
+            errorHtml(QStringLiteral("Não foi possível ler %1: %2").arg(name, file.errorString())),
+            500);
     }
     response.body = file.readAll();
     file.close();
@@ -425,9 +425,7 @@ HttpResponse WebSession::screen(const WebScreen &screen, const QUrlQuery &query,
         }
         if (!opened->sheet)
             return page(QStringLiteral("Erro"),
-                        QStringLiteral("<h1>Erro</h1><p role=\"alert\">A tela %1 não abriu.</p>")
-                            .arg(escaped(name)),
-                        500);
+                        errorHtml(QStringLiteral("A tela %1 não abriu.").arg(name)), 500);
         state.keep(std::move(opened));
         list = state.lists.front().get();
     }
@@ -461,9 +459,7 @@ HttpResponse WebSession::screen(const WebScreen &screen, const QUrlQuery &query,
         const std::optional<ExportFormat> chosen = parseExportFormat(format);
         if (!chosen)
             return page(QStringLiteral("Erro"),
-                        QStringLiteral("<h1>Erro</h1><p role=\"alert\">Formato de exportação "
-                                       "desconhecido.</p>"),
-                        400);
+                        errorHtml(QStringLiteral("Formato de exportação desconhecido.")), 400);
         const QString file =
             state.folder.filePath(QStringLiteral("%1.%2").arg(name, toString(*chosen)));
         if (const Result<void> exported = exportList(view, file, *chosen); !exported)
@@ -536,8 +532,7 @@ HttpResponse WebSession::screen(const WebScreen &screen, const QUrlQuery &query,
         return page(list->sheet->Title(), listPage.html(pageNumber, notices(host.record())));
     }
     if (!action.isEmpty() || post)
-        return page(QStringLiteral("Erro"),
-                    QStringLiteral("<h1>Erro</h1><p role=\"alert\">Ação desconhecida.</p>"), 400);
+        return page(QStringLiteral("Erro"), errorHtml(QStringLiteral("Ação desconhecida.")), 400);
     return page(list->sheet->Title(), listPage.html(pageNumber, notices(host.record())));
 }
 
