@@ -324,13 +324,18 @@ void RowBuffer::sortByKey(const OrderKey &key, std::uint32_t *first, std::uint32
         sortItems(scratch, count, values);
     } else if (std::any_of(values, valuesEnd,
                            [&](std::uint32_t row) { return m_pool.isWide(column.texts[row]); })) {
-        std::stable_sort(values, valuesEnd, [&](std::uint32_t a, std::uint32_t b) {
-            const int c = m_pool.compareForSort(column.texts[a], column.texts[b]);
-            return key.descending ? c > 0 : c < 0;
-        });
+        sortTexts(key, values, valuesEnd);
     } else {
         sortLatin1(key, 0, values, valuesEnd, scratch);
     }
+}
+
+void RowBuffer::sortTexts(const OrderKey &key, std::uint32_t *first, std::uint32_t *last) const {
+    const Column &column = *key.column;
+    std::stable_sort(first, last, [&](std::uint32_t a, std::uint32_t b) {
+        const int c = m_pool.compareForSort(column.texts[a], column.texts[b]);
+        return key.descending ? c > 0 : c < 0;
+    });
 }
 
 void RowBuffer::sortLatin1(const OrderKey &key, std::size_t from, std::uint32_t *first,
@@ -356,11 +361,7 @@ void RowBuffer::sortLatin1(const OrderKey &key, std::size_t from, std::uint32_t 
         } else if (std::adjacent_find(runFirst, runLast, [&](std::uint32_t a, std::uint32_t b) {
                        return compareCells(column, a, b) != 0;
                    }) != runLast) {
-            // The same letters: the character codes decide.
-            std::stable_sort(runFirst, runLast, [&](std::uint32_t a, std::uint32_t b) {
-                const int c = m_pool.compareForSort(column.texts[a], column.texts[b]);
-                return key.descending ? c > 0 : c < 0;
-            });
+            sortTexts(key, runFirst, runLast);  // the same letters: the character codes decide
         }
         run = end;
     }

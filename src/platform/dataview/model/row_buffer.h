@@ -100,6 +100,8 @@ class RowBuffer {
     // ... by one key only.
     void sortByKey(const OrderKey &key, std::uint32_t *first, std::uint32_t *last,
                    SortItem *scratch) const;
+    // ... by the texts of a key's column, none NULL, by compareForSort.
+    void sortTexts(const OrderKey &key, std::uint32_t *first, std::uint32_t *last) const;
     // ... by the texts of a key's column, none NULL or wide, and tied on their letters before
     // position from.
     void sortLatin1(const OrderKey &key, std::size_t from, std::uint32_t *first,
