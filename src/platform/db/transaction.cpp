@@ -166,6 +166,7 @@ struct Transaction::Impl {
     std::optional<PsqlOdbcLogs> odbcLogs;  // ODBC: the driver's logs before the connection
 
     QSqlDatabase database() const { return QSqlDatabase::database(name, false); }
+    bool isOpen() const { return !name.isEmpty() && database().isOpen(); }
     bool isServer() const { return settings.backend != ConnectionSettings::Backend::SQLite; }
     Result<void> openSqlite(QSqlDatabase &db);
     Result<void> openPostgres(QSqlDatabase &db, const QString &password);
@@ -344,7 +345,7 @@ Result<void> Transaction::Impl::bind(QSqlQuery &query, const SqlStatement &state
 
 Result<void> Transaction::Impl::select(const SqlStatement &statement, const QList<Value> &values,
                                        const QList<ColumnType> &columnTypes, RowSink &sink) const {
-    if (name.isEmpty() || !database().isOpen())
+    if (!isOpen())
         return Error{{}, notConnected()};
     if (sqlite3 *connection = sqliteConnection(database())) {
         const Result<QList<Value>> bindings = statement.bindings(values);
@@ -443,7 +444,7 @@ void Transaction::disconnect() {
 }
 
 bool Transaction::isConnected() const {
-    return !d->name.isEmpty() && d->database().isOpen();
+    return d->isOpen();
 }
 
 const ConnectionSettings &Transaction::settings() const {
