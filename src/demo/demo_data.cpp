@@ -17,7 +17,6 @@
 #include <future>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 namespace fv {
@@ -490,10 +489,6 @@ Result<void> writeSqliteFile(const QString &path, const QString &rowsPath, int s
             return ran;
     }
     return (*file)->close();
-}
-
-QString systemReason(int error) {
-    return QString::fromStdString(std::generic_category().message(error));
 }
 
 Error alreadyExists(const QString &path) {

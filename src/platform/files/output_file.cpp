@@ -5,7 +5,6 @@
 #include <QFileInfo>
 
 #include <cerrno>
-#include <system_error>
 #include <utility>
 
 #include <fcntl.h>
@@ -80,7 +79,7 @@ void OutputFile::fail(Step step, int error) {
 }
 
 QString OutputFile::reason() const {
-    return QString::fromStdString(std::generic_category().message(m_error));
+    return systemReason(m_error);
 }
 
 bool OutputFile::write(QByteArrayView data) {

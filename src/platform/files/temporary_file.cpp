@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <system_error>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -132,6 +133,10 @@ mode_t newFileMode() {
 }
 
 }  // namespace
+
+QString systemReason(int error) {
+    return QString::fromStdString(std::generic_category().message(error));
+}
 
 TemporaryFile::TemporaryFile(const QString &target) {
     const QFileInfo info(target);

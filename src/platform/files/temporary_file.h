@@ -4,6 +4,9 @@
 
 namespace fv {
 
+// The system's words for errno error.
+QString systemReason(int error);
+
 // A file written under a temporary name beside the name it is meant for, ".<name>-XXXXXX.part"
 // in the same folder, until it is placed there or dropped:
 // - While it exists it is locked (flock) by the process that writes it, and SIGINT or SIGTERM

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <system_error>
 
 namespace fv {
 
@@ -163,8 +162,7 @@ void XlsxWriter::checkRowFile(const Sheet &sheet) const {
         throw RuntimeError(
             QStringLiteral("Exportação: falha ao gravar \"%1\": as linhas da planilha \"%2\" não "
                            "foram gravadas (%3)")
-                .arg(m_file.fileName(), sheet.name,
-                     QString::fromStdString(std::generic_category().message(failed))));
+                .arg(m_file.fileName(), sheet.name, systemReason(failed)));
 }
 
 void XlsxWriter::check(int error, const Sheet &sheet) const {

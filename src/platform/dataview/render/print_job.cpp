@@ -18,7 +18,6 @@
 #include <QPrinterInfo>
 
 #include <cerrno>
-#include <system_error>
 #include <variant>
 
 namespace fv {
@@ -30,10 +29,6 @@ QPageLayout a4Portrait() {
 
 QPrinterInfo findPrinter(const QString &name) {
     return name.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(name);
-}
-
-QString systemReason(int error) {
-    return QString::fromStdString(std::generic_category().message(error));
 }
 
 QString printerLabel(const QString &name) {
