@@ -397,6 +397,41 @@ TEST_F(DataViewWidgetTest, ThePagesInSightAreThoseOfThePrintedReport) {
     }
 }
 
+// A form: one row a page (A4 portrait, a body of 27700), its page counters in the detail band.
+constexpr char kFormView[] = R"json({
+  "format": 1, "name": "t_form", "units": "cm1000",
+  "page": { "paper": "A4", "orientation": "portrait",
+            "margins": { "left": 1000, "right": 1000, "top": 1000, "bottom": 1000 } },
+  "arguments": [],
+  "sql": "SELECT COD FROM dbo.T",
+  "columns": [ { "name": "cod", "dbname": "T.COD", "type": "char(8)" } ],
+  "detail": { "height": 20000, "objects": [
+    { "type": "compute", "name": "pagina", "x": 100, "y": 100, "width": 3000, "height": 400,
+      "expression": "page() + ' de ' + pageCount()" } ] }
+})json";
+
+// A row's band shows the printed page that holds it, of the printed pages, as the preview does.
+TEST_F(DataViewWidgetTest, ABandOfTheListCountsThePrintedPageThatHoldsIt) {
+    ASSERT_TRUE(succeeded(m_registry.loadJson(kFormView, QStringLiteral("t_form.json"))));
+    m_view.setDataObject(QStringLiteral("t_form"));
+    for (int r = 0; r < 3; ++r)
+        m_view.insertRow(0);
+    m_view.setRow(1);
+    auto widget = showWidget();
+    ASSERT_EQ(widget->printedPageCount(), 3);
+    const CompiledBand &detail = m_view.view()->detail;
+    for (long row : {2L, 3L}) {
+        widget->verticalScrollBar()->setValue(widget->verticalScrollBar()->value() +
+                                              widget->rowRect(row).top());
+        ASSERT_EQ(widget->rowRect(row).top(), 0) << "row " << row;
+        const QImage strip =
+            paint(*widget).convertToFormat(QImage::Format_RGB32).copy(0, 0, 300, 30);
+        EXPECT_EQ(strip, bandImage(detail, row, strip.size(), static_cast<int>(row), 3))
+            << "row " << row;
+        EXPECT_NE(strip, bandImage(detail, row, strip.size(), 1, 1)) << "row " << row;
+    }
+}
+
 TEST_F(DataViewWidgetTest, ABandCutByTheHeaderIsNotDrawn) {
     fill(60);
     auto widget = showWidget();

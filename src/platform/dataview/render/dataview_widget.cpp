@@ -301,7 +301,11 @@ int DataViewWidget::printedPageInSight() const {
     const auto [first, end] = bandsInSight();
     if (m_pageStarts.empty() || first >= end)
         return m_pageStarts.empty() ? 0 : 1;
-    return static_cast<int>(std::upper_bound(m_pageStarts.begin(), m_pageStarts.end(), first) -
+    return printedPageOf(first);
+}
+
+int DataViewWidget::printedPageOf(std::size_t band) const {
+    return static_cast<int>(std::upper_bound(m_pageStarts.begin(), m_pageStarts.end(), band) -
                             m_pageStarts.begin());
 }
 
@@ -374,7 +378,8 @@ void DataViewWidget::paintList(QPainter &painter, ItemPainter &items) {
             painter.fillRect(bandRect(i), highlight);
             items.setInk(highlightedText);
         }
-        paintBand(items, bandOf(*m_renderedView, slot), {slot.row, 1, 1}, bandY(i));
+        paintBand(items, bandOf(*m_renderedView, slot),
+                  {slot.row, printedPageOf(i), printedPageCount()}, bandY(i));
         items.setInk(Qt::black);
         if (slot.kind == BandSlot::Kind::Detail && slot.row == m_view.getRow()) {
             painter.save();

@@ -51,8 +51,9 @@ class ListBandIndex {
 // that no band is cut by the header or drawn under the footer; a body lower than its first band
 // shows that band cut. Header and footer show the first row in sight; their page() and
 // pageCount() are those of the printed report (the context's paper): the printed page that holds
-// that row, of the report's pages. Selected rows are drawn in the palette's highlight colours,
-// the current row inside a dotted focus frame.
+// that row, of the report's pages; a band of the list counts the printed page that holds it (a
+// form's page number in its detail band). Selected rows are drawn in the palette's highlight
+// colours, the current row inside a dotted focus frame.
 //
 // A click on a detail row makes it the current row (DataView::setRow); a click elsewhere
 // changes nothing. A double click does the same, then emits doubleClicked (row 0 outside the
@@ -140,6 +141,7 @@ class DataViewWidget : public QAbstractScrollArea {
     double pixelsPerCm1000() const;
     int toPixels(int cm1000) const;
     void breakPrintedPages();
+    int printedPageOf(std::size_t band) const;  // from 1; band indexes the list
     // The bands drawn: [first, end) of the index.
     std::pair<std::size_t, std::size_t> bandsInSight() const;
     int headerPixels() const;
