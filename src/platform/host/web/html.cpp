@@ -55,4 +55,17 @@ QString htmlPage(const QString &title, const QString &body, const QStringList &s
         .arg(escaped(title), head, body);
 }
 
+HttpResponse pageResponse(const QString &title, const QString &body, int status,
+                          const QStringList &scripts) {
+    HttpResponse response;
+    response.status = status;
+    response.addHeader("Cache-Control", "no-store");
+    response.body = htmlPage(title, body, scripts).toUtf8();
+    return response;
+}
+
+HttpResponse errorResponse(int status, const QString &text) {
+    return pageResponse(QStringLiteral("Erro"), errorHtml(text), status);
+}
+
 }  // namespace fv

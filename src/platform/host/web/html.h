@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/host/web/http_server.h"
+
 #include <QString>
 #include <QStringList>
 #include <QUrlQuery>
@@ -20,5 +22,12 @@ QString errorHtml(const QString &text);
 // the way back to the screens, and body inside <main>. scripts: the external scripts it loads
 // (never inline: the pages' policy forbids it).
 QString htmlPage(const QString &title, const QString &body, const QStringList &scripts = {});
+
+// That page as an answer, never cached.
+HttpResponse pageResponse(const QString &title, const QString &body, int status = 200,
+                          const QStringList &scripts = {});
+
+// An error page (errorHtml) as an answer with its status.
+HttpResponse errorResponse(int status, const QString &text);
 
 }  // namespace fv

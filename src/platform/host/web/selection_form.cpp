@@ -93,6 +93,27 @@ bool SelectionForm::take(const QUrlQuery &query) {
     return m_refusals.isEmpty();
 }
 
+QList<std::pair<QString, QString>> SelectionForm::queryItems() const {
+    QList<std::pair<QString, QString>> items;
+    for (const SelectionField &field : m_model.fields()) {
+        std::visit(
+            [&](const auto &f) {
+                using Field = std::decay_t<decltype(f)>;
+                if constexpr (std::is_same_v<Field, TypeField>)
+                    items.append({f.name, QString::number(f.value.value_or(0))});
+                else if constexpr (std::is_same_v<Field, DateField>)
+                    items.append(
+                        f.value.isValid()
+                            ? std::pair{f.name, f.value.toString(kDateFormat)}
+                            : std::pair{f.name + QLatin1String("_nenhuma"), QStringLiteral("1")});
+                else
+                    items.append({f.name, f.value});
+            },
+            field);
+    }
+    return items;
+}
+
 QString SelectionForm::fieldHtml(const SelectionField &field) const {
     return std::visit(
         [&](const auto &f) -> QString {
@@ -175,15 +196,11 @@ QString SelectionForm::html(const QString &action, const QString &lookupError) c
 
 QString promptFormHtml(const QString &title, const QString &editMask, const QString &value,
                        const QString &refusal, const QString &action) {
+    const QString name = QStringLiteral("valor");
+    QHash<QString, QString> refusals;
+    if (!refusal.isEmpty())
+        refusals.insert(name, refusal);
     const QString pattern = maskPattern(editMask);
-    const QString aria =
-        refusal.isEmpty()
-            ? QString()
-            : QStringLiteral(" aria-invalid=\"true\" aria-describedby=\"valor_recusa\"");
-    const QString refused = refusal.isEmpty()
-                                ? QString()
-                                : QStringLiteral("<p class=\"recusa\" id=\"valor_recusa\">%1</p>")
-                                      .arg(escaped(refusal));
     const QString patternAttribute =
         pattern.isEmpty() ? QString()
                           : QStringLiteral(" pattern=\"%1\" inputmode=\"numeric\"").arg(pattern);
@@ -195,8 +212,8 @@ QString promptFormHtml(const QString &title, const QString &editMask, const QStr
                "<input type=\"text\" id=\"valor\" name=\"valor\" value=\"%3\" maxlength=\"%4\"%5%6>"
                "%7</div><p class=\"botoes\"><button type=\"submit\">OK</button> "
                "<a href=\"/\">Cancelar</a></p></form>\n")
-        .arg(escaped(title), escaped(action), escaped(value), length, patternAttribute, aria,
-             refused);
+        .arg(escaped(title), escaped(action), escaped(value), length, patternAttribute,
+             describedBy(name, refusals), refusalHtml(name, refusals));
 }
 
 }  // namespace fv

@@ -22,6 +22,8 @@ class SelectionForm {
     // search's text; searching alone (the form's Procurar) checks nothing.
     bool take(const QUrlQuery &query);
     bool searching() const { return m_searching; }
+    // The fields' values as the query items take() reads them back, in the fields' order.
+    QList<std::pair<QString, QString>> queryItems() const;
 
     SelectionDialogModel &model() { return m_model; }
     // The refusal of each field by name; the period's is the end date's.

@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRandomGenerator>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -18,30 +17,16 @@ namespace {
 
 const QByteArray kCookie = "fv_sessao";
 
-HttpResponse refused(int status, const QString &text) {
-    HttpResponse response;
-    response.status = status;
-    response.addHeader("Cache-Control", "no-store");
-    response.body = htmlPage(QStringLiteral("Erro"), errorHtml(text)).toUtf8();
-    return response;
-}
-
 // A form body or a query: '+' is a blank there, as browsers send it.
 QUrlQuery formQuery(QByteArray encoded) {
     encoded.replace('+', "%20");
     return QUrlQuery(QString::fromLatin1(encoded));
 }
 
-QByteArray newId() {
-    QByteArray raw(32, Qt::Uninitialized);
-    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(raw.data()), 8);
-    return raw.toHex();
-}
-
 HttpResponse asset(const QString &name, const QByteArray &type) {
     QFile file(QStringLiteral(":/web/") + name);
     if (!file.open(QIODevice::ReadOnly))
-        return refused(404, QStringLiteral("Página não encontrada."));
+        return errorResponse(404, QStringLiteral("Página não encontrada."));
     HttpResponse response;
     response.contentType = type;
     response.body = file.readAll();
@@ -53,12 +38,8 @@ HttpResponse indexPage(const WebScreens &screens) {
     for (const WebScreen &screen : screens.screens)
         items += QStringLiteral("<li><a href=\"/tela/%1\">%2</a></li>")
                      .arg(escaped(screen.className), escaped(screen.caption));
-    HttpResponse response;
-    response.body =
-        htmlPage(QStringLiteral("Consultas"),
-                 QStringLiteral("<h1>Consultas</h1><ul class=\"telas\">%1</ul>").arg(items))
-            .toUtf8();
-    return response;
+    return pageResponse(QStringLiteral("Consultas"),
+                        QStringLiteral("<h1>Consultas</h1><ul class=\"telas\">%1</ul>").arg(items));
 }
 
 }  // namespace
@@ -97,7 +78,7 @@ std::shared_ptr<WebSession> WebApp::session(const HttpRequest &request, bool cre
             return nullptr;
     }
     // Connecting takes a while: done outside the lock.
-    auto made = std::make_shared<WebSession>(newId(), m_views, m_settings);
+    auto made = std::make_shared<WebSession>(m_views, m_settings);
     std::lock_guard lock(m_mutex);
     if (static_cast<int>(m_sessions.size()) >= m_settings.maxSessions)
         return nullptr;
@@ -109,13 +90,13 @@ std::shared_ptr<WebSession> WebApp::session(const HttpRequest &request, bool cre
 HttpResponse WebApp::handle(const HttpRequest &request) {
     const bool post = request.method == "POST";
     if (!post && request.method != "GET")
-        return refused(405, QStringLiteral("Método não aceito."));
+        return errorResponse(405, QStringLiteral("Método não aceito."));
     const qsizetype mark = request.target.indexOf('?');
     const QByteArray rawPath = mark < 0 ? request.target : request.target.left(mark);
     const QString path = QUrl::fromPercentEncoding(rawPath);
     const QUrlQuery query = formQuery(mark < 0 ? QByteArray() : request.target.mid(mark + 1));
     if (path.contains(QLatin1String("..")) || path.contains(QChar(0)))
-        return refused(400, QStringLiteral("Endereço inválido."));
+        return errorResponse(400, QStringLiteral("Endereço inválido."));
 
     if (!post && path == QLatin1String("/estilo.css"))
         return asset(QStringLiteral("estilo.css"), "text/css; charset=utf-8");
@@ -129,13 +110,15 @@ HttpResponse WebApp::handle(const HttpRequest &request) {
     bool created = false;
     const std::shared_ptr<WebSession> session = this->session(request, !post, &created);
     if (!session)
-        return post ? refused(403, QStringLiteral("Sessão desconhecida: abra a página de novo."))
-                    : refused(503, QStringLiteral("O servidor atende o número máximo de sessões; "
-                                                  "tente de novo mais tarde."));
+        return post ? errorResponse(403,
+                                    QStringLiteral("Sessão desconhecida: abra a página de novo."))
+                    : errorResponse(503,
+                                    QStringLiteral("O servidor atende o número máximo de sessões; "
+                                                   "tente de novo mais tarde."));
     const QUrlQuery form = post ? formQuery(request.body) : QUrlQuery();
     if (post && form.queryItemValue(QStringLiteral("csrf")).toLatin1() != session->token())
-        return refused(403, QStringLiteral("Requisição recusada: o formulário não veio desta "
-                                           "sessão."));
+        return errorResponse(403, QStringLiteral("Requisição recusada: o formulário não veio desta "
+                                                 "sessão."));
 
     HttpResponse response;
     const QString screenPrefix = QStringLiteral("/tela/");
@@ -151,15 +134,13 @@ HttpResponse WebApp::handle(const HttpRequest &request) {
     } else if (post && path == QLatin1String("/cancelar")) {
         // Read by the session's thread at the task's next step: no need to wait for it.
         session->progress()->cancelRequested = true;
-        response.addHeader("Cache-Control", "no-store");
-        response.body = htmlPage(QStringLiteral("Impressão"),
-                                 QStringLiteral("<h1>Impressão</h1><p role=\"status\">O "
-                                                "cancelamento da impressão foi pedido.</p>"))
-                            .toUtf8();
+        response = pageResponse(QStringLiteral("Impressão"),
+                                QStringLiteral("<h1>Impressão</h1><p role=\"status\">O "
+                                               "cancelamento da impressão foi pedido.</p>"));
     } else if (path.startsWith(screenPrefix)) {
         const WebScreen *screen = m_settings.screens.find(path.mid(screenPrefix.size()));
         if (!screen)
-            return refused(404, QStringLiteral("Tela desconhecida."));
+            return errorResponse(404, QStringLiteral("Tela desconhecida."));
         const bool printing = post;
         // The sessions are kept for the server's life: the work may outlast this wait.
         WebSession *owner = session.get();
@@ -168,18 +149,19 @@ HttpResponse WebApp::handle(const HttpRequest &request) {
                 try {
                     return owner->screen(*screen, query, form, post);
                 } catch (const RuntimeError &error) {
-                    return refused(500, error.message());
+                    return errorResponse(500, error.message());
                 } catch (const std::exception &error) {
-                    return refused(500, QString::fromLocal8Bit(error.what()));
+                    return errorResponse(500, QString::fromLocal8Bit(error.what()));
                 }
             },
             printing ? m_settings.printTimeout : m_settings.pageTimeout);
         if (!answered)
-            return refused(503, QStringLiteral("A sessão está ocupada com outro pedido; tente de "
-                                               "novo em instantes."));
+            return errorResponse(503,
+                                 QStringLiteral("A sessão está ocupada com outro pedido; tente de "
+                                                "novo em instantes."));
         response = std::move(*answered);
     } else {
-        response = refused(404, QStringLiteral("Página não encontrada."));
+        response = errorResponse(404, QStringLiteral("Página não encontrada."));
     }
     if (created)
         response.addHeader("Set-Cookie",

@@ -33,26 +33,15 @@ QByteArray randomHex(int bytes) {
     return raw.toHex();
 }
 
-HttpResponse page(const QString &title, const QString &body, int status = 200,
-                  const QStringList &scripts = {}) {
-    HttpResponse response;
-    response.status = status;
-    response.addHeader("Cache-Control", "no-store");
-    response.body = htmlPage(title, body, scripts).toUtf8();
-    return response;
-}
-
 // A file written for this answer, sent as a download and removed from the disk at once.
 HttpResponse download(const QString &path, const QByteArray &contentType, const QString &name) {
     QFile file(path);
-    HttpResponse response;
     if (!file.open(QIODevice::ReadOnly)) {
         QFile::remove(path);
-        return page(
-            QStringLiteral("Erro"),
-            errorHtml(QStringLiteral("Não foi possível ler %1: %2").arg(name, file.errorString())),
-            500);
+        return errorResponse(
+            500, QStringLiteral("Não foi possível ler %1: %2").arg(name, file.errorString()));
     }
+    HttpResponse response;
     response.body = file.readAll();
     file.close();
     QFile::remove(path);
@@ -200,8 +189,8 @@ void WebSession::State::keep(std::unique_ptr<OpenList> list) {
         lists.pop_back();
 }
 
-WebSession::WebSession(QByteArray id, const ViewRegistry &views, const WebAppSettings &settings)
-    : m_id(std::move(id)), m_token(randomHex(32)) {
+WebSession::WebSession(const ViewRegistry &views, const WebAppSettings &settings)
+    : m_id(randomHex(32)), m_token(randomHex(32)) {
     m_thread.runAndWait([&] {
         m_state = std::make_unique<State>(views, settings);
         const Result<void> connected =
@@ -355,10 +344,10 @@ HttpResponse WebSession::screen(const WebScreen &screen, const QUrlQuery &query,
     const QString name = screen.className;
     const QString base = QStringLiteral("/tela/") + name;
     if (!state.connectError.isEmpty())
-        return page(QStringLiteral("Sem conexão"),
-                    QStringLiteral("<h1>Sem conexão</h1><p role=\"alert\">%1</p>")
-                        .arg(escaped(state.connectError)),
-                    503);
+        return pageResponse(QStringLiteral("Sem conexão"),
+                            QStringLiteral("<h1>Sem conexão</h1><p role=\"alert\">%1</p>")
+                                .arg(escaped(state.connectError)),
+                            503);
     const auto value = [&](const QString &key) {
         return query.queryItemValue(key, QUrl::FullyDecoded);
     };
@@ -374,29 +363,14 @@ HttpResponse WebSession::screen(const WebScreen &screen, const QUrlQuery &query,
         if (!selected || !dialog.take(query)) {
             const Result<void> read = dialog.model().retrieveChoices(state.views, state.sqlca);
             const QString error = read ? QString() : read.error().toString();
-            return page(spec.title, dialog.html(base, error),
-                        selected && !dialog.searching() ? 400 : 200);
+            return pageResponse(spec.title, dialog.html(base, error),
+                                selected && !dialog.searching() ? 400 : 200);
         }
         const s_parms record = dialog.model().confirmed();
         state.lastSelections.insert(spec.name, record);
         script.dialogs[spec.name.toLower()] = {{HostScript::DialogAnswer::Kind::Record, record}};
-        items.append({QStringLiteral("selecao"), QStringLiteral("1")});
-        for (const SelectionField &field : dialog.model().fields()) {
-            std::visit(
-                [&](const auto &f) {
-                    using Field = std::decay_t<decltype(f)>;
-                    if constexpr (std::is_same_v<Field, TypeField>)
-                        items.append({f.name, QString::number(f.value.value_or(0))});
-                    else if constexpr (std::is_same_v<Field, DateField>)
-                        items.append(f.value.isValid()
-                                         ? std::pair{f.name, f.value.toString(Qt::ISODate)}
-                                         : std::pair{f.name + QLatin1String("_nenhuma"),
-                                                     QStringLiteral("1")});
-                    else
-                        items.append({f.name, f.value});
-                },
-                field);
-        }
+        items = dialog.queryItems();
+        items.prepend({QStringLiteral("selecao"), QStringLiteral("1")});
     } else if (selected) {
         const QString typed = value(QStringLiteral("valor"));
         script.prompts = {typed};
@@ -419,13 +393,12 @@ HttpResponse WebSession::screen(const WebScreen &screen, const QUrlQuery &query,
             const QString refusal = prompt.refused.value(0);
             const QString typed = selected ? value(QStringLiteral("valor"))
                                            : state.lastPrompts.value(name, prompt.initialText);
-            return page(prompt.title,
-                        promptFormHtml(prompt.title, prompt.editMask, typed, refusal, base),
-                        refusal.isEmpty() ? 200 : 400);
+            return pageResponse(prompt.title,
+                                promptFormHtml(prompt.title, prompt.editMask, typed, refusal, base),
+                                refusal.isEmpty() ? 200 : 400);
         }
         if (!opened->sheet)
-            return page(QStringLiteral("Erro"),
-                        errorHtml(QStringLiteral("A tela %1 não abriu.").arg(name)), 500);
+            return errorResponse(500, QStringLiteral("A tela %1 não abriu.").arg(name));
         state.keep(std::move(opened));
         list = state.lists.front().get();
     }
@@ -443,10 +416,11 @@ HttpResponse WebSession::screen(const WebScreen &screen, const QUrlQuery &query,
             dw_1.fireDoubleClicked(0, 0, row, QString());
             for (const DialogEntry &opened : host.record().entries<DialogEntry>()) {
                 if (opened.window == w_con_carga_atual_proc::kName)
-                    return page(w_con_carga_atual_proc::kTitle,
-                                processHtml(opened.shown) +
-                                    QStringLiteral("<p><a href=\"%1\">Voltar à lista</a></p>")
-                                        .arg(escaped(listPage.address(pageNumber, row))));
+                    return pageResponse(
+                        w_con_carga_atual_proc::kTitle,
+                        processHtml(opened.shown) +
+                            QStringLiteral("<p><a href=\"%1\">Voltar à lista</a></p>")
+                                .arg(escaped(listPage.address(pageNumber, row))));
             }
         } else if (view.getRow() != row) {
             view.setRow(row);
@@ -458,16 +432,15 @@ HttpResponse WebSession::screen(const WebScreen &screen, const QUrlQuery &query,
     if (const QString format = value(QStringLiteral("exportar")); !format.isEmpty() && !post) {
         const std::optional<ExportFormat> chosen = parseExportFormat(format);
         if (!chosen)
-            return page(QStringLiteral("Erro"),
-                        errorHtml(QStringLiteral("Formato de exportação desconhecido.")), 400);
+            return errorResponse(400, QStringLiteral("Formato de exportação desconhecido."));
         const QString file =
             state.folder.filePath(QStringLiteral("%1.%2").arg(name, toString(*chosen)));
         if (const Result<void> exported = exportList(view, file, *chosen); !exported)
-            return page(list->sheet->Title(),
-                        listPage.html(pageNumber,
-                                      notice(QStringLiteral("Exportação"), QStringLiteral("Erro"),
-                                             exported.error().toString())),
-                        500);
+            return pageResponse(list->sheet->Title(),
+                                listPage.html(pageNumber, notice(QStringLiteral("Exportação"),
+                                                                 QStringLiteral("Erro"),
+                                                                 exported.error().toString())),
+                                500);
         return download(
             file,
             *chosen == ExportFormat::Csv
@@ -508,11 +481,13 @@ HttpResponse WebSession::screen(const WebScreen &screen, const QUrlQuery &query,
                         "<form id=\"cancelar-impressao\" method=\"post\" action=\"/cancelar\">%1"
                         "<button type=\"submit\">Cancelar impressão</button></form></section>\n")
                         .arg(hiddenToken(m_token));
-            return page(question.title,
-                        QStringLiteral("<h1>%1</h1>\n").arg(escaped(list->sheet->Title())) + body,
-                        200, all ? QStringList{QStringLiteral("/progresso.js")} : QStringList{});
+            return pageResponse(
+                question.title,
+                QStringLiteral("<h1>%1</h1>\n").arg(escaped(list->sheet->Title())) + body, 200,
+                all ? QStringList{QStringLiteral("/progresso.js")} : QStringList{});
         }
-        return page(list->sheet->Title(), listPage.html(pageNumber, notices(host.record())));
+        return pageResponse(list->sheet->Title(),
+                            listPage.html(pageNumber, notices(host.record())));
     }
     if (post && (action == QLatin1String("imprimir") || action == QLatin1String("relatorio"))) {
         if (action == QLatin1String("imprimir")) {
@@ -529,11 +504,12 @@ HttpResponse WebSession::screen(const WebScreen &screen, const QUrlQuery &query,
                 return download(printed.file, QByteArrayLiteral("application/pdf"),
                                 name + QStringLiteral(".pdf"));
         }
-        return page(list->sheet->Title(), listPage.html(pageNumber, notices(host.record())));
+        return pageResponse(list->sheet->Title(),
+                            listPage.html(pageNumber, notices(host.record())));
     }
     if (!action.isEmpty() || post)
-        return page(QStringLiteral("Erro"), errorHtml(QStringLiteral("Ação desconhecida.")), 400);
-    return page(list->sheet->Title(), listPage.html(pageNumber, notices(host.record())));
+        return errorResponse(400, QStringLiteral("Ação desconhecida."));
+    return pageResponse(list->sheet->Title(), listPage.html(pageNumber, notices(host.record())));
 }
 
 }  // namespace fv

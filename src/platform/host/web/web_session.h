@@ -15,13 +15,14 @@ struct WebScreen;
 struct WebAppSettings;
 class ViewRegistry;
 
-// One browser's session: its id (the cookie), its token against cross-site requests, its thread,
-// and on that thread its database connection and the lists it has open. The pages of a screen
-// are made on the session's thread; the progress of its long task is read from any thread.
+// One browser's session: its id (the cookie) and its token against cross-site requests, both
+// random, its thread, and on that thread its database connection and the lists it has open. The
+// pages of a screen are made on the session's thread; the progress of its long task is read from
+// any thread.
 class WebSession {
   public:
     // Connects on the session's own thread; connectError() says why when it could not.
-    WebSession(QByteArray id, const ViewRegistry &views, const WebAppSettings &settings);
+    WebSession(const ViewRegistry &views, const WebAppSettings &settings);
     ~WebSession();
 
     const QByteArray &id() const { return m_id; }
