@@ -357,20 +357,22 @@ TEST_F(FrameTest, TheStatusBarShowsOneNoticeAtATimeAndForgetsThoseOfAClosedSheet
     EXPECT_FALSE(status->pdfNotice()->isVisible());
 }
 
+// The access keys of a menu's items, in lower case, one for each item that has one.
+QStringList keysOf(const QMenu &menu) {
+    QStringList keys;
+    for (const QAction *action : menu.actions()) {
+        const QString text = QString(action->text()).replace(QStringLiteral("&&"), QString());
+        if (const qsizetype at = text.indexOf(u'&'); at >= 0 && at + 1 < text.size())
+            keys.append(text.mid(at + 1, 1).toLower());
+    }
+    return keys;
+}
+
 // Alt+A and a letter reach one command: no two items of Arquivo share their access key, in the
 // frame's menu or in a sheet's, hidden or disabled ones included.
 TEST_F(FrameTest, EachArquivoItemHasAnAccessKeyOfItsOwn) {
     const std::unique_ptr<MainFrame> frame = makeFrame();
     ASSERT_TRUE(frame->connectDatabase());
-    auto keysOf = [](const QMenu &menu) {
-        QStringList keys;
-        for (const QAction *action : menu.actions()) {
-            const QString text = QString(action->text()).replace(QStringLiteral("&&"), QString());
-            if (const qsizetype at = text.indexOf(u'&'); at >= 0 && at + 1 < text.size())
-                keys.append(text.mid(at + 1, 1).toLower());
-        }
-        return keys;
-    };
     const QMenu *frameArquivo = frame->frameMenu()->submenu(QStringLiteral("m_arq"));
     openFromMenu(*frame, QStringLiteral("w_con_inativos"));
     const QMenu *sheetArquivo = frame->sheetMenu()->submenu(QStringLiteral("m_arq"));
@@ -381,6 +383,17 @@ TEST_F(FrameTest, EachArquivoItemHasAnAccessKeyOfItsOwn) {
             << keys.join(u' ').toStdString();
         EXPECT_TRUE(keys.contains(QStringLiteral("e")));  // Exportar...
     }
+}
+
+// Alt+C and a letter open one query: every Consultas item has a key, no two the same.
+TEST_F(FrameTest, EachQueryHasAnAccessKeyOfItsOwn) {
+    const std::unique_ptr<MainFrame> frame = makeFrame();
+    const QMenu *queries = frame->frameMenu()->submenu(QStringLiteral("m_consultas"));
+    ASSERT_NE(queries, nullptr);
+    const QStringList keys = keysOf(*queries);
+    EXPECT_EQ(keys.size(), queries->actions().size());
+    EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()).size(), keys.size())
+        << keys.join(u' ').toStdString();
 }
 
 }  // namespace

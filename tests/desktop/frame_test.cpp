@@ -52,7 +52,7 @@ TEST_F(FrameTest, OpensTheScreenFromTheMenuAndFillsTheList) {
 
     QAction *open = frame->frameMenu()->action(QStringLiteral("m_consultas.w_con_inativos"));
     ASSERT_NE(open, nullptr);
-    EXPECT_EQ(open->text(), QStringLiteral("Consulta de Inativos com Responsabilidade"));
+    EXPECT_EQ(open->text(), QStringLiteral("Consulta de &Inativos com Responsabilidade"));
     open->trigger();
 
     w_sheet_man_universal *sheet = frame->session().sheets().active();

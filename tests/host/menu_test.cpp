@@ -29,7 +29,35 @@ TEST(Menu, FrameMenuHasTheCommandsAndOneItemPerScreen) {
     for (const Case &c : cases)
         EXPECT_EQ(menu->at(QLatin1String(c.path)).command, c.command) << c.path;
     EXPECT_EQ(menu->at(QStringLiteral("m_consultas.w_con_inativos")).text,
-              QStringLiteral("Consulta de Inativos"));
+              QStringLiteral("Consulta de &Inativos"));
+}
+
+// Each query item keeps its caption and takes a letter no item before took: a later word's
+// initial, else the first word's, else another letter of a later word; none when all are taken.
+TEST(Menu, EachQueryItemTakesAnAccessKeyOfItsOwn) {
+    const std::pair<const char *, const char *> cases[] = {
+        {"Consulta de Histórico de Responsabilidade", "Consulta de &Histórico de Responsabilidade"},
+        {"Consulta de Inativos com Responsabilidade", "Consulta de &Inativos com Responsabilidade"},
+        {"Relatório de Responsável - Matrícula", "Relatório de &Responsável - Matrícula"},
+        {"Consulta de Responsabilidades de Unidades Agrupadas",
+         "Consulta de Responsabilidades de &Unidades Agrupadas"},
+        {"Consulta de Responsabilidade por Responsável - Matricula",
+         "Consulta de Responsabilidade por Responsável - &Matricula"},
+        {"Consulta de Responsabilidade", "&Consulta de Responsabilidade"},
+        {"Consulta de Responsáveis por Responsabilidade",
+         "Consulta de R&esponsáveis por Responsabilidade"},
+        {"Consulta de Tipo de Responsabilidade", "Consulta de &Tipo de Responsabilidade"},
+        {"Consulta", "Consulta"},
+        {"Preço & prazo", "Preço && &prazo"},
+    };
+    QList<ScreenMenuEntry> screens;
+    for (const auto &[caption, text] : cases)
+        screens.append({QStringLiteral("w_%1").arg(screens.size()), QString::fromUtf8(caption)});
+    const auto menu = make_m_mdi_ancestral(screens);
+    for (qsizetype i = 0; i < screens.size(); ++i)
+        EXPECT_EQ(menu->at(QStringLiteral("m_consultas.w_%1").arg(i)).text,
+                  QString::fromUtf8(cases[i].second))
+            << cases[i].first;
 }
 
 TEST(Menu, SheetMenusCarryTheFileItemsAndOnlyOneThePrintReportCommand) {

@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include <QLabel>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
 
@@ -31,12 +31,13 @@ std::vector<PageModel> twoDocuments() {
     return documents;
 }
 
+QSpinBox *pageField(const PrintPreview &preview) {
+    return preview.findChild<QSpinBox *>(QStringLiteral("pagina"));
+}
+
+// What the page field shows.
 QString pageLabel(const PrintPreview &preview) {
-    for (const QLabel *label : preview.findChildren<QLabel *>()) {
-        if (label->text().startsWith(QStringLiteral("Página")))
-            return label->text();
-    }
-    return QString();
+    return pageField(preview)->text();
 }
 
 TEST(PrintPreview, NavigatesEveryPageOfEveryDocument) {
@@ -70,7 +71,9 @@ TEST(PrintPreview, ThePageShownIsNamedByItsNumber) {
                                     pageName.match(a->text(QAccessible::Name)).hasMatch())
                                     pages.append(a->text(QAccessible::Name));
                             });
-    EXPECT_EQ(pages, QStringList{QStringLiteral("Página 3 de 4")});
+    // The sheet and the page field.
+    EXPECT_EQ(pages,
+              (QStringList{QStringLiteral("Página 3 de 4"), QStringLiteral("Página 3 de 4")}));
 }
 
 TEST(PrintPreview, ZoomScalesTheSheetWithinLimits) {
@@ -108,6 +111,35 @@ TEST(PrintPreview, PageDownAndPageUpTurnThePagesWhereverTheFocusIs) {
     EXPECT_EQ(preview.currentPage(), 3);
     QTest::keyClick(scroll->viewport(), Qt::Key_PageUp);
     EXPECT_EQ(preview.currentPage(), 2);
+}
+
+// Home and End go to the first and the last page from the sheet; in the page field they move
+// in its text, where a number typed and confirmed is the page shown.
+TEST(PrintPreview, HomeEndAndThePageFieldGoToThePageAsked) {
+    PrintPreview preview(twoDocuments());
+    preview.resize(800, 600);
+    preview.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&preview));
+    QScrollArea *scroll = preview.findChild<QScrollArea *>();
+    scroll->setFocus();
+    QTest::keyClick(scroll, Qt::Key_End);
+    EXPECT_EQ(preview.currentPage(), 4);
+    EXPECT_EQ(pageLabel(preview), QStringLiteral("Página 4 de 4"));
+    QTest::keyClick(scroll, Qt::Key_Home);
+    EXPECT_EQ(preview.currentPage(), 1);
+
+    QSpinBox *field = pageField(preview);
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("3"));
+    EXPECT_EQ(preview.currentPage(), 1);  // not before it is confirmed
+    QTest::keyClick(field, Qt::Key_End);
+    EXPECT_EQ(preview.currentPage(), 1);
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(preview.currentPage(), 3);
+    EXPECT_EQ(field->accessibleName(), QStringLiteral("Página 3 de 4"));
+    preview.nextPage();
+    EXPECT_EQ(pageLabel(preview), QStringLiteral("Página 4 de 4"));
 }
 
 TEST(PrintPreview, FitToPageShowsTheWholeSheetAndPrintAsksTheHost) {

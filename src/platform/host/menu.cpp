@@ -2,6 +2,7 @@
 
 #include "platform/host/access_errors.h"
 
+#include <QSet>
 #include <QStringList>
 
 namespace fv {
@@ -48,6 +49,40 @@ MenuItem m_arq() {
                     command(QStringLiteral("m_fechar"), QStringLiteral("&Fechar"),
                             MenuCommand::CloseSheet, QStringLiteral("Fechar")),
                     command(QStringLiteral("m_sair"), QStringLiteral("Sai&r"), MenuCommand::Exit)});
+}
+
+// The caption with an access key that no item before took (taken, in lower case): the initial
+// of a word of four letters or more after the first (the captions begin alike, "Consulta de"),
+// else the first word's initial, else another letter of those later words. Only plain letters
+// are keys; a caption left without a free one has none.
+QString withAccessKey(const QString &caption, QSet<QChar> &taken) {
+    const QString text = QString(caption).replace(u'&', QStringLiteral("&&"));
+    QList<std::pair<qsizetype, qsizetype>> laterWords;  // start, length
+    for (qsizetype at = text.indexOf(u' '); at >= 0 && at < text.size();) {
+        const qsizetype start = at + 1;
+        const qsizetype end = text.indexOf(u' ', start);
+        const qsizetype length = (end < 0 ? text.size() : end) - start;
+        if (length >= 4)
+            laterWords.append({start, length});
+        at = end;
+    }
+    QList<qsizetype> candidates;
+    for (const auto &[start, length] : laterWords)
+        candidates.append(start);
+    if (!text.isEmpty())
+        candidates.append(0);
+    for (const auto &[start, length] : laterWords) {
+        for (qsizetype i = start + 1; i < start + length; ++i)
+            candidates.append(i);
+    }
+    for (const qsizetype at : candidates) {
+        const QChar key = text.at(at).toLower();
+        if (key >= u'a' && key <= u'z' && !taken.contains(key)) {
+            taken.insert(key);
+            return text.left(at) + u'&' + text.mid(at);
+        }
+    }
+    return text;
 }
 
 }  // namespace
@@ -114,8 +149,10 @@ void MenuItemRef::setToolbarItemVisible(bool on) {
 
 std::unique_ptr<Menu> make_m_mdi_ancestral(const QList<ScreenMenuEntry> &screens) {
     QList<MenuItem> queries;
+    QSet<QChar> keys;
     for (const ScreenMenuEntry &screen : screens) {
-        MenuItem entry = command(screen.className, screen.caption, MenuCommand::OpenSheet);
+        MenuItem entry =
+            command(screen.className, withAccessKey(screen.caption, keys), MenuCommand::OpenSheet);
         entry.argument = screen.className;
         queries.append(entry);
     }

@@ -93,8 +93,8 @@ struct ScreenMenuEntry {
 };
 
 // The frame menu m_mdi_ancestral: m_arq (m_exc, m_gra, m_imp print record, m_fechar close
-// sheet, m_sair exit), m_consultas (one item per screen, named after its class), m_janela
-// (m_cascata, m_lado_a_lado, m_icones).
+// sheet, m_sair exit), m_consultas (one item per screen, named after its class, each with an access
+// key of its own), m_janela (m_cascata, m_lado_a_lado, m_icones).
 std::unique_ptr<Menu> make_m_mdi_ancestral(const QList<ScreenMenuEntry> &screens);
 
 // A sheet menu by class: m_sheet_impr_relatorio_responsab (the m_arq items of the frame menu

@@ -4,11 +4,11 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -68,7 +68,13 @@ PrintPreview::PrintPreview(std::vector<PageModel> documents, QWidget *parent)
     m_previous->setText(QStringLiteral("< Anterior"));
     m_next = new QToolButton(this);
     m_next->setText(QStringLiteral("Próxima >"));
-    m_pageLabel = new QLabel(this);
+    // The page typed is shown once confirmed, not at each digit.
+    m_pageBox = new QSpinBox(this);
+    m_pageBox->setObjectName(QStringLiteral("pagina"));
+    m_pageBox->setKeyboardTracking(false);
+    m_pageBox->setPrefix(QStringLiteral("Página "));
+    m_pageBox->setSuffix(QStringLiteral(" de %1").arg(pageCount()));
+    m_pageBox->setRange(std::min(1, pageCount()), pageCount());
     auto *print = new QToolButton(this);
     print->setText(QStringLiteral("Imprimir..."));
     print->setObjectName(QStringLiteral("imprimir"));
@@ -89,7 +95,7 @@ PrintPreview::PrintPreview(std::vector<PageModel> documents, QWidget *parent)
     bar->addWidget(print);
     bar->addSpacing(12);
     bar->addWidget(m_previous);
-    bar->addWidget(m_pageLabel);
+    bar->addWidget(m_pageBox);
     bar->addWidget(m_next);
     bar->addStretch();
     bar->addWidget(zoomOutButton);
@@ -110,12 +116,19 @@ PrintPreview::PrintPreview(std::vector<PageModel> documents, QWidget *parent)
     connect(print, &QToolButton::clicked, this, &PrintPreview::printRequested);
     connect(fit, &QToolButton::clicked, this, &PrintPreview::fitToPage);
     // Shortcuts, so that the pages turn before the scroll area takes the keys to scroll.
-    auto *pageDown = new QShortcut(QKeySequence(Qt::Key_PageDown), this);
-    pageDown->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(pageDown, &QShortcut::activated, this, &PrintPreview::nextPage);
-    auto *pageUp = new QShortcut(QKeySequence(Qt::Key_PageUp), this);
-    pageUp->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(pageUp, &QShortcut::activated, this, &PrintPreview::previousPage);
+    // A field being edited keeps Home and End for its text.
+    const std::pair<Qt::Key, void (PrintPreview::*)()> turns[] = {
+        {Qt::Key_PageDown, &PrintPreview::nextPage},
+        {Qt::Key_PageUp, &PrintPreview::previousPage},
+        {Qt::Key_Home, &PrintPreview::firstPage},
+        {Qt::Key_End, &PrintPreview::lastPage},
+    };
+    for (const auto &[key, turn] : turns) {
+        auto *shortcut = new QShortcut(QKeySequence(key), this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, turn);
+    }
+    connect(m_pageBox, &QSpinBox::valueChanged, this, &PrintPreview::setCurrentPage);
     connect(m_previous, &QToolButton::clicked, this, &PrintPreview::previousPage);
     connect(m_next, &QToolButton::clicked, this, &PrintPreview::nextPage);
     connect(zoomInButton, &QToolButton::clicked, this, &PrintPreview::zoomIn);
@@ -164,7 +177,9 @@ void PrintPreview::refresh() {
     const PageRef ref = m_current > 0 ? m_pages[m_current - 1] : PageRef{};
     m_sheet->show(ref.document, ref.page, m_zoom);
     const QString page = QStringLiteral("Página %1 de %2").arg(m_current).arg(pageCount());
-    m_pageLabel->setText(page);
+    const QSignalBlocker quiet(m_pageBox);
+    m_pageBox->setValue(m_current);
+    m_pageBox->setAccessibleName(page);
     m_sheet->setAccessibleName(page);
     m_previous->setEnabled(m_current > 1);
     m_next->setEnabled(m_current < pageCount());

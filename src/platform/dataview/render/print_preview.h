@@ -7,8 +7,8 @@
 #include <vector>
 
 class QComboBox;
-class QLabel;
 class QScrollArea;
+class QSpinBox;
 class QToolButton;
 
 namespace fv {
@@ -16,9 +16,9 @@ namespace fv {
 class PreviewPage;
 
 // Print preview of laid-out documents (a print job's, or one view's): one page at a time on
-// a white sheet, with page navigation (the buttons, Page Up and Page Down), zoom (fit to page
-// among them) and a print button, which asks the host to print (printRequested). The host opens
-// it as it sees fit.
+// a white sheet, with page navigation (the buttons, the page field "Página N de M", Page Up and
+// Page Down, Home and End), zoom (fit to page among them) and a print button, which asks the
+// host to print (printRequested). The host opens it as it sees fit.
 class PrintPreview : public QWidget {
     Q_OBJECT
   public:
@@ -33,6 +33,8 @@ class PrintPreview : public QWidget {
     void setCurrentPage(int page);  // clamped to 1..pageCount()
     void nextPage() { setCurrentPage(m_current + 1); }
     void previousPage() { setCurrentPage(m_current - 1); }
+    void firstPage() { setCurrentPage(1); }
+    void lastPage() { setCurrentPage(pageCount()); }
     void setZoom(qreal zoom);  // clamped to 0.25..4
     void zoomIn() { setZoom(m_zoom * 1.25); }
     void zoomOut() { setZoom(m_zoom / 1.25); }
@@ -56,7 +58,7 @@ class PrintPreview : public QWidget {
     qreal m_zoom = 1.0;
     PreviewPage *m_sheet = nullptr;
     QScrollArea *m_scroll = nullptr;
-    QLabel *m_pageLabel = nullptr;
+    QSpinBox *m_pageBox = nullptr;
     QComboBox *m_zoomBox = nullptr;
     QToolButton *m_previous = nullptr;
     QToolButton *m_next = nullptr;
