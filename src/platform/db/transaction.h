@@ -84,7 +84,8 @@ class Transaction {
     Result<void> select(const SqlStatement &statement, const QList<Value> &values,
                         const QList<ColumnType> &columnTypes, RowSink &sink);
 
-    // Runs any statement as it stands; for tests that check that writes are refused.
+    // Runs any statement as it stands, its rows dropped: a probe (SELECT 1), a setting of the
+    // connection (a PRAGMA), or in tests a write that must be refused.
     Result<void> execRaw(const QString &sql);
 
   private:

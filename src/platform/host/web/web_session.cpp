@@ -117,6 +117,15 @@ u_dwi &listControl(w_sheet_man_universal &sheet) {
 
 }  // namespace
 
+Result<void> connectSessionSqlca(Transaction &sqlca, const ConnectionSettings &settings,
+                                 const QString &password) {
+    if (const Result<void> connected = connectSqlca(sqlca, settings, password); !connected)
+        return connected;
+    if (settings.backend != ConnectionSettings::Backend::SQLite)
+        return {};
+    return sqlca.execRaw(QStringLiteral("PRAGMA dbo.cache_size = -%1").arg(kSessionPageCacheKiB));
+}
+
 // One open list: its sheet, with the host that answered it and records what it does.
 struct OpenList {
     QString screen;
@@ -194,7 +203,7 @@ WebSession::WebSession(const ViewRegistry &views, const WebAppSettings &settings
     m_thread.runAndWait([&] {
         m_state = std::make_unique<State>(views, settings);
         const Result<void> connected =
-            connectSqlca(m_state->sqlca, settings.connection, settings.password);
+            connectSessionSqlca(m_state->sqlca, settings.connection, settings.password);
         if (!connected)
             m_state->connectError = connected.error().toString();
     });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/transaction.h"
 #include "platform/host/web/http_server.h"
 #include "platform/host/web/session_thread.h"
 #include "platform/host/web/web_host.h"
@@ -14,6 +15,14 @@ namespace fv {
 struct WebScreen;
 struct WebAppSettings;
 class ViewRegistry;
+
+// The page cache of a session's SQLite connection, in KiB (SQLite's own is 2 MiB): the file's
+// pages are in the system's cache already, and one server holds many sessions.
+constexpr int kSessionPageCacheKiB = 256;
+
+// Connects a session's sqlca as connectSqlca does, with the page cache above on SQLite.
+Result<void> connectSessionSqlca(Transaction &sqlca, const ConnectionSettings &settings,
+                                 const QString &password);
 
 // One browser's session: its id (the cookie) and its token against cross-site requests, both
 // random, its thread, and on that thread its database connection and the lists it has open. The
