@@ -291,6 +291,44 @@ TEST_F(RowBufferTest, AppendsStreamedRowsAndDropsARowNotEnded) {
     EXPECT_EQ(buffer.rowCount(), 3u);
 }
 
+// A text given as UTF-8 is stored as its decoding would be, right-trimmed: Latin-1 ones from
+// their bytes, others (beyond Latin-1, or with bytes that are not UTF-8) as UTF-16.
+TEST_F(RowBufferTest, StoresUtf8TextsAsTheirDecoding) {
+    const QByteArray texts[] = {
+        "ANA  ",
+        "",
+        "   ",
+        QByteArray("A\0B ", 4),
+        "\xC3\x82NGELA ",
+        "\xC2\xAA\xC3\xBF",
+        "\xCE\xA9mega",
+        "\xC3",
+        "\xC3(",
+        "\xC0\x80",
+        "a\xFF",
+        "\xE2\x80\x93 ",
+    };
+    {
+        RowAppender appender(buffer);
+        for (const QByteArray &text : texts) {
+            appender.utf8Text(text);
+            appender.text(QString::fromUtf8(text));
+            appender.null();
+            appender.null();
+            appender.endRow();
+        }
+        EXPECT_EQ(appender.error(), QString());
+    }
+    ASSERT_EQ(buffer.rowCount(), std::size(texts));
+    for (std::size_t r = 0; r < buffer.rowCount(); ++r)
+        EXPECT_EQ(buffer.value(r, 0), buffer.value(r, 1)) << "row " << r;
+    EXPECT_EQ(buffer.value(0, 0), s("ANA"));
+    EXPECT_EQ(buffer.value(2, 0), s(""));
+    EXPECT_EQ(buffer.value(4, 0), s("ÂNGELA"));
+    EXPECT_EQ(buffer.value(5, 0), s("ªÿ"));
+    EXPECT_EQ(buffer.value(7, 0), Value::string(QString(QChar::ReplacementCharacter)));
+}
+
 TEST_F(RowBufferTest, ComparesCellsAsValuesCompare) {
     ASSERT_TRUE(succeeded(buffer.append({{s("Ab"), Value(), d(2015, 1, 1), n(-3)},
                                          {s("B"), s(""), d(2015, 1, 2), n(10)},

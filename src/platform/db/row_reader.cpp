@@ -2,7 +2,6 @@
 
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QStringDecoder>
 
 #include <sqlite3.h>
 
@@ -147,19 +146,14 @@ class SqliteRow {
   public:
     explicit SqliteRow(sqlite3_stmt *statement) : m_statement(statement) {}
 
-    // A text cell, decoded into a buffer that the next call reuses.
-    QStringView text(int column) {
+    // A text cell's UTF-8 bytes.
+    QByteArrayView text(int column) const {
         const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
-        const int bytes = sqlite3_column_bytes(m_statement, column);
-        const auto needed = static_cast<std::size_t>(m_utf8.requiredSpace(bytes));
-        if (m_buffer.size() < needed)
-            m_buffer.resize(needed);
-        const QChar *end = m_utf8.appendToBuffer(m_buffer.data(), QByteArrayView(data, bytes));
-        return QStringView(m_buffer.data(), end - m_buffer.data());
+        return QByteArrayView(data, sqlite3_column_bytes(m_statement, column));
     }
 
     // Any cell as Qt's driver gives it: an integer, a double, bytes, a text or NULL.
-    QVariant variant(int column) {
+    QVariant variant(int column) const {
         switch (sqlite3_column_type(m_statement, column)) {
             case SQLITE_INTEGER:
                 return QVariant(static_cast<qlonglong>(sqlite3_column_int64(m_statement, column)));
@@ -172,13 +166,14 @@ class SqliteRow {
             case SQLITE_NULL:
                 return QVariant();
             default:
-                return QVariant(text(column).toString());
+                return QVariant(QString::fromUtf8(text(column)));
         }
     }
 
     // Puts a cell in its column's type; false when it cannot be of it. The kinds SQLite stores
-    // them as go straight to the sink; any other, through the QVariant Qt's driver would give.
-    bool put(int column, ColumnType::Kind kind, RowSink &sink) {
+    // them as go straight to the sink, texts as their UTF-8 bytes; any other, through the
+    // QVariant Qt's driver would give.
+    bool put(int column, ColumnType::Kind kind, RowSink &sink) const {
         const int type = sqlite3_column_type(m_statement, column);
         if (type == SQLITE_NULL) {
             sink.null();
@@ -187,7 +182,7 @@ class SqliteRow {
         switch (kind) {
             case ColumnType::Kind::Char:
                 if (type == SQLITE_TEXT) {
-                    sink.text(text(column));
+                    sink.utf8Text(text(column));
                     return true;
                 }
                 break;
@@ -199,7 +194,9 @@ class SqliteRow {
                 break;
             case ColumnType::Kind::DateTime:
                 if (type == SQLITE_TEXT) {
-                    if (const std::optional<qint64> ms = parseWallClockMs(text(column))) {
+                    const QByteArrayView bytes = text(column);
+                    if (const std::optional<qint64> ms =
+                            parseWallClockMs(QLatin1StringView(bytes.data(), bytes.size()))) {
                         sink.dateTime(*ms);
                         return true;
                     }
@@ -211,8 +208,6 @@ class SqliteRow {
 
   private:
     sqlite3_stmt *m_statement;
-    QStringDecoder m_utf8{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
-    std::vector<QChar> m_buffer;
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -23,7 +24,10 @@ class RowSink {
         return databaseName;
     }
     virtual void null() = 0;
-    virtual void text(QStringView value) = 0;       // char columns: as stored, blanks kept
+    virtual void text(QStringView value) = 0;  // char columns: as stored, blanks kept
+    // A char column's text as UTF-8, the form SQLite keeps it in: text() of its decoding
+    // (invalid bytes as U+FFFD), unless the sink stores the bytes itself.
+    virtual void utf8Text(QByteArrayView value) { text(QString::fromUtf8(value)); }
     virtual void number(qint64 value) = 0;          // long columns
     virtual void dateTime(qint64 wallClockMs) = 0;  // datetime columns, as fv::wallClockMs
     virtual void endRow() = 0;

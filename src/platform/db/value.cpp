@@ -4,11 +4,13 @@ namespace fv {
 
 namespace {
 
-int digits(QStringView s, qsizetype at, int count, bool *ok) {
+// Text = QStringView or QLatin1StringView.
+template <typename Text>
+int digits(Text s, qsizetype at, int count, bool *ok) {
     int v = 0;
     for (int i = 0; i < count; ++i) {
-        const QChar c = s[at + i];
-        if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
+        const auto c = s[at + i];
+        if (c.unicode() < '0' || c.unicode() > '9') {
             *ok = false;
             return 0;
         }
@@ -57,7 +59,8 @@ struct WallClock {
     QTime time;
 };
 
-std::optional<WallClock> parseParts(QStringView s) {
+template <typename Text>
+std::optional<WallClock> parseParts(Text s) {
     if (s.size() < 10 || s[4] != QLatin1Char('-') || s[7] != QLatin1Char('-'))
         return std::nullopt;
     bool ok = true;
@@ -99,11 +102,22 @@ qint64 wallClockMs(QDate date, QTime time) {
     return (date.toJulianDay() - kEpochDay) * kMsPerDay + time.msecsSinceStartOfDay();
 }
 
-std::optional<qint64> parseWallClockMs(QStringView s) {
+namespace {
+template <typename Text>
+std::optional<qint64> wallClockMsOf(Text s) {
     const std::optional<WallClock> parts = parseParts(s);
     if (!parts)
         return std::nullopt;
     return wallClockMs(parts->date, parts->time);
+}
+}  // namespace
+
+std::optional<qint64> parseWallClockMs(QStringView s) {
+    return wallClockMsOf(s);
+}
+
+std::optional<qint64> parseWallClockMs(QLatin1StringView s) {
+    return wallClockMsOf(s);
 }
 
 int compare(const Value &a, const Value &b) {

@@ -57,7 +57,10 @@ std::optional<Value> parseWallClock(QStringView text);
 // number a Value's QDateTime gives (toMSecsSinceEpoch), without building one.
 qint64 wallClockMs(QDate date, QTime time = QTime(0, 0));
 // parseWallClock's text straight to wallClockMs; nullopt where parseWallClock gives nullopt.
+// The text as UTF-16, or as the bytes of its UTF-8 or Latin-1 form (the digits and separators
+// are ASCII, so any other byte fails it as its character would).
 std::optional<qint64> parseWallClockMs(QStringView text);
+std::optional<qint64> parseWallClockMs(QLatin1StringView text);
 
 // Three-way order used by sorting and by client-side comparisons: NULL sorts before every
 // other value; texts compare by UTF-16 code units; numbers and date-times by value; values of

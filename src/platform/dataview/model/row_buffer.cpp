@@ -8,8 +8,10 @@
 namespace fv {
 namespace {
 
-// A char value without its trailing blanks (fixed-width columns pad with them).
-QStringView rightTrimmed(QStringView s) {
+// A char value without its trailing blanks (fixed-width columns pad with them); the text as
+// UTF-16 (QStringView) or UTF-8 (QByteArrayView), where a blank is the same unit.
+template <typename Text>
+Text rightTrimmed(Text s) {
     qsizetype n = s.size();
     while (n > 0 && s[n - 1] == u' ')
         --n;
@@ -446,16 +448,23 @@ void RowAppender::null() {
         m_buffer.pushCell(*column, Value());
 }
 
-void RowAppender::text(QStringView value) {
-    if (RowBuffer::Column *column = next(ColumnType::Kind::Char)) {
-        const std::optional<TextPool::Ref> ref = m_buffer.m_pool.add(rightTrimmed(value));
-        if (!ref) {
-            m_error = textStorageFull();
-            return;
-        }
-        column->nulls.push_back(false);
-        column->texts.push_back(*ref);
+void RowAppender::stored(RowBuffer::Column &column, std::optional<TextPool::Ref> added) {
+    if (!added) {
+        m_error = textStorageFull();
+        return;
     }
+    column.nulls.push_back(false);
+    column.texts.push_back(*added);
+}
+
+void RowAppender::text(QStringView value) {
+    if (RowBuffer::Column *column = next(ColumnType::Kind::Char))
+        stored(*column, m_buffer.m_pool.add(rightTrimmed(value)));
+}
+
+void RowAppender::utf8Text(QByteArrayView value) {
+    if (RowBuffer::Column *column = next(ColumnType::Kind::Char))
+        stored(*column, m_buffer.m_pool.addUtf8(rightTrimmed(value)));
 }
 
 void RowAppender::number(qint64 value) {

@@ -131,6 +131,7 @@ class RowAppender final : public RowSink {
     QString columnName(int column, const QString &databaseName) const override;
     void null() override;
     void text(QStringView value) override;
+    void utf8Text(QByteArrayView value) override;
     void number(qint64 value) override;
     void dateTime(qint64 wallClockMs) override;
     void endRow() override;
@@ -141,6 +142,8 @@ class RowAppender final : public RowSink {
     // The column of the next value, when it is of kind (any kind for NULL); nullptr, error()
     // set, when not.
     RowBuffer::Column *next(std::optional<ColumnType::Kind> kind);
+    // Stores the text that added put in the pool, or tells that the pool is full.
+    void stored(RowBuffer::Column &column, std::optional<TextPool::Ref> added);
 
     RowBuffer &m_buffer;
     std::size_t m_column = 0;

@@ -46,6 +46,32 @@ std::optional<TextPool::Ref> TextPool::add(QStringView text) {
                static_cast<std::uint32_t>(length) | (latin1 ? 0 : kWide)};
 }
 
+std::optional<TextPool::Ref> TextPool::addUtf8(QByteArrayView text) {
+    const auto *in = reinterpret_cast<const unsigned char *>(text.data());
+    const auto size = static_cast<std::size_t>(text.size());
+    const std::size_t offset = m_bytes.size();
+    if (offset + size > std::numeric_limits<std::uint32_t>::max())
+        return add(QString::fromUtf8(text));  // which tells whether it fits
+    // A Latin-1 character takes one byte in UTF-8 below U+0080 and two (C2 or C3, then a
+    // continuation byte) from it on; any other byte leaves the text to add().
+    m_bytes.resize(offset + size);
+    unsigned char *out = m_bytes.data() + offset;
+    std::size_t length = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        const unsigned char c = in[i];
+        if (c < 0x80) {
+            out[length++] = c;
+        } else if ((c == 0xC2 || c == 0xC3) && i + 1 < size && (in[i + 1] & 0xC0) == 0x80) {
+            out[length++] = static_cast<unsigned char>((c & 0x1F) << 6 | (in[++i] & 0x3F));
+        } else {
+            m_bytes.resize(offset);
+            return add(QString::fromUtf8(text));
+        }
+    }
+    m_bytes.resize(offset + length);
+    return Ref{static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(length)};
+}
+
 QString TextPool::string(Ref ref) const {
     const auto size = static_cast<qsizetype>(length(ref));
     if (size == 0)

@@ -2,6 +2,7 @@
 
 #include "platform/dataview/model/pod_buffer.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
@@ -24,6 +25,9 @@ class TextPool {
 
     // nullopt when the pool cannot grow past 4 GiB.
     std::optional<Ref> add(QStringView text);
+    // The same for a text given as UTF-8, as add of its decoding (invalid bytes as U+FFFD);
+    // a Latin-1 one goes from its bytes into the pool without a UTF-16 copy.
+    std::optional<Ref> addUtf8(QByteArrayView text);
     QString string(Ref ref) const;
     std::size_t length(Ref ref) const { return ref.size & ~kWide; }
     bool isWide(Ref ref) const { return ref.size & kWide; }
