@@ -25,8 +25,10 @@ namespace {
 const char kDescription[] =
     "Serve as telas de consulta como páginas web: cada navegador tem a sua sessão, com a sua\n"
     "conexão ao banco de dados e a sua linha de execução, aberta com a conexão das opções ou,\n"
-    "sem elas, com a guardada pelo aplicativo desktop. Escuta só no endereço local (loopback)\n"
-    "a menos que --insecure-http seja dado: o TLS é do proxy à frente dele.\n"
+    "sem elas, com a guardada pelo aplicativo desktop. Num servidor (PostgreSQL, ODBC) a\n"
+    "sessão é o login do usuário no banco, com o seu nome e a sua senha; no SQLite não há\n"
+    "login. Escuta só no endereço local (loopback) a menos que --insecure-http seja dado: o\n"
+    "TLS é do proxy à frente dele.\n"
     "\n"
     "Exemplo:\n"
     "  ferrovane-web --sqlite demo.sqlite --listen 127.0.0.1:8080\n"
@@ -95,7 +97,7 @@ int main(int argc, char *argv[]) {
         QStringLiteral("endereço:porta"), QStringLiteral("127.0.0.1:8080")};
     const QCommandLineOption insecureHttp{
         QStringLiteral("insecure-http"),
-        QStringLiteral("Escutar num endereço que não é o local, sem TLS (não há login).")};
+        QStringLiteral("Escutar num endereço que não é o local, sem TLS.")};
     const QCommandLineOption maxSessions{QStringLiteral("max-sessions"),
                                          QStringLiteral("Sessões de navegador atendidas ao "
                                                         "mesmo tempo (padrão 32)."),
@@ -114,7 +116,7 @@ int main(int argc, char *argv[]) {
             QStringLiteral("--listen espera endereço:porta, não '%1'").arg(parser.value(listen)));
     const bool remote = !fv::ipAddress(where->address).loopback;
     if (remote && !parser.isSet(insecureHttp))
-        return fail(2, QStringLiteral("%1 não é um endereço local e aqui não há TLS nem login: "
+        return fail(2, QStringLiteral("%1 não é um endereço local e aqui não há TLS: "
                                       "escute no endereço local atrás do proxy com TLS, ou dê "
                                       "--insecure-http para servi-lo assim mesmo")
                            .arg(where->address));
@@ -135,7 +137,7 @@ int main(int argc, char *argv[]) {
     fv::WebAppSettings settings;
     settings.screens = fv::web::shippedWebScreens();
     settings.connection = *chosen;
-    settings.password = fv::passwordFromEnvironment(*chosen);
+    settings.healthPassword = fv::passwordFromEnvironment(*chosen);
     settings.host = store.host();
     if (parser.isSet(bitmaps))
         settings.host.bitmapFolder = parser.value(bitmaps);
@@ -158,8 +160,12 @@ int main(int argc, char *argv[]) {
         return fail(1, started.error().toString());
     if (remote)
         QTextStream(stderr) << "ferrovane-web: aviso: " << where->address
-                            << " não é um endereço local e as páginas vão sem TLS e sem login: "
-                               "quem alcança o servidor lê as telas e o que passa na rede\n";
+                            << (settings.connection.needsPassword()
+                                    ? " não é um endereço local e as páginas vão sem TLS: quem "
+                                      "escuta a rede lê as senhas do login e as telas\n"
+                                    : " não é um endereço local e as páginas vão sem TLS e sem "
+                                      "login: quem alcança o servidor lê as telas e o que passa "
+                                      "na rede\n");
     QTextStream(stdout) << "ferrovane-web: http://"
                         << (where->address.contains(QLatin1Char(':'))
                                 ? QLatin1Char('[') + where->address + QLatin1Char(']')

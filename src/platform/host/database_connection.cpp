@@ -22,8 +22,10 @@ Result<void> lostDatabase(Transaction &sqlca, const SheetManager &sheets) {
         for (const std::shared_ptr<u_dwi> &control : sheet->Control())
             failed = failed || !control->model().lastError().isEmpty();
     }
-    if (!failed)
-        return {};
+    return failed ? databaseAnswers(sqlca) : Result<void>{};
+}
+
+Result<void> databaseAnswers(Transaction &sqlca) {
     QString what = QStringLiteral("Não há conexão com o banco de dados.");
     if (sqlca.isConnected()) {
         const Result<void> answered = sqlca.execRaw(QStringLiteral("SELECT 1"));

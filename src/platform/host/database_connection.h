@@ -18,4 +18,7 @@ Result<void> connectSqlca(Transaction &sqlca, const ConnectionSettings &settings
 // answers (a statement the database refused is the list's own "nothing found").
 Result<void> lostDatabase(Transaction &sqlca, const SheetManager &sheets);
 
+// Whether sqlca still answers: fails as lostDatabase does when it does not.
+Result<void> databaseAnswers(Transaction &sqlca);
+
 }  // namespace fv

@@ -2,9 +2,12 @@
 
 #include "platform/host/web/health_check.h"
 #include "platform/host/web/html.h"
+#include "platform/host/web/login_page.h"
+#include "platform/host/web/web_log.h"
 #include "platform/host/web/web_session.h"
 #include "platform/runtime_error.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -16,6 +19,23 @@ namespace fv {
 namespace {
 
 const QByteArray kCookie = "fv_sessao";
+// The login form's token against cross-site requests, held in its own cookie: the form must
+// send back what the browser's cookie holds, which another site can neither read nor set.
+const QByteArray kLoginCookie = "fv_entrada";
+const QByteArray kCookieAttributes = "; Path=/; HttpOnly; SameSite=Strict";
+
+QByteArray cookieNamed(const HttpRequest &request, const QByteArray &name) {
+    for (const QByteArray &part : request.header("cookie").split(';')) {
+        const QByteArray trimmed = part.trimmed();
+        if (trimmed.startsWith(name + '='))
+            return trimmed.mid(name.size() + 1);
+    }
+    return {};
+}
+
+QByteArray clearedCookie(const QByteArray &name) {
+    return name + "=; Max-Age=0" + kCookieAttributes;
+}
 
 // A form body or a query: '+' is a blank there, as browsers send it.
 QUrlQuery formQuery(QByteArray encoded) {
@@ -33,24 +53,65 @@ HttpResponse asset(const QString &name, const QByteArray &type) {
     return response;
 }
 
-HttpResponse indexPage(const WebScreens &screens) {
+// The screens; with a login, the logout's form with the session's token.
+HttpResponse indexPage(const WebScreens &screens, const QByteArray &logoutToken) {
     QString items;
     for (const WebScreen &screen : screens.screens)
         items += QStringLiteral("<li><a href=\"/tela/%1\">%2</a></li>")
                      .arg(escaped(screen.className), escaped(screen.caption));
-    return pageResponse(QStringLiteral("Consultas"),
-                        QStringLiteral("<h1>Consultas</h1><ul class=\"telas\">%1</ul>").arg(items));
+    QString body = QStringLiteral("<h1>Consultas</h1><ul class=\"telas\">%1</ul>").arg(items);
+    if (!logoutToken.isEmpty())
+        body += QStringLiteral(
+                    "<form method=\"post\" action=\"/sair\"><input type=\"hidden\" "
+                    "name=\"csrf\" value=\"%1\"><button type=\"submit\">Sair</button></form>")
+                    .arg(QString::fromLatin1(logoutToken));
+    return pageResponse(QStringLiteral("Consultas"), body);
 }
+
+// Where a login goes once in: an address of this site that the form carried, else the screens.
+QByteArray destinationOf(const QString &asked) {
+    const bool local = asked.startsWith(QLatin1Char('/')) &&
+                       !asked.startsWith(QLatin1String("//")) &&
+                       !asked.contains(QLatin1Char('\\')) && !asked.contains(QLatin1Char('\r')) &&
+                       !asked.contains(QLatin1Char('\n'));
+    return local ? asked.toUtf8() : QByteArray("/");
+}
+
+// When a locked-out address may try again, as its user reads it: the minute from which it may,
+// with the day when that is not today.
+QString lockoutText(std::chrono::system_clock::time_point until,
+                    std::chrono::system_clock::time_point now) {
+    const auto msecs = [](std::chrono::system_clock::time_point t) {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count();
+    };
+    // Rounded up to the minute, so that "a partir das" holds.
+    const qint64 minute = 60 * 1000;
+    const QDateTime at =
+        QDateTime::fromMSecsSinceEpoch((msecs(until) + minute - 1) / minute * minute).toLocalTime();
+    const QDateTime today = QDateTime::fromMSecsSinceEpoch(msecs(now)).toLocalTime();
+    QString when = at.toString(QStringLiteral("HH:mm"));
+    if (at.date() != today.date())
+        when += QStringLiteral(" de ") + at.toString(QStringLiteral("dd/MM/yyyy"));
+    return QStringLiteral(
+               "Tentativas de entrada sem sucesso demais a partir deste endereço. "
+               "Tente de novo a partir das %1.")
+        .arg(when);
+}
+
+const QString kLoginRefused = QStringLiteral(
+    "Não foi possível entrar: confira o usuário e a senha. Se estiverem certos, o banco de dados "
+    "pode estar fora do ar; tente de novo mais tarde.");
+const QString kSessionEnded = QStringLiteral(
+    "A sua sessão terminou (por saída, por inatividade ou porque o servidor "
+    "reiniciou): entre de novo.");
+const QString kConnectionLost = QStringLiteral(
+    "A conexão da sua sessão com o banco de dados se perdeu, e a senha não fica "
+    "guardada para refazê-la: entre de novo.");
 
 }  // namespace
 
 QByteArray sessionCookie(const HttpRequest &request) {
-    for (const QByteArray &part : request.header("cookie").split(';')) {
-        const QByteArray trimmed = part.trimmed();
-        if (trimmed.startsWith(kCookie + '='))
-            return trimmed.mid(kCookie.size() + 1);
-    }
-    return {};
+    return cookieNamed(request, kCookie);
 }
 
 const WebScreen *WebScreens::find(const QString &className) const {
@@ -62,29 +123,129 @@ const WebScreen *WebScreens::find(const QString &className) const {
 }
 
 WebApp::WebApp(const ViewRegistry &views, WebAppSettings settings)
-    : m_views(views), m_settings(std::move(settings)) {}
+    : m_views(views),
+      m_settings(std::move(settings)),
+      m_clients(m_settings.web.trustedProxies),
+      m_throttle(m_settings.web.loginFailures, m_settings.web.loginWindow) {}
 
 WebApp::~WebApp() = default;
 
-std::shared_ptr<WebSession> WebApp::session(const HttpRequest &request, bool create,
-                                            bool *created) {
-    *created = false;
+void WebApp::takeIdle(std::vector<std::shared_ptr<WebSession>> &ended) {
+    const auto now = m_settings.clock();
+    for (auto it = m_sessions.begin(); it != m_sessions.end();) {
+        if (now - it->second.used >= m_settings.web.idleTimeout) {
+            ended.push_back(std::move(it->second.session));
+            it = m_sessions.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void WebApp::endIdleSessions() {
+    std::vector<std::shared_ptr<WebSession>> ended;
+    std::lock_guard lock(m_mutex);
+    takeIdle(ended);
+}
+
+void WebApp::end(const QByteArray &id) {
+    std::shared_ptr<WebSession> ended;
+    std::lock_guard lock(m_mutex);
+    if (const auto found = m_sessions.find(id); found != m_sessions.end()) {
+        ended = std::move(found->second.session);
+        m_sessions.erase(found);
+    }
+}
+
+WebApp::Found WebApp::session(const HttpRequest &request, bool create) {
+    // Declared first: the sessions ended here close their connections after the lock is gone.
+    std::vector<std::shared_ptr<WebSession>> ended;
     const QByteArray id = sessionCookie(request);
     {
         std::lock_guard lock(m_mutex);
-        if (const auto found = m_sessions.find(id); found != m_sessions.end())
-            return found->second;
+        takeIdle(ended);
+        if (const auto found = m_sessions.find(id); found != m_sessions.end()) {
+            found->second.used = m_settings.clock();
+            return {found->second.session};
+        }
         if (!create || static_cast<int>(m_sessions.size()) >= m_settings.maxSessions)
-            return nullptr;
+            return {nullptr, false, !id.isEmpty()};
     }
     // Connecting takes a while: done outside the lock.
-    auto made = std::make_shared<WebSession>(m_views, m_settings);
+    auto made = std::make_shared<WebSession>(m_views, m_settings, m_settings.connection, QString());
     std::lock_guard lock(m_mutex);
     if (static_cast<int>(m_sessions.size()) >= m_settings.maxSessions)
-        return nullptr;
-    m_sessions.emplace(made->id(), made);
-    *created = true;
-    return made;
+        return {nullptr, false, !id.isEmpty()};
+    m_sessions.emplace(made->id(), Kept{made, m_settings.clock()});
+    return {made, true};
+}
+
+HttpResponse WebApp::loginPage(const HttpRequest &request, const QString &destination,
+                               const QString &notice, int status) const {
+    QByteArray token = cookieNamed(request, kLoginCookie);
+    const bool fresh = token.isEmpty();
+    if (fresh)
+        token = randomHex(32);
+    HttpResponse response =
+        pageResponse(QStringLiteral("Entrar"), loginHtml(token, destination, notice), status);
+    if (fresh)
+        response.addHeader("Set-Cookie", kLoginCookie + '=' + token + kCookieAttributes);
+    return response;
+}
+
+HttpResponse WebApp::logIn(const HttpRequest &request) {
+    const QUrlQuery form = formQuery(request.body);
+    const QByteArray token = cookieNamed(request, kLoginCookie);
+    if (token.isEmpty() || form.queryItemValue(QStringLiteral("csrf")).toLatin1() != token)
+        return errorResponse(403,
+                             QStringLiteral("Requisição recusada: o formulário de entrada não veio "
+                                            "desta página; abra-a de novo."));
+    const QString destination = QString::fromUtf8(
+        destinationOf(form.queryItemValue(QStringLiteral("destino"), QUrl::FullyDecoded)));
+    const QString client = m_clients.of(request);
+    const auto now = m_settings.clock();
+    if (const auto until = m_throttle.lockedUntil(client, now)) {
+        HttpResponse locked = loginPage(request, destination, lockoutText(*until, now), 429);
+        locked.addHeader("Retry-After",
+                         QByteArray::number(static_cast<qint64>(
+                             std::chrono::ceil<std::chrono::seconds>(*until - now).count())));
+        return locked;
+    }
+    ConnectionSettings connection = m_settings.connection;
+    connection.user = form.queryItemValue(QStringLiteral("usuario"), QUrl::FullyDecoded);
+    std::shared_ptr<WebSession> made;
+    if (!connection.user.isEmpty())
+        made = std::make_shared<WebSession>(
+            m_views, m_settings, connection,
+            form.queryItemValue(QStringLiteral("senha"), QUrl::FullyDecoded));
+    if (!made || !made->connectError().isEmpty()) {
+        m_throttle.failed(client, now);
+        qCWarning(lcWeb).noquote()
+            << QStringLiteral("entrada recusada cliente=%1: %2")
+                   .arg(client, made ? made->connectError() : QStringLiteral("sem usuário"))
+                   .replace(QLatin1Char('\n'), QLatin1Char(' '));
+        return loginPage(request, destination, kLoginRefused, 403);
+    }
+    m_throttle.succeeded(client);
+    // The id the browser had is not taken over: it ends, and the login has a new one.
+    end(sessionCookie(request));
+    {
+        std::vector<std::shared_ptr<WebSession>> ended;
+        std::lock_guard lock(m_mutex);
+        takeIdle(ended);
+        if (static_cast<int>(m_sessions.size()) >= m_settings.maxSessions)
+            return errorResponse(503,
+                                 QStringLiteral("O servidor atende o número máximo de sessões; "
+                                                "tente de novo mais tarde."));
+        m_sessions.emplace(made->id(), Kept{made, now});
+    }
+    HttpResponse response;
+    response.status = 303;
+    response.addHeader("Location", destination.toUtf8());
+    response.addHeader("Cache-Control", "no-store");
+    response.addHeader("Set-Cookie", kCookie + '=' + made->id() + kCookieAttributes);
+    response.addHeader("Set-Cookie", clearedCookie(kLoginCookie));
+    return response;
 }
 
 HttpResponse WebApp::handle(const HttpRequest &request) {
@@ -102,19 +263,29 @@ HttpResponse WebApp::handle(const HttpRequest &request) {
         return asset(QStringLiteral("estilo.css"), "text/css; charset=utf-8");
     if (!post && path == QLatin1String("/progresso.js"))
         return asset(QStringLiteral("progresso.js"), "text/javascript; charset=utf-8");
-    if (!post && path == QLatin1String("/"))
-        return indexPage(m_settings.screens);
     if (!post && path == QLatin1String("/saude"))
-        return healthCheck(m_settings.connection, m_settings.password);
+        return healthCheck(m_settings.connection, m_settings.healthPassword);
+    if (!post && path == QLatin1String("/") && !logsIn())
+        return indexPage(m_settings.screens, {});
+    if (path == QLatin1String("/entrar") && logsIn())
+        return post ? logIn(request) : loginPage(request, QStringLiteral("/"), {}, 200);
 
-    bool created = false;
-    const std::shared_ptr<WebSession> session = this->session(request, !post, &created);
+    const Found found = this->session(request, !post && !logsIn());
+    const std::shared_ptr<WebSession> &session = found.session;
+    if (!session && logsIn() && !post)
+        return loginPage(request, QString::fromUtf8(request.target),
+                         found.ended ? kSessionEnded : QString(), 200);
     if (!session)
         return post ? errorResponse(403,
                                     QStringLiteral("Sessão desconhecida: abra a página de novo."))
                     : errorResponse(503,
                                     QStringLiteral("O servidor atende o número máximo de sessões; "
                                                    "tente de novo mais tarde."));
+    if (logsIn() && session->lost()) {
+        end(session->id());
+        return loginPage(request, post ? QStringLiteral("/") : QString::fromUtf8(request.target),
+                         kConnectionLost, 200);
+    }
     const QUrlQuery form = post ? formQuery(request.body) : QUrlQuery();
     if (post && form.queryItemValue(QStringLiteral("csrf")).toLatin1() != session->token())
         return errorResponse(403, QStringLiteral("Requisição recusada: o formulário não veio desta "
@@ -122,7 +293,18 @@ HttpResponse WebApp::handle(const HttpRequest &request) {
 
     HttpResponse response;
     const QString screenPrefix = QStringLiteral("/tela/");
-    if (!post && path == QLatin1String("/progresso")) {
+    if (!post && path == QLatin1String("/")) {
+        response = indexPage(m_settings.screens, logsIn() ? session->token() : QByteArray());
+    } else if (post && path == QLatin1String("/sair")) {
+        end(session->id());
+        response = pageResponse(QStringLiteral("Saída"),
+                                QStringLiteral("<h1>Saída</h1><p role=\"status\">A sessão "
+                                               "terminou e a sua conexão com o banco de dados "
+                                               "foi fechada.</p><p><a href=\"/\">Voltar "
+                                               "às consultas</a></p>"));
+        response.addHeader("Set-Cookie", clearedCookie(kCookie));
+        return response;
+    } else if (!post && path == QLatin1String("/progresso")) {
         const TaskProgress &progress = *session->progress();
         response.contentType = "application/json";
         response.addHeader("Cache-Control", "no-store");
@@ -163,9 +345,8 @@ HttpResponse WebApp::handle(const HttpRequest &request) {
     } else {
         response = errorResponse(404, QStringLiteral("Página não encontrada."));
     }
-    if (created)
-        response.addHeader("Set-Cookie",
-                           kCookie + '=' + session->id() + "; Path=/; HttpOnly; SameSite=Strict");
+    if (found.created)
+        response.addHeader("Set-Cookie", kCookie + '=' + session->id() + kCookieAttributes);
     return response;
 }
 

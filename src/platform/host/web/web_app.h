@@ -4,16 +4,21 @@
 #include "platform/host/dialogs/selection_dialog_model.h"
 #include "platform/host/host_context.h"
 #include "platform/host/sheet_manager.h"
+#include "platform/host/web/client_address.h"
 #include "platform/host/web/http_server.h"
+#include "platform/host/web/login_throttle.h"
+#include "platform/host/web_settings.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 namespace fv {
 
@@ -45,23 +50,37 @@ struct WebScreens {
     const WebScreen *find(const QString &className) const;
 };
 
-// What the web host serves with: one connection per session, made with these settings; the
-// installation settings (bitmaps, organisation); how many sessions at once; how long a request
-// waits for its session.
+// The time now, as the sessions' idle timeout and the login's lockout read it.
+using WebClock = std::function<std::chrono::system_clock::time_point()>;
+
+// What the web host serves with: one connection per session, made with these settings (on a
+// server database, with the name and password of the user's login); the password with which
+// the health check connects as connection.user, never a session's; the installation settings
+// (bitmaps, organisation); the sessions' timeout and the login's limits; how many sessions at
+// once; how long a request waits for its session.
 struct WebAppSettings {
     WebScreens screens;
     ConnectionSettings connection;
-    QString password;
+    QString healthPassword;
     HostSettings host;
+    WebSettings web;
     int maxSessions = 32;
     std::chrono::milliseconds pageTimeout{std::chrono::seconds(60)};
     std::chrono::milliseconds printTimeout{std::chrono::minutes(30)};
+    WebClock clock = [] { return std::chrono::system_clock::now(); };
 };
 
 // The pages of the eight screens. Each browser (its session cookie) gets a session with its own
 // thread, on which its connection and its open lists live; a request is handed to that thread
 // and its answer awaited, so that one session's long print holds up no other. Reading is GET;
-// what changes state (a print, cancelling it) is POST with the session's token.
+// what changes state (a login, a logout, a print, cancelling it) is POST with a token.
+//
+// On a server database a session is a login: the login page opens the session's connection
+// with the user's own name and password, which are not kept; the session gets a new id, and
+// the one the browser had before ends. On SQLite (the demo) there is no login: a browser's
+// first page opens its session. A session ends at logout, after settings.web.idleTimeout
+// unused, and, when its database went away, at its next request: a login session is then sent
+// to log in again, the others connect again.
 class WebApp {
   public:
     WebApp(const ViewRegistry &views, WebAppSettings settings);
@@ -69,14 +88,37 @@ class WebApp {
 
     // Thread-safe: the HTTP server's handler.
     HttpResponse handle(const HttpRequest &request);
+    // Ends the sessions unused for the idle timeout; done by handle() too, and to be called
+    // now and then so that an idle session's connection closes without any request coming.
+    void endIdleSessions();
 
   private:
-    std::shared_ptr<WebSession> session(const HttpRequest &request, bool create, bool *created);
+    struct Kept {
+        std::shared_ptr<WebSession> session;
+        std::chrono::system_clock::time_point used;
+    };
+    struct Found {
+        std::shared_ptr<WebSession> session;
+        bool created = false;
+        bool ended = false;  // the cookie named a session that is no more
+    };
+
+    bool logsIn() const { return m_settings.connection.needsPassword(); }
+    Found session(const HttpRequest &request, bool create);
+    // Ends the session of id; it goes once the requests under way on it are answered.
+    void end(const QByteArray &id);
+    // Moves the idle sessions out of m_sessions into ended (destroyed there, after the lock).
+    void takeIdle(std::vector<std::shared_ptr<WebSession>> &ended);
+    HttpResponse logIn(const HttpRequest &request);
+    HttpResponse loginPage(const HttpRequest &request, const QString &destination,
+                           const QString &notice, int status) const;
 
     const ViewRegistry &m_views;
     WebAppSettings m_settings;
+    ClientAddress m_clients;
+    LoginThrottle m_throttle;
     std::mutex m_mutex;
-    std::map<QByteArray, std::shared_ptr<WebSession>> m_sessions;  // key: the cookie's id
+    std::map<QByteArray, Kept> m_sessions;  // key: the cookie's id
 };
 
 }  // namespace fv

@@ -26,13 +26,6 @@ namespace {
 
 constexpr std::size_t kOpenLists = 4;  // per session; the oldest is closed for a new one
 
-QByteArray randomHex(int bytes) {
-    QByteArray raw(bytes, Qt::Uninitialized);
-    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(raw.data()),
-                                          static_cast<qsizetype>(bytes / 4));
-    return raw.toHex();
-}
-
 // A file written for this answer, sent as a download and removed from the disk at once.
 HttpResponse download(const QString &path, const QByteArray &contentType, const QString &name) {
     QFile file(path);
@@ -107,6 +100,17 @@ QString hiddenToken(const QByteArray &token) {
         .arg(QString::fromLatin1(token));
 }
 
+// The page of a database that could not be reached or stopped answering: what failed, with the
+// database's own words under it, then the notices of what failed with it.
+HttpResponse noConnection(const QString &failure, const QString &notices = {}) {
+    const qsizetype line = failure.indexOf(QLatin1Char('\n'));
+    QString body = QStringLiteral("<h1>Sem conexão</h1><p role=\"alert\">%1</p>")
+                       .arg(escaped(line < 0 ? failure : failure.left(line)));
+    if (line >= 0)
+        body += QStringLiteral("<p class=\"detalhe\">%1</p>").arg(escaped(failure.mid(line + 1)));
+    return pageResponse(QStringLiteral("Sem conexão"), body + notices, 503);
+}
+
 u_dwi &listControl(w_sheet_man_universal &sheet) {
     for (const std::shared_ptr<u_dwi> &control : sheet.Control()) {
         if (control->ClassName() == QLatin1String("dw_1"))
@@ -116,6 +120,13 @@ u_dwi &listControl(w_sheet_man_universal &sheet) {
 }
 
 }  // namespace
+
+QByteArray randomHex(int bytes) {
+    QByteArray raw(bytes, Qt::Uninitialized);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(raw.data()),
+                                          static_cast<qsizetype>(bytes / 4));
+    return raw.toHex();
+}
 
 Result<void> connectSessionSqlca(Transaction &sqlca, const ConnectionSettings &settings,
                                  const QString &password) {
@@ -147,6 +158,7 @@ struct OpenList {
 struct WebSession::State {
     const ViewRegistry &views;
     const WebAppSettings &settings;
+    ConnectionSettings connection;
     Transaction sqlca;
     QString connectError;
     QTemporaryDir folder;  // the session's prints and exports, each removed once sent
@@ -154,7 +166,11 @@ struct WebSession::State {
     QHash<QString, QString> lastPrompts;         // key: screen class
     std::list<std::unique_ptr<OpenList>> lists;  // the most recent first
 
-    State(const ViewRegistry &v, const WebAppSettings &s) : views(v), settings(s) {}
+    State(const ViewRegistry &v, const WebAppSettings &s, const ConnectionSettings &c)
+        : views(v), settings(s), connection(c) {}
+
+    // Connects sqlca afresh; connectError says why when it could not.
+    void connect(const QString &password);
 
     std::unique_ptr<OpenList> open(const WebScreen &screen, const QString &selection,
                                    HostScript script,
@@ -198,14 +214,20 @@ void WebSession::State::keep(std::unique_ptr<OpenList> list) {
         lists.pop_back();
 }
 
-WebSession::WebSession(const ViewRegistry &views, const WebAppSettings &settings)
+void WebSession::State::connect(const QString &password) {
+    lists.clear();  // they read the connection that went
+    sqlca.disconnect();
+    const Result<void> connected = connectSessionSqlca(sqlca, connection, password);
+    connectError = connected ? QString() : connected.error().toString();
+}
+
+WebSession::WebSession(const ViewRegistry &views, const WebAppSettings &settings,
+                       const ConnectionSettings &connection, const QString &password)
     : m_id(randomHex(32)), m_token(randomHex(32)) {
     m_thread.runAndWait([&] {
-        m_state = std::make_unique<State>(views, settings);
-        const Result<void> connected =
-            connectSessionSqlca(m_state->sqlca, settings.connection, settings.password);
-        if (!connected)
-            m_state->connectError = connected.error().toString();
+        m_state = std::make_unique<State>(views, settings, connection);
+        m_state->connect(password);
+        m_connectError = m_state->connectError;
     });
 }
 
@@ -352,11 +374,12 @@ HttpResponse WebSession::screen(const WebScreen &screen, const QUrlQuery &query,
     State &state = *m_state;
     const QString name = screen.className;
     const QString base = QStringLiteral("/tela/") + name;
+    if ((m_lost || !state.connectError.isEmpty()) && !state.connection.needsPassword()) {
+        state.connect({});
+        m_lost = !state.connectError.isEmpty();
+    }
     if (!state.connectError.isEmpty())
-        return pageResponse(QStringLiteral("Sem conexão"),
-                            QStringLiteral("<h1>Sem conexão</h1><p role=\"alert\">%1</p>")
-                                .arg(escaped(state.connectError)),
-                            503);
+        return noConnection(state.connectError);
     const auto value = [&](const QString &key) {
         return query.queryItemValue(key, QUrl::FullyDecoded);
     };
@@ -371,6 +394,10 @@ HttpResponse WebSession::screen(const WebScreen &screen, const QUrlQuery &query,
         SelectionForm dialog(spec, state.lastSelections.value(spec.name), QDate::currentDate());
         if (!selected || !dialog.take(query)) {
             const Result<void> read = dialog.model().retrieveChoices(state.views, state.sqlca);
+            if (const Result<void> answers = read ? read : databaseAnswers(state.sqlca); !answers) {
+                m_lost = true;
+                return noConnection(answers.error().toString());
+            }
             const QString error = read ? QString() : read.error().toString();
             return pageResponse(spec.title, dialog.html(base, error),
                                 selected && !dialog.searching() ? 400 : 200);
@@ -408,6 +435,10 @@ HttpResponse WebSession::screen(const WebScreen &screen, const QUrlQuery &query,
         }
         if (!opened->sheet)
             return errorResponse(500, QStringLiteral("A tela %1 não abriu.").arg(name));
+        if (const Result<void> answers = lostDatabase(state.sqlca, *opened->sheets); !answers) {
+            m_lost = true;
+            return noConnection(answers.error().toString(), opened->opening);
+        }
         state.keep(std::move(opened));
         list = state.lists.front().get();
     }

@@ -8,10 +8,12 @@
 #include <QByteArray>
 #include <QUrlQuery>
 
+#include <atomic>
 #include <memory>
 
 namespace fv {
 
+struct ConnectionSettings;
 struct WebScreen;
 struct WebAppSettings;
 class ViewRegistry;
@@ -19,6 +21,9 @@ class ViewRegistry;
 // The page cache of a session's SQLite connection, in KiB (SQLite's own is 2 MiB): the file's
 // pages are in the system's cache already, and one server holds many sessions.
 constexpr int kSessionPageCacheKiB = 256;
+
+// bytes random bytes from the system's generator, as hex: for ids and tokens.
+QByteArray randomHex(int bytes);
 
 // Connects a session's sqlca as connectSqlca does, with the page cache above on SQLite.
 Result<void> connectSessionSqlca(Transaction &sqlca, const ConnectionSettings &settings,
@@ -30,12 +35,19 @@ Result<void> connectSessionSqlca(Transaction &sqlca, const ConnectionSettings &s
 // any thread.
 class WebSession {
   public:
-    // Connects on the session's own thread; connectError() says why when it could not.
-    WebSession(const ViewRegistry &views, const WebAppSettings &settings);
+    // Connects on the session's own thread with connection and password, which is used for that
+    // alone; connectError() says why when it could not.
+    WebSession(const ViewRegistry &views, const WebAppSettings &settings,
+               const ConnectionSettings &connection, const QString &password);
     ~WebSession();
 
     const QByteArray &id() const { return m_id; }
     const QByteArray &token() const { return m_token; }
+    // Why the session's first connection failed; empty when it opened.
+    const QString &connectError() const { return m_connectError; }
+    // Whether its database stopped answering. A session whose connection needs no password
+    // connects again at its next page; one opened with a login cannot.
+    bool lost() const { return m_lost; }
     const std::shared_ptr<TaskProgress> &progress() const { return m_progress; }
     SessionThread &thread() { return m_thread; }
 
@@ -49,6 +61,8 @@ class WebSession {
     struct State;
     QByteArray m_id;
     QByteArray m_token;
+    QString m_connectError;
+    std::atomic<bool> m_lost = false;
     std::shared_ptr<TaskProgress> m_progress = std::make_shared<TaskProgress>();
     SessionThread m_thread;
     std::unique_ptr<State> m_state;  // used on m_thread only
