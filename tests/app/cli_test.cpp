@@ -1,5 +1,7 @@
 #include "demo/demo_data.h"
+#include "platform/dataview/render/item_painter.h"
 #include "support/exported_list.h"
+#include "support/pdf_image.h"
 #include "support/pdf_text.h"
 
 #include <QDir>
@@ -63,10 +65,23 @@ class CliTest : public ::testing::Test {
         s_dir = std::make_unique<QTemporaryDir>();
         const CliRun made = cli({QStringLiteral("demo-db"), demoDb()});
         ASSERT_EQ(made.status, 0) << made.err.toStdString();
+        ASSERT_TRUE(QFile::copy(demoDb(), realDb()));
+        {
+            QSqlDatabase db =
+                QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("real"));
+            db.setDatabaseName(realDb());
+            ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
+            QSqlQuery clear(db);
+            ASSERT_TRUE(clear.exec(QStringLiteral("PRAGMA application_id = 0")))
+                << clear.lastError().text().toStdString();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("real"));
     }
     static void TearDownTestSuite() { s_dir.reset(); }
 
     static QString demoDb() { return s_dir->filePath(QStringLiteral("demo.sqlite")); }
+    // The demo content without the demo database's mark: a real database, to the program.
+    static QString realDb() { return s_dir->filePath(QStringLiteral("real.sqlite")); }
     QString path(const QString &name) const { return m_dir.filePath(name); }
 
     static CliRun cli(const QStringList &arguments, const QString &configHome = {},
@@ -420,6 +435,14 @@ const QStringList kInactiveObjects{QStringLiteral("responsabilidade_num_matr_ser
                                    QStringLiteral("responsabilidade_tipo_perfil"),
                                    QStringLiteral("vw_servd_dat_inicio_inativ_servidor")};
 
+// Rows of the demo database as a CSV writes them: the demo mark is their last column.
+QList<QStringList> withDemoMark(QList<QStringList> rows) {
+    for (QStringList &row : rows)
+        row.append(QStringLiteral("DEMONSTRAÇÃO"));
+    return rows;
+}
+const QString kDemoLine = QStringLiteral("DEMONSTRAÇÃO: dados fictícios do banco de demonstração");
+
 // The heading row of an exported sheet and every row below it.
 QList<QStringList> tableOf(const test::XlsxSheet &sheet, const QStringList &headings) {
     for (int r = 0; r < sheet.rows.size(); ++r) {
@@ -450,11 +473,12 @@ TEST_F(CliTest, RunExportsTheListAsItShowsAndRecordsEachExport) {
             cells.append(row[QStringLiteral("display")][object].toString());
         shown.append(cells);
     }
-    EXPECT_EQ(test::readCsv(csv).records, shown);
+    EXPECT_EQ(test::readCsv(csv).records, withDemoMark(shown));
     if (test::haveUnzip()) {
         const QList<test::XlsxSheet> sheets = test::readXlsx(xlsx);
         ASSERT_EQ(sheets.size(), 1);
-        EXPECT_EQ(sheets[0].shownRow(0, 1),
+        EXPECT_EQ(sheets[0].shownRow(0, 1), QStringList{kDemoLine});
+        EXPECT_EQ(sheets[0].shownRow(1, 1),
                   QStringList{QStringLiteral("Universidade do Estado do Corvessa")});
         EXPECT_EQ(tableOf(sheets[0], kInactiveHeadings), shown);
     }
@@ -489,7 +513,7 @@ TEST_F(CliTest, QueryWritesTheListInTheFormatAskedOrOfTheFilesExtension) {
     EXPECT_TRUE(asCsv.out.isEmpty());
     const QList<QStringList> records = test::readCsv(csv).records;
     ASSERT_FALSE(records.isEmpty());
-    EXPECT_EQ(records.first(), kInactiveHeadings);
+    EXPECT_EQ(records.first(), kInactiveHeadings + QStringList{QStringLiteral("DEMONSTRAÇÃO")});
     EXPECT_TRUE(asCsv.err.contains(
         QStringLiteral("%1 linhas gravadas em %2").arg(records.size() - 1).arg(csv)))
         << asCsv.err.toStdString();
@@ -511,7 +535,70 @@ TEST_F(CliTest, QueryWritesTheListInTheFormatAskedOrOfTheFilesExtension) {
     ASSERT_EQ(asXlsx.status, 0) << asXlsx.err.toStdString();
     const QList<test::XlsxSheet> sheets = test::readXlsx(xlsx);
     ASSERT_EQ(sheets.size(), 1);
-    EXPECT_EQ(tableOf(sheets[0], kInactiveHeadings), records);
+    QList<QStringList> unmarked = records;
+    for (QStringList &record : unmarked)
+        record.removeLast();
+    EXPECT_EQ(tableOf(sheets[0], kInactiveHeadings), unmarked);
+}
+
+// The demo database says so on every page printed and in every list exported; the same rows
+// from a database without its mark print and export without it.
+TEST_F(CliTest, TheDemoDatabaseMarksItsPagesAndExportsAndNoOtherDoes) {
+    if (!test::havePdfToPpm())
+        GTEST_SKIP() << "pdftoppm is not installed";
+    for (const bool demo : {true, false}) {
+        SCOPED_TRACE(demo ? "demo" : "real");
+        const QString name = demo ? QStringLiteral("demo") : QStringLiteral("real");
+        const QString csv = path(name + QStringLiteral(".csv"));
+        const QString xlsx = path(name + QStringLiteral(".xlsx"));
+        const QString pdfDir = path(name);
+        const QString recordFile = path(name + QStringLiteral(".json"));
+        const CliRun run =
+            cli({QStringLiteral("run"), QStringLiteral("w_con_inativos"),
+                 QStringLiteral("--sqlite"), demo ? demoDb() : realDb(), QStringLiteral("--do"),
+                 QStringLiteral("print-record"), QStringLiteral("--pdf-dir"), pdfDir,
+                 QStringLiteral("--do"), QStringLiteral("export=") + csv, QStringLiteral("--do"),
+                 QStringLiteral("export=") + xlsx, QStringLiteral("--record"), recordFile});
+        ASSERT_EQ(run.status, 0) << run.err.toStdString();
+
+        const QList<QJsonObject> prints = entries(readJson(recordFile), QStringLiteral("print"));
+        ASSERT_EQ(prints.size(), 1);
+        const QString pdf = prints[0][QStringLiteral("file")].toString();
+        const int pages = prints[0][QStringLiteral("pages")].toInt();
+        ASSERT_GE(pages, 2);
+        for (const int page : {1, pages}) {
+            // The middle third of the page holds rows and the mark, no logo.
+            const QImage image = test::pdfPageImage(pdf, page, 40);
+            const QImage middle =
+                image.copy(0, image.height() / 3, image.width(), image.height() / 3);
+            const int grey = test::pixelsOf(middle, kWatermarkGrey);
+            if (demo)
+                EXPECT_GT(grey, middle.width() * middle.height() / 50) << "page " << page;
+            else
+                EXPECT_EQ(grey, 0) << "page " << page;
+        }
+
+        const QList<QStringList> records = test::readCsv(csv).records;
+        ASSERT_GT(records.size(), 1);
+        for (const QStringList &record : records)
+            EXPECT_EQ(record.size() == kInactiveHeadings.size() + 1 &&
+                          record.last() == QStringLiteral("DEMONSTRAÇÃO"),
+                      demo)
+                << record.join(u',').toStdString();
+        EXPECT_EQ(records.first().mid(0, kInactiveHeadings.size()), kInactiveHeadings);
+        if (test::haveUnzip()) {
+            const QList<test::XlsxSheet> sheets = test::readXlsx(xlsx);
+            ASSERT_EQ(sheets.size(), 1);
+            EXPECT_EQ(sheets[0].shownRow(0, 1) == QStringList{kDemoLine}, demo);
+            const QByteArray sheetXml =
+                test::unzipMember(xlsx, QStringLiteral("xl/worksheets/sheet1.xml"));
+            ASSERT_FALSE(sheetXml.isEmpty());
+            EXPECT_EQ(sheetXml.contains("<oddHeader>&amp;C&amp;\"-,Bold\"DEMONSTRAÇÃO</oddHeader>"),
+                      demo);
+            EXPECT_EQ(sheetXml.contains("<oddFooter>&amp;C&amp;\"-,Bold\"DEMONSTRAÇÃO</oddFooter>"),
+                      demo);
+        }
+    }
 }
 
 // A value the database holds that its column's type cannot hold fails the query: it says the

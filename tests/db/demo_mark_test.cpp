@@ -1,4 +1,5 @@
 #include "backend_fixture.h"
+#include "platform/host/host_context.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -18,6 +19,14 @@ TEST_P(DemoMarkTest, OnlyTheGeneratedFileIsTheDemo) {
     EXPECT_EQ(sqlca.isDemo(), GetParam() == Backend::SQLite);
     sqlca.disconnect();
     EXPECT_FALSE(sqlca.isDemo());
+}
+
+// The hosts print with the demo mark on the demo database only, and without it once it is closed.
+TEST_P(DemoMarkTest, OnlyTheDemoDatabasePrintsWithTheMark) {
+    EXPECT_EQ(printLayoutOf(HostSettings{}, &sqlca).demoMark, GetParam() == Backend::SQLite);
+    EXPECT_FALSE(printLayoutOf(HostSettings{}, nullptr).demoMark);
+    sqlca.disconnect();
+    EXPECT_FALSE(printLayoutOf(HostSettings{}, &sqlca).demoMark);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DemoMarkTest, kAllBackends, paramName);

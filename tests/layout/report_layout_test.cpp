@@ -226,6 +226,28 @@ TEST_F(GroupedLayout, PageCounterOnEveryPage) {
     }
 }
 
+// The demo mark: every page's first item, across the paper, the page's items as without it;
+// no watermark without it.
+TEST_F(GroupedLayout, TheDemoMarkIsTheFirstItemOfEveryPage) {
+    fill(40);
+    const PageModel plain = layout();
+    m_context.demoMark = true;
+    const PageModel marked = layout();
+    ASSERT_EQ(marked.pages.size(), plain.pages.size());
+    for (std::size_t p = 0; p < plain.pages.size(); ++p) {
+        const std::vector<PageItem> &items = marked.pages[p].items;
+        ASSERT_EQ(items.size(), plain.pages[p].items.size() + 1) << "page " << p + 1;
+        EXPECT_EQ(items.front().kind, PageItem::Kind::Watermark);
+        EXPECT_EQ(items.front().text, QStringLiteral("DEMONSTRAÇÃO"));
+        EXPECT_EQ(items.front().box(), QRect(0, 0, marked.paperWidth, marked.paperHeight));
+        for (std::size_t i = 0; i < plain.pages[p].items.size(); ++i)
+            EXPECT_EQ(items[i + 1].text, plain.pages[p].items[i].text);
+        EXPECT_TRUE(std::none_of(
+            plain.pages[p].items.begin(), plain.pages[p].items.end(),
+            [](const PageItem &item) { return item.kind == PageItem::Kind::Watermark; }));
+    }
+}
+
 TEST_F(GroupedLayout, ComplementaryObjectsShowOneInTheSamePlace) {
     fill(4);
     const PageModel model = layout();

@@ -38,7 +38,9 @@ class ListFile : public QueryOutput {
 
     int write(const DataView &view, long rows) override {
         QTextStream err(stderr);
-        if (const Result<void> exported = exportList(view, m_file, *m_format); !exported) {
+        if (const Result<void> exported =
+                exportList(view, m_file, *m_format, view.transObject()->isDemo());
+            !exported) {
             err << "query: " << exported.error().toString() << "\n";
             return 1;
         }

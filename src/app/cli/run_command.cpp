@@ -275,7 +275,8 @@ Result<void> perform(HostContext &context, w_sheet_man_universal &sheet, const R
             const DataView &list = (*listOf(sheet))->model();
             const ExportFormat format = *exportFormatOf(command.file);
             const QString file = QFileInfo(command.file).absoluteFilePath();
-            const Result<void> exported = exportList(list, file, format);
+            const Result<void> exported = exportList(
+                list, file, format, printLayoutOf(context.settings(), &context.sqlca()).demoMark);
             const ExportEntry done{list.dataObject(), file, toString(format), list.rowCount(),
                                    exported ? QString() : exported.error().toString()};
             record.add(done);

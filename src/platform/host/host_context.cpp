@@ -1,8 +1,17 @@
 #include "platform/host/host_context.h"
 
+#include "platform/db/transaction.h"
 #include "platform/host/access_errors.h"
+#include "platform/host/bitmap_folder.h"
 
 namespace fv {
+
+LayoutContext printLayoutOf(const HostSettings &settings, const Transaction *sqlca) {
+    LayoutContext context;
+    context.bitmapFolder = bitmapFolderInUse(settings.bitmapFolder);
+    context.demoMark = sqlca && sqlca->isDemo();
+    return context;
+}
 
 HostContext::HostContext(HostServices &services, const ViewRegistry &views, Transaction &sqlca,
                          HostSettings settings, const QList<ScreenMenuEntry> &screens)

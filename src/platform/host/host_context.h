@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/dataview/layout/band_renderer.h"
 #include "platform/host/event_driver.h"
 #include "platform/host/host_services.h"
 #include "platform/host/menu.h"
@@ -38,6 +39,11 @@ struct HostSettings {
 
     bool operator==(const HostSettings &) const = default;
 };
+
+// How views print under these settings on this connection: the bitmaps from the settings'
+// folder (bitmapFolderInUse), and the demo mark on every page when sqlca is the demo database
+// (nullptr: no database attached). The paper is left to the print target.
+LayoutContext printLayoutOf(const HostSettings &settings, const Transaction *sqlca);
 
 // The runtime's globals for one running host: the transaction sqlca, the message object, the
 // frame menu m_mdi_ancestral, the global variable m_sheet_impr_relatorio_responsab, the host

@@ -185,8 +185,7 @@ long ScriptedHost::PrintOpen(const QString &jobName) {
 long ScriptedHost::openJob(PrintEntry entry) {
     const long number = m_nextJob++;
     entry.job = number;
-    LayoutContext layout;
-    layout.bitmapFolder = bitmapFolderInUse(m_settings.bitmapFolder);
+    const LayoutContext layout = printLayoutOf(m_settings, m_sqlca);
     const QString title = entry.title.isEmpty() ? QStringLiteral("ferrovane") : entry.title;
     auto open = std::make_unique<OpenJob>();
     open->job =

@@ -1,5 +1,7 @@
 #include "platform/dataview/export/csv_writer.h"
 
+#include "platform/dataview/model/demo_mark.h"
+
 #include <algorithm>
 
 namespace fv {
@@ -7,6 +9,7 @@ namespace fv {
 CsvWriter::CsvWriter(const QString &fileName) : m_file(fileName) {}
 
 void CsvWriter::begin(const ExportTable &, const ExportHeadings &headings) {
+    m_demoMark = headings.demoMark;
     m_file.write(QByteArrayLiteral("\xEF\xBB\xBF"));
     for (const QString &heading : headings.columns)
         addField(heading, false);
@@ -74,6 +77,8 @@ void CsvWriter::appendUtf8(QStringView text, bool quoted) {
 }
 
 void CsvWriter::endLine() {
+    if (m_demoMark)
+        addField(demoMarkText(), false);
     m_line += "\r\n";
     m_file.write(m_line);
     m_line.resize(0);

@@ -12,7 +12,9 @@ namespace fv {
 // carriage return is quoted with a single quote before it, so that no spreadsheet takes it for
 // a formula; a number (a cell that shows exactly a whole number) is written as it is, "-5"
 // included. The heading block and group sheets are the workbook's: a CSV file holds the table
-// alone.
+// alone. The demo mark is a last column, headed by it and holding it on every row: a line of
+// its own would be taken for the headings or for a row, and a column keeps the file one table
+// whose every row says where it came from.
 class CsvWriter : public ListWriter {
   public:
     explicit CsvWriter(const QString &fileName);
@@ -29,6 +31,7 @@ class CsvWriter : public ListWriter {
     ExportFile m_file;
     QByteArray m_line;  // UTF-8, its capacity kept from line to line
     int m_fields = 0;   // on the line
+    bool m_demoMark = false;
 };
 
 }  // namespace fv

@@ -27,7 +27,8 @@ std::optional<ExportFormat> exportFormatOf(const QString &fileName) {
     return dot < 0 ? std::nullopt : parseExportFormat(fileName.mid(dot + 1));
 }
 
-Result<void> exportList(const DataView &view, const QString &fileName, ExportFormat format) {
+Result<void> exportList(const DataView &view, const QString &fileName, ExportFormat format,
+                        bool demoMark) {
     try {
         if (!view.view())
             throw RuntimeError(QStringLiteral("Exportação: a lista não tem objeto de dados"));
@@ -37,7 +38,7 @@ Result<void> exportList(const DataView &view, const QString &fileName, ExportFor
             writer = std::make_unique<CsvWriter>(fileName);
         else
             writer = std::make_unique<XlsxWriter>(fileName);
-        writer->begin(table, {table.headingBlock(view), table.headings(view)});
+        writer->begin(table, {table.headingBlock(view), table.headings(view), demoMark});
         std::vector<ExportCell> cells(static_cast<std::size_t>(table.columns().size()));
         for (long row = 1; row <= view.rowCount(); ++row) {
             // Group columns show their group's first row, as the group header does.

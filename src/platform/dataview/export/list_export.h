@@ -20,7 +20,9 @@ std::optional<ExportFormat> exportFormatOf(const QString &fileName);
 
 // Writes the list of a view to a file, row by row in list order: the columns, headings, heading
 // block and cells of its ExportTable, in the format's writer (CsvWriter, XlsxWriter). The file
-// is replaced only when complete. An error says what failed and where.
-Result<void> exportList(const DataView &view, const QString &fileName, ExportFormat format);
+// is replaced only when complete. With demoMark (the rows come from the demo database) the file
+// carries the demo mark as its writer places it. An error says what failed and where.
+Result<void> exportList(const DataView &view, const QString &fileName, ExportFormat format,
+                        bool demoMark = false);
 
 }  // namespace fv

@@ -10,8 +10,9 @@ namespace fv {
 
 // What a list export writes before its rows.
 struct ExportHeadings {
-    QStringList block;    // the heading block's lines
-    QStringList columns;  // one heading per column of the table
+    QStringList block;      // the heading block's lines
+    QStringList columns;    // one heading per column of the table
+    bool demoMark = false;  // the rows are the demo database's: the file says so (demo_mark.h)
 };
 
 // One file format of list exports. A writer takes the headings, then every row in list order,

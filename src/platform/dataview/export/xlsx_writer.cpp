@@ -1,5 +1,6 @@
 #include "platform/dataview/export/xlsx_writer.h"
 
+#include "platform/dataview/model/demo_mark.h"
 #include "platform/runtime_error.h"
 
 #include <xlsxwriter.h>
@@ -42,6 +43,7 @@ XlsxWriter::XlsxWriter(const QString &fileName) : m_file(fileName) {
 XlsxWriter::~XlsxWriter() = default;
 
 void XlsxWriter::begin(const ExportTable &table, const ExportHeadings &headings) {
+    m_demoMark = headings.demoMark;
     m_list = addSheet(QStringLiteral("Lista"), headings.block, headings.columns);
     for (int level = 1; level <= table.groupLevels(); ++level) {
         GroupSheet group;
@@ -101,13 +103,21 @@ XlsxWriter::Sheet XlsxWriter::addSheet(const QString &name, const QStringList &b
             QStringLiteral("Exportação: não foi possível criar a planilha \"%1\" em \"%2\"")
                 .arg(name, m_file.fileName()));
     sheet.widths.assign(static_cast<std::size_t>(headings.size()), 0);
-    for (const QString &line : block) {
+    QStringList lines = block;
+    if (m_demoMark) {
+        const QByteArray mark = QStringLiteral("&C&\"-,Bold\"%1").arg(demoMarkText()).toUtf8();
+        check(worksheet_set_header(sheet.worksheet, mark.constData()), sheet);
+        check(worksheet_set_footer(sheet.worksheet, mark.constData()), sheet);
+        lines.prepend(
+            QStringLiteral("%1: dados fictícios do banco de demonstração").arg(demoMarkText()));
+    }
+    for (const QString &line : lines) {
         check(worksheet_write_string(sheet.worksheet, sheet.row, 0, line.toUtf8().constData(),
                                      nullptr),
               sheet);
         ++sheet.row;
     }
-    if (!block.isEmpty())
+    if (!lines.isEmpty())
         ++sheet.row;
     for (qsizetype c = 0; c < headings.size(); ++c)
         write(sheet, c, {headings[c], Value()}, m_bold);

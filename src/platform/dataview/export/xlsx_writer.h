@@ -21,6 +21,9 @@ namespace fv {
 // The sheet "Lista" holds every row, the group columns first. A view with groups gets, for each
 // level n, a sheet "Nível n" with one row per group of that level: the group columns of levels
 // 1 to n and "Registros", the number of rows in the group.
+//
+// With the demo mark every sheet's heading block begins with a line that says so, and its
+// printed pages carry the mark in their header and footer.
 class XlsxWriter : public ListWriter {
   public:
     explicit XlsxWriter(const QString &fileName);
@@ -58,6 +61,7 @@ class XlsxWriter : public ListWriter {
     std::unique_ptr<lxw_workbook, FreeWorkbook> m_workbook;
     lxw_format *m_bold = nullptr;
     lxw_format *m_date = nullptr;
+    bool m_demoMark = false;
     Sheet m_list;
     std::vector<GroupSheet> m_groups;  // level 1 first
 };

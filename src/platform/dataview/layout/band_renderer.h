@@ -21,6 +21,8 @@ struct LayoutContext {
     QString bitmapFolder;  // where bitmap objects' files are looked up
     // Paper and orientation of views set to the printer's default: the target's own.
     QPageLayout defaultPageLayout{QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()};
+    // The rows come from the demo database: every page carries the demo mark (demo_mark.h).
+    bool demoMark = false;
 };
 
 // Which row a band instance shows (0: none) and the page counters it prints.

@@ -61,4 +61,10 @@ PageItem PageItem::image(const QRect &box, QString path) {
     return item;
 }
 
+PageItem PageItem::watermark(const QRect &box, QString text) {
+    PageItem item = spanning(Kind::Watermark, box);
+    item.text = std::move(text);
+    return item;
+}
+
 }  // namespace fv

@@ -33,7 +33,9 @@ class FontTable {
 };
 
 struct PageItem {
-    enum class Kind : std::uint8_t { Text, Line, Rect, Image };
+    // Watermark: a text across the box's diagonal from bottom left to top right, light, painted
+    // under the items after it; a page's first item.
+    enum class Kind : std::uint8_t { Text, Line, Rect, Image, Watermark };
 
     Kind kind = Kind::Text;
     std::uint16_t font = 0;  // Text: index in the model's FontTable
@@ -42,7 +44,7 @@ struct PageItem {
     int x = 0, y = 0, x2 = 0, y2 = 0;
     int textX = 0;  // Text: where the text starts, alignment applied
     int pen = 0;    // Line, Rect: pen width (0 = the thinnest the device draws)
-    QString text;   // Text: the line shown. Image: the bitmap file's full path
+    QString text;   // Text, Watermark: the text shown. Image: the bitmap file's full path
 
     QRect box() const { return QRect(x, y, x2 - x, y2 - y); }
     QLine line() const { return QLine(x, y, x2, y2); }
@@ -51,6 +53,7 @@ struct PageItem {
     static PageItem lineItem(const QLine &line, int pen);
     static PageItem frame(const QRect &box, int pen);
     static PageItem image(const QRect &box, QString path);
+    static PageItem watermark(const QRect &box, QString text);
 };
 
 struct Page {

@@ -1,6 +1,7 @@
 #include "platform/dataview/layout/report_layout.h"
 
 #include "platform/dataview/layout/band_sequence.h"
+#include "platform/dataview/model/demo_mark.h"
 #include "platform/runtime_error.h"
 
 #include <QStringList>
@@ -75,7 +76,8 @@ int pageBodyHeight(const CompiledView &view, const QPageLayout &paper,
 ReportPages::ReportPages(const DataView &view, const LayoutContext &context)
     : m_cv(compiledViewOf(view)),
       m_pageLayout(pageLayoutOf(m_cv.definition.page, context)),
-      m_renderer(view, context, m_fonts) {
+      m_renderer(view, context, m_fonts),
+      m_demoMark(context.demoMark) {
     const PageSetup &setup = m_cv.definition.page;
     const QRectF paper = m_pageLayout.fullRect(QPageLayout::Millimeter);
     m_paperWidth = cm1000(paper.width());
@@ -101,6 +103,9 @@ void ReportPages::layout(int page, std::vector<PageItem> &items,
     const std::size_t begin = m_starts[page];
     const std::size_t end = page + 1 < count ? m_starts[page + 1] : m_slots.size();
     const PageRows rows = rowsOf(m_slots, begin, end);
+    if (m_demoMark)
+        items.push_back(
+            PageItem::watermark(QRect(0, 0, m_paperWidth, m_paperHeight), demoMarkText()));
     m_renderer.render(m_cv.header, {rows.first, page + 1, count}, {m_left, m_headerTop}, items);
     int y = m_bodyTop;
     for (std::size_t i = begin; i < end; ++i) {

@@ -51,6 +51,7 @@ class ReportPages {
     int m_paperWidth = 0, m_paperHeight = 0;
     FontTable m_fonts;
     BandRenderer m_renderer;
+    bool m_demoMark = false;
     int m_left = 0, m_headerTop = 0, m_footerTop = 0, m_bodyTop = 0;
     std::vector<BandSlot> m_slots;
     std::vector<int> m_heights;         // per slot, cm1000
@@ -63,7 +64,8 @@ class ReportPages {
 // row on the page, those of its footer the last. page() and pageCount() are the page's place
 // in the view's pages. A view without rows gives one page with its header and footer. Every
 // group header that prints a text is an outline entry at its page and place, and every bitmap
-// not found in the context's folder is named in the model's missingBitmaps.
+// not found in the context's folder is named in the model's missingBitmaps. With the context's
+// demoMark every page begins with the demo mark as a watermark across the paper.
 // A control without a data object is a RuntimeError.
 PageModel layoutReport(const DataView &view, const LayoutContext &context);
 

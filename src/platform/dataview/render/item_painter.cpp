@@ -4,7 +4,11 @@
 
 #include <QFontMetricsF>
 #include <QPaintDevice>
+#include <QPainterPath>
 #include <QPen>
+#include <QTransform>
+
+#include <cmath>
 
 namespace fv {
 
@@ -53,7 +57,34 @@ void ItemPainter::paint(const PageItem &item, QPointF offset) {
                                            (item.x2 - item.x) * s, (item.y2 - item.y) * s),
                                     img);
             break;
+        case PageItem::Kind::Watermark:
+            paintWatermark(item, offset);
+            break;
     }
+}
+
+void ItemPainter::paintWatermark(const PageItem &item, QPointF offset) {
+    const qreal s = m_scale;
+    const QRectF box((offset.x() + item.x) * s, (offset.y() + item.y) * s, (item.x2 - item.x) * s,
+                     (item.y2 - item.y) * s);
+    QFont font = resolveFont(FontSpec{QStringLiteral("Arial"), 10, true});
+    font.setPixelSize(1000);  // measured at this size, then scaled to the diagonal
+    QPainterPath letters;
+    letters.addText(0, 0, font, item.text);
+    const QRectF shape = letters.boundingRect();
+    if (shape.isEmpty() || box.isEmpty())
+        return;
+    // Along the diagonal, three fifths of its length.
+    const qreal diagonal = std::hypot(box.width(), box.height());
+    const qreal factor = diagonal * 0.6 / shape.width();
+    QTransform placed;
+    placed.translate(box.center().x(), box.center().y());
+    placed.rotateRadians(-std::atan2(box.height(), box.width()));
+    placed.scale(factor, factor);
+    placed.translate(-shape.center().x(), -shape.center().y());
+    m_painter.save();
+    m_painter.fillPath(placed.map(letters), QColor(kWatermarkGrey));
+    m_painter.restore();
 }
 
 const ItemPainter::ResolvedFont &ItemPainter::font(std::uint16_t index) {

@@ -12,11 +12,15 @@
 
 namespace fv {
 
+// The light grey a watermark is filled with.
+inline constexpr QRgb kWatermarkGrey = qRgb(0xD0, 0xD0, 0xD0);
+
 // Paints page items with a QPainter. scale is device pixels per cm1000 (a printer at 1200 dpi:
 // 1200 / 2540; a screen preview: its zoom times logicalDpi / 2540). Positions are taken from
 // the painter's origin plus offset, in cm1000; the painter's own transform is left alone.
 // Fonts are resolved once per font of the table, bitmaps loaded once per file; a bitmap that
-// cannot be read draws nothing.
+// cannot be read draws nothing. A watermark is drawn as the outline of its letters filled in a
+// light grey, so that it shows under the items painted after it and is no text of the page.
 class ItemPainter {
   public:
     ItemPainter(QPainter &painter, const FontTable &fonts, qreal scale);
@@ -36,6 +40,7 @@ class ItemPainter {
     };
     const ResolvedFont &font(std::uint16_t index);
     const QImage &image(const QString &path);
+    void paintWatermark(const PageItem &item, QPointF offset);
     void setPen(int width);
 
     QPainter &m_painter;

@@ -53,7 +53,7 @@ DesktopHost::DesktopHost(const ViewRegistry &views, Transaction &sqlca,
     : m_views(views),
       m_sqlca(sqlca),
       m_dialogs(std::move(dialogs)),
-      m_printing(settings, parent),
+      m_printing(settings, sqlca, parent),
       m_parent(parent) {
     m_printing.setBitmapsMissing(
         [this](const QStringList &paths) { showStatus(missingBitmapsText(paths)); });

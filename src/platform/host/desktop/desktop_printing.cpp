@@ -2,7 +2,6 @@
 
 #include "platform/dataview/layout/report_layout.h"
 #include "platform/dataview/render/printer_output.h"
-#include "platform/host/bitmap_folder.h"
 #include "platform/host/desktop/cancel_dialog.h"
 
 #include <QMessageBox>
@@ -43,14 +42,13 @@ PageModel pageRange(const PageModel &document, int from, int to) {
     return selected;
 }
 
-DesktopPrinting::DesktopPrinting(HostSettings settings, QWidget *parent)
-    : m_settings(std::move(settings)), m_parent(parent) {}
+DesktopPrinting::DesktopPrinting(HostSettings settings, const Transaction &sqlca, QWidget *parent)
+    : m_settings(std::move(settings)), m_sqlca(sqlca), m_parent(parent) {}
 
 DesktopPrinting::~DesktopPrinting() = default;
 
 LayoutContext DesktopPrinting::layoutContext() const {
-    LayoutContext context;
-    context.bitmapFolder = bitmapFolderInUse(m_settings.bitmapFolder);
+    LayoutContext context = printLayoutOf(m_settings, &m_sqlca);
     context.defaultPageLayout = defaultPageLayout(printTargetOf(m_settings));
     return context;
 }

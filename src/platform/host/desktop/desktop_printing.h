@@ -28,7 +28,8 @@ PageModel pageRange(const PageModel &document, int from, int to);
 // which ends the running event.
 class DesktopPrinting {
   public:
-    DesktopPrinting(HostSettings settings, QWidget *parent);
+    // sqlca: the connection the views printed come from; it must outlive this.
+    DesktopPrinting(HostSettings settings, const Transaction &sqlca, QWidget *parent);
     ~DesktopPrinting();
 
     // New settings for the jobs opened from now on.
@@ -47,7 +48,8 @@ class DesktopPrinting {
     void setBitmapsMissing(std::function<void(const QStringList &paths)> told) {
         m_bitmapsMissing = std::move(told);
     }
-    // How views are laid out for the print target of the settings (paper, bitmaps).
+    // How views are laid out for the print target of the settings (paper, bitmaps) and the
+    // connection (the demo mark).
     LayoutContext layoutContext() const;
 
     int print(const DataView &view, bool showCancelDialog);
@@ -70,6 +72,7 @@ class DesktopPrinting {
     void tellMissing(const QStringList &paths) const;
 
     HostSettings m_settings;
+    const Transaction &m_sqlca;
     QWidget *m_parent = nullptr;
     std::function<void(const QString &)> m_pdfWritten;
     std::function<void(const QString &)> m_printerChosen;

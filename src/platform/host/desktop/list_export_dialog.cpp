@@ -21,7 +21,7 @@ ExportFormat formatOf(const QString &filter) {
 }  // namespace
 
 QString exportListToChosenFile(QWidget *parent, const DataView &list, const QString &title,
-                               QString &folder) {
+                               QString &folder, bool demoMark) {
     QFileDialog dialog(parent, QStringLiteral("Exportar lista - %1").arg(title));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters({kWorkbookFilter, kCsvFilter});
@@ -39,7 +39,7 @@ QString exportListToChosenFile(QWidget *parent, const DataView &list, const QStr
     const QString file = dialog.selectedFiles().constFirst();
     const ExportFormat format =
         exportFormatOf(file).value_or(formatOf(dialog.selectedNameFilter()));
-    if (const Result<void> exported = exportList(list, file, format); !exported) {
+    if (const Result<void> exported = exportList(list, file, format, demoMark); !exported) {
         QMessageBox::critical(parent, QStringLiteral("Exportar lista"),
                               exported.error().toString());
         return QString();

@@ -551,8 +551,9 @@ void MainFrame::exportActiveSheet() {
     const u_dwi *list = activeList();
     if (!sheet || !list)
         return;
+    const bool demo = printLayoutOf(m_session->context().settings(), &m_session->sqlca()).demoMark;
     if (const QString done =
-            exportListToChosenFile(this, list->model(), sheet->Title(), m_exportFolder);
+            exportListToChosenFile(this, list->model(), sheet->Title(), m_exportFolder, demo);
         !done.isEmpty())
         statusBar()->showMessage(done);
 }

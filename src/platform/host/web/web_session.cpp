@@ -475,7 +475,9 @@ HttpResponse WebSession::screen(const WebScreen &screen, const QUrlQuery &query,
             return errorResponse(400, QStringLiteral("Formato de exportação desconhecido."));
         const QString file =
             state.folder.filePath(QStringLiteral("%1.%2").arg(name, toString(*chosen)));
-        if (const Result<void> exported = exportList(view, file, *chosen); !exported)
+        const bool demo =
+            printLayoutOf(list->context->settings(), &list->context->sqlca()).demoMark;
+        if (const Result<void> exported = exportList(view, file, *chosen, demo); !exported)
             return pageResponse(list->sheet->Title(),
                                 listPage.html(pageNumber, notice(QStringLiteral("Exportação"),
                                                                  QStringLiteral("Erro"),
