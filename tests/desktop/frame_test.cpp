@@ -1,6 +1,7 @@
 #include "desktop/frame_fixture.h"
 #include "desktop/menu_bar_support.h"
 #include "platform/dataview/render/dataview_widget.h"
+#include "platform/dataview/render/item_painter.h"
 #include "platform/dataview/render/print_preview.h"
 #include "platform/host/desktop/login_dialog.h"
 #include "platform/host/desktop/menu_binder.h"
@@ -9,6 +10,7 @@
 #include "platform/host/u_dwi.h"
 #include "platform/host/u_serv_univ.h"
 #include "platform/host/w_sheet_man_universal.h"
+#include "support/pdf_image.h"
 
 #include <QAction>
 #include <QDir>
@@ -20,6 +22,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStatusBar>
@@ -198,6 +201,29 @@ TEST_F(FrameTest, PrintsPreviewsAndClosesTheSheet) {
     flush();
     EXPECT_TRUE(frame->session().sheets().sheets().empty());
     EXPECT_TRUE(frame->mdiArea()->subWindowList().isEmpty());
+}
+
+// On the demo database the PDF printed and the page previewed carry the demo mark across them.
+TEST_F(FrameTest, ThePrintAndThePreviewOfTheDemoDatabaseCarryItsMark) {
+    if (!test::havePdfToPpm())
+        GTEST_SKIP() << "pdftoppm is not installed";
+    const std::unique_ptr<MainFrame> frame = makeFrame();
+    ASSERT_TRUE(frame->connectDatabase());
+    ASSERT_NE(openFromMenu(*frame, QStringLiteral("w_con_inativos")), nullptr);
+    frame->sheetMenu()->action(QStringLiteral("m_arq.m_imp"))->trigger();
+    const QDir pdf(store.host().pdfFolder);
+    const QImage page =
+        test::pdfPageImage(pdf.filePath(QStringLiteral("d_con_inativos-1.pdf")), 1, 40);
+    ASSERT_FALSE(page.isNull());
+    EXPECT_GT(test::pixelsOf(page, kWatermarkGrey), page.width() * page.height() / 100);
+
+    frame->previewActiveSheet();
+    const QList<PrintPreview *> previews = frame->findChildren<PrintPreview *>();
+    ASSERT_EQ(previews.size(), 1);
+    const QScrollArea *scroll = previews.first()->findChild<QScrollArea *>();
+    ASSERT_TRUE(scroll && scroll->widget());
+    const QImage shown = scroll->widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_GT(test::pixelsOf(shown, kWatermarkGrey), shown.width() * shown.height() / 100);
 }
 
 // The list of a sheet shown from a bitmap folder without its logo: the status bar names the file
