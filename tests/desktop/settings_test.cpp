@@ -146,6 +146,35 @@ INSTANTIATE_TEST_SUITE_P(
                           true}),
     [](const ::testing::TestParamInfo<NotUnderstoodCase> &p) { return std::string(p.param.name); });
 
+TEST(SettingsStoreTest, TheWebPagesSettingsAreReadOrLeftAtTheirDefaults) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("ferrovane.ini"));
+    QStringList problems;
+    EXPECT_EQ(SettingsStore(file).web(&problems), WebSettings{});
+    EXPECT_TRUE(problems.isEmpty());
+    {
+        QSettings ini(file, QSettings::IniFormat);
+        ini.setValue(QStringLiteral("web/idleTimeout"), 45);
+        ini.setValue(QStringLiteral("web/loginFailures"), 3);
+        ini.setValue(QStringLiteral("web/loginWindow"), 10);
+        ini.setValue(QStringLiteral("web/trustedProxies"), QStringLiteral("10.0.0.1, ::1"));
+    }
+    const WebSettings web = SettingsStore(file).web(&problems);
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(u' ').toStdString();
+    EXPECT_EQ(web.idleTimeout, std::chrono::minutes(45));
+    EXPECT_EQ(web.loginFailures, 3);
+    EXPECT_EQ(web.loginWindow, std::chrono::minutes(10));
+    EXPECT_EQ(web.trustedProxies, (QStringList{QStringLiteral("10.0.0.1"), QStringLiteral("::1")}));
+    {
+        QSettings ini(file, QSettings::IniFormat);
+        ini.setValue(QStringLiteral("web/idleTimeout"), 0);
+    }
+    EXPECT_EQ(SettingsStore(file).web(&problems).idleTimeout, std::chrono::minutes(30));
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_TRUE(problems.first().contains(QStringLiteral("\"idleTimeout\"")))
+        << problems.first().toStdString();
+}
+
 TEST(SettingsStoreTest, NoConnectionKeptIsNoneStored) {
     QTemporaryDir dir;
     const SettingsStore store(writeIni(dir, "[paths]\nbitmaps=/srv/imagens\n"));

@@ -3,7 +3,9 @@
 #include "screens/screen_fixture.h"
 #include "views/shipped_views.h"
 
+#include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -229,6 +231,24 @@ TEST_F(WebAppTest, TheHealthAddressAnswersOnlyWhenTheDatabaseDoes) {
         WebApp(views, settings).handle(HttpRequest{"GET", "/saude", {}, {}, {}});
     EXPECT_EQ(sick.status, 503);
     EXPECT_FALSE(sick.body.contains("sqlite")) << sick.body.toStdString();
+}
+
+TEST_F(WebAppTest, ASessionWithoutALoginConnectsAgainAtItsNextPage) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    WebAppSettings settings;
+    settings.screens = web::shippedWebScreens();
+    settings.connection.file = folder.filePath(QStringLiteral("banco.sqlite"));
+    app = std::make_unique<WebApp>(views, settings);
+    const HttpResponse none = get("/tela/w_con_inativos");
+    EXPECT_EQ(none.status, 503);
+    EXPECT_TRUE(QString::fromUtf8(none.body).contains(QStringLiteral("Sem conexão")));
+    const QByteArray session = cookie;
+    ASSERT_TRUE(QFile::copy(db->file(), settings.connection.file));
+    const HttpResponse list = get("/tela/w_con_inativos");
+    EXPECT_EQ(list.status, 200) << list.body.toStdString();
+    EXPECT_TRUE(list.body.contains("<table"));
+    EXPECT_EQ(cookie, session);
 }
 
 TEST_F(WebAppTest, AnAddressWithDotDotOrAnEncodedNulIsRefused) {

@@ -367,3 +367,99 @@ TEST_F(WebLoginTest, AKilledConnectionIsToldInTheDatabasesWordsThenTheUserLogsIn
 
 }  // namespace
 }  // namespace fv
+
+namespace fv {
+namespace {
+
+// A time of the local day, for the lockout's text.
+std::chrono::system_clock::time_point localTime(int hour, int minute, int second) {
+    const QDateTime at(QDate(2027, 1, 12), QTime(hour, minute, second));
+    return std::chrono::system_clock::time_point(std::chrono::milliseconds(at.toMSecsSinceEpoch()));
+}
+
+bool lockedOut(const HttpResponse &response) {
+    return response.status == 429 && text(response).contains(QStringLiteral(
+                                         "Tentativas de entrada sem sucesso demais a partir "
+                                         "deste endereço. Tente de novo a partir das "));
+}
+
+TEST_F(WebLoginTest, FiveFailedLoginsLockTheAddressOutForFiveMinutesAndSayUntilWhen) {
+    startUnreachable();
+    now = localTime(14, 7, 20);
+    Browser browser;
+    for (int failure = 1; failure <= 5; ++failure) {
+        const HttpResponse refused = logIn(browser, QStringLiteral("leitor"), QStringLiteral("x"));
+        EXPECT_EQ(refused.status, 403) << failure;
+        EXPECT_TRUE(text(refused).contains(kRefused)) << refused.body.toStdString();
+        now += 30s;
+    }
+    const HttpResponse locked = logIn(browser, QStringLiteral("leitor"), QStringLiteral("x"));
+    EXPECT_TRUE(lockedOut(locked)) << locked.body.toStdString();
+    // The window opened at 14:07:20 with the first failure.
+    EXPECT_TRUE(text(locked).contains(QStringLiteral("Tente de novo a partir das 14:13.")))
+        << locked.body.toStdString();
+    EXPECT_EQ(headerOf(locked, "Retry-After"), "150");
+
+    Browser other;
+    other.address = QStringLiteral("192.0.2.11");
+    EXPECT_EQ(logIn(other, QStringLiteral("leitor"), QStringLiteral("x")).status, 403);
+    now = localTime(14, 12, 20);
+    EXPECT_EQ(logIn(browser, QStringLiteral("leitor"), QStringLiteral("x")).status, 403);
+}
+
+TEST_F(WebLoginTest, TheWindowIsFixedFromItsFirstFailure) {
+    startUnreachable();
+    now = localTime(9, 0, 0);
+    Browser browser;
+    for (const auto at : {localTime(9, 0, 0), localTime(9, 4, 0), localTime(9, 4, 30),
+                          localTime(9, 4, 59), localTime(9, 5, 0), localTime(9, 5, 1)}) {
+        now = at;
+        EXPECT_EQ(logIn(browser, QStringLiteral("leitor"), QStringLiteral("x")).status, 403);
+    }
+    // Four failures in the window of 9:00, two in the one of 9:05.
+    EXPECT_EQ(logIn(browser, QStringLiteral("leitor"), QStringLiteral("x")).status, 403);
+}
+
+// A login from a browser behind a chain of proxies, and whether it found its address locked out.
+struct Forwarded {
+    QString peer;
+    QByteArray forwardedFor;
+    bool locked;
+};
+
+TEST_F(WebLoginTest, XForwardedForCountsOnlyFromATrustedProxyAndItsRightmostUntrustedAddress) {
+    startUnreachable({QStringLiteral("10.0.0.1"), QStringLiteral("10.0.0.2")});
+    // Five failures from 198.51.100.7 through the proxy 10.0.0.1; and five from the loopback,
+    // which is no trusted proxy, each with another forwarded address.
+    for (int failure = 0; failure < 5; ++failure) {
+        Browser proxied;
+        proxied.address = QStringLiteral("10.0.0.1");
+        proxied.forwardedFor = "203.0.113.5, 198.51.100.7";
+        EXPECT_EQ(logIn(proxied, QStringLiteral("leitor"), QStringLiteral("x")).status, 403);
+        Browser local;
+        local.address = QStringLiteral("127.0.0.1");
+        local.forwardedFor = "198.51.100." + QByteArray::number(100 + failure);
+        EXPECT_EQ(logIn(local, QStringLiteral("leitor"), QStringLiteral("x")).status, 403);
+    }
+    const QList<Forwarded> cases{
+        {QStringLiteral("10.0.0.1"), "198.51.100.7", true},
+        {QStringLiteral("10.0.0.1"), "198.51.100.8, 198.51.100.7", true},
+        {QStringLiteral("10.0.0.2"), "198.51.100.7, 10.0.0.1", true},
+        {QStringLiteral("10.0.0.1"), "198.51.100.7, 198.51.100.8", false},
+        {QStringLiteral("10.0.0.1"), "203.0.113.5", false},
+        {QStringLiteral("10.0.0.1"), "", false},
+        {QStringLiteral("127.0.0.1"), "198.51.100.200", true},
+        {QStringLiteral("10.0.0.9"), "198.51.100.7", false},
+    };
+    for (const Forwarded &c : cases) {
+        Browser browser;
+        browser.address = c.peer;
+        browser.forwardedFor = c.forwardedFor;
+        const HttpResponse answer = logIn(browser, QStringLiteral("leitor"), QStringLiteral("x"));
+        EXPECT_EQ(lockedOut(answer), c.locked)
+            << c.peer.toStdString() << " " << c.forwardedFor.toStdString();
+    }
+}
+
+}  // namespace
+}  // namespace fv

@@ -1,4 +1,7 @@
+#include <QDir>
+#include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -53,6 +56,54 @@ TEST(WebProgramListenTest, AnAddressBeyondLoopbackNeedsInsecureHttpAndIsWarnedOf
     EXPECT_TRUE(
         warned.readAllStandardError().contains("ferrovane-web: aviso: 0.0.0.0 não é um "
                                                "endereço local"));
+}
+
+// A session or login setting out of range, from an option or from the stored settings, stops the
+// program at start with what is wrong.
+struct WrongSetting {
+    QStringList options;
+    QByteArray stored;  // the settings file's [web] group
+    QByteArray told;
+};
+
+TEST(WebProgramSettingsTest, AWrongSessionOrLoginSettingIsRefusedAtStart) {
+    const QList<WrongSetting> cases{
+        {{QStringLiteral("--idle-timeout"), QStringLiteral("0")},
+         {},
+         "--idle-timeout espera um número inteiro de 1 a 1440"},
+        {{QStringLiteral("--login-failures"), QStringLiteral("cinco")},
+         {},
+         "--login-failures espera um número inteiro de 1 a 1000"},
+        {{QStringLiteral("--trusted-proxy"), QStringLiteral("proxy.interno")},
+         {},
+         "o proxy confiável 'proxy.interno' não é um endereço IPv4 ou IPv6"},
+        {{}, "loginWindow=0\n", "\"loginWindow\""},
+        {{}, "trustedProxies=10.0.0.1, proxy\n", "o proxy confiável 'proxy' não é um endereço"},
+    };
+    for (const WrongSetting &c : cases) {
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("Ferrovane")));
+        QFile conf(folder.filePath(QStringLiteral("Ferrovane/Ferrovane.conf")));
+        ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+        conf.write("[web]\n" + c.stored);
+        conf.close();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.path());
+        environment.insert(QStringLiteral("XDG_CONFIG_DIRS"),
+                           folder.filePath(QStringLiteral("site")));
+        QProcess web;
+        web.setProcessEnvironment(environment);
+        web.start(
+            QStringLiteral(FERROVANE_WEB),
+            QStringList{QStringLiteral("--sqlite"), folder.filePath(QStringLiteral("banco.sqlite")),
+                        QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0")} +
+                c.options);
+        ASSERT_TRUE(web.waitForFinished(60000));
+        EXPECT_EQ(web.exitCode(), 2) << c.told.toStdString();
+        const QByteArray error = web.readAllStandardError();
+        EXPECT_TRUE(error.contains(c.told)) << error.toStdString();
+    }
 }
 
 }  // namespace

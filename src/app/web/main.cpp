@@ -13,6 +13,7 @@
 #include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QTextStream>
+#include <QTimer>
 
 #include <chrono>
 #include <csignal>
@@ -57,6 +58,77 @@ std::optional<Listen> parseListen(const QString &text) {
         return std::nullopt;
     return Listen{address, static_cast<quint16>(port)};
 }
+
+// The sessions' and the login's settings: each option given in place of the stored setting.
+struct WebOptions {
+    QCommandLineOption idleTimeout{
+        QStringLiteral("idle-timeout"),
+        QStringLiteral("Minutos sem uso depois dos quais uma sessão termina e a sua conexão se "
+                       "fecha (padrão: web/idleTimeout das configurações, ou 30)."),
+        QStringLiteral("minutos")};
+    QCommandLineOption loginFailures{
+        QStringLiteral("login-failures"),
+        QStringLiteral("Logins recusados de um endereço que o bloqueiam até o fim da janela "
+                       "(padrão: web/loginFailures, ou 5)."),
+        QStringLiteral("n")};
+    QCommandLineOption loginWindow{
+        QStringLiteral("login-window"),
+        QStringLiteral("Minutos da janela dos logins recusados, contados do primeiro (padrão: "
+                       "web/loginWindow, ou 5)."),
+        QStringLiteral("minutos")};
+    QCommandLineOption trustedProxy{
+        QStringLiteral("trusted-proxy"),
+        QStringLiteral("Endereço de um proxy de cujo X-Forwarded-For se toma o endereço do "
+                       "cliente; uma vez para cada (padrão: web/trustedProxies, ou nenhum)."),
+        QStringLiteral("endereço")};
+
+    void addTo(QCommandLineParser &parser) const {
+        parser.addOptions({idleTimeout, loginFailures, loginWindow, trustedProxy});
+    }
+
+    fv::Result<fv::WebSettings> settings(const QCommandLineParser &parser,
+                                         const fv::SettingsStore &store) const {
+        QStringList problems;
+        fv::WebSettings web = store.web(&problems);
+        if (!problems.isEmpty())
+            return fv::Error{
+                {},
+                QStringLiteral("%1 (%2)").arg(problems.join(QLatin1Char(' ')), store.fileName())};
+        const auto number = [&](const QCommandLineOption &option, int most, int *into) {
+            if (!parser.isSet(option))
+                return true;
+            bool ok = false;
+            const int value = parser.value(option).toInt(&ok);
+            if (!ok || value < 1 || value > most) {
+                problems.append(QStringLiteral("--%1 espera um número inteiro de 1 a %2")
+                                    .arg(option.names().first())
+                                    .arg(most));
+                return false;
+            }
+            *into = value;
+            return true;
+        };
+        int idle = static_cast<int>(web.idleTimeout.count());
+        int window = static_cast<int>(web.loginWindow.count());
+        if (number(idleTimeout, fv::WebSettings::kMaxMinutes, &idle) &&
+            number(loginFailures, 1000, &web.loginFailures) &&
+            number(loginWindow, fv::WebSettings::kMaxMinutes, &window)) {
+            web.idleTimeout = std::chrono::minutes(idle);
+            web.loginWindow = std::chrono::minutes(window);
+        }
+        if (parser.isSet(trustedProxy))
+            web.trustedProxies = parser.values(trustedProxy);
+        for (const QString &address : web.trustedProxies) {
+            if (!fv::ipAddress(address).valid)
+                problems.append(
+                    QStringLiteral("o proxy confiável '%1' não é um endereço IPv4 ou IPv6")
+                        .arg(address));
+        }
+        if (!problems.isEmpty())
+            return fv::Error{{}, problems.join(QStringLiteral("; "))};
+        return web;
+    }
+};
 
 int fail(int status, const QString &message) {
     QTextStream(stderr) << "ferrovane-web: " << message << "\n";
@@ -107,6 +179,8 @@ int main(int argc, char *argv[]) {
                                                     "a das configurações)."),
                                      QStringLiteral("pasta")};
     parser.addOptions({listen, insecureHttp, maxSessions, bitmaps});
+    const WebOptions webOptions;
+    webOptions.addTo(parser);
     parser.process(app);
 
     const std::optional<Listen> where = parseListen(parser.value(listen));
@@ -130,6 +204,9 @@ int main(int argc, char *argv[]) {
         fv::cli::chosenConnection(connection, parser, store);
     if (!chosen)
         return fail(2, chosen.error().toString());
+    const fv::Result<fv::WebSettings> webSettings = webOptions.settings(parser, store);
+    if (!webSettings)
+        return fail(2, webSettings.error().toString());
     fv::ViewRegistry views;
     if (const fv::Result<void> loaded = fv::loadShippedViews(views); !loaded)
         return fail(1, loaded.error().toString());
@@ -142,7 +219,12 @@ int main(int argc, char *argv[]) {
     if (parser.isSet(bitmaps))
         settings.host.bitmapFolder = parser.value(bitmaps);
     settings.maxSessions = sessions;
+    settings.web = *webSettings;
     fv::WebApp web(views, settings);
+    // An idle session's connection closes within a minute of its timeout, with no request.
+    QTimer idle;
+    QObject::connect(&idle, &QTimer::timeout, [&web] { web.endIdleSessions(); });
+    idle.start(std::chrono::minutes(1));
     fv::HttpServer server(
         {},
         [&web](const fv::HttpRequest &request) {

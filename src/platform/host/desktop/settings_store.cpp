@@ -30,6 +30,10 @@ const QString kDemo = QStringLiteral("startup/demo");
 const QString kGeometry = QStringLiteral("window/geometry");
 const QString kState = QStringLiteral("window/state");
 const QString kListZoom = QStringLiteral("window/listZoom");
+const QString kIdleTimeout = QStringLiteral("web/idleTimeout");
+const QString kLoginFailures = QStringLiteral("web/loginFailures");
+const QString kLoginWindow = QStringLiteral("web/loginWindow");
+const QString kTrustedProxies = QStringLiteral("web/trustedProxies");
 
 constexpr ConnectionSettings::Backend kBackends[] = {ConnectionSettings::Backend::SQLite,
                                                      ConnectionSettings::Backend::PostgreSQL,
@@ -244,6 +248,21 @@ void SettingsStore::setFrameLayout(const QByteArray &geometry, const QByteArray 
         return;  // not worth replacing the user's file
     m_settings->setValue(kGeometry, geometry);
     m_settings->setValue(kState, state);
+}
+
+WebSettings SettingsStore::web(QStringList *problems) const {
+    WebSettings web;
+    web.idleTimeout = std::chrono::minutes(wholeNumber(
+        *m_settings, kIdleTimeout, 1, WebSettings::kMaxMinutes, web.idleTimeout.count(), problems));
+    web.loginFailures =
+        wholeNumber(*m_settings, kLoginFailures, 1, 1000, web.loginFailures, problems);
+    web.loginWindow = std::chrono::minutes(wholeNumber(
+        *m_settings, kLoginWindow, 1, WebSettings::kMaxMinutes, web.loginWindow.count(), problems));
+    // Checked as addresses by the web host, as those of its option are.
+    for (const QString &address :
+         keptText(m_settings->value(kTrustedProxies)).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        web.trustedProxies.append(address.trimmed());
+    return web;
 }
 
 double SettingsStore::listZoom() const {

@@ -2,6 +2,7 @@
 
 #include "platform/db/transaction.h"
 #include "platform/host/host_context.h"
+#include "platform/host/web_settings.h"
 
 #include <QSettings>
 #include <QStringList>
@@ -29,7 +30,8 @@ struct StoredConnection {
 // connection/connectTimeout, connection/queryTimeout (seconds); paths/bitmaps;
 // print/printer, print/pdfFolder; organisation/endereco, organisation/bairro,
 // organisation/municipio, organisation/cep, organisation/telefone; startup/demo;
-// window/geometry, window/state.
+// window/geometry, window/state; web/idleTimeout, web/loginFailures, web/loginWindow (minutes
+// and a count), web/trustedProxies (addresses separated by commas).
 //
 // A file that cannot be read (not INI text in UTF-8) is kept as it is: its connection is one not
 // understood, with the reason as its problem, the frame's layout is not kept in it, and the
@@ -59,6 +61,10 @@ class SettingsStore {
     QByteArray frameGeometry() const;
     QByteArray frameState() const;
     void setFrameLayout(const QByteArray &geometry, const QByteArray &state);
+
+    // The web pages' settings; a value not understood is left at its default and named in
+    // *problems.
+    WebSettings web(QStringList *problems) const;
 
     // The user's scale of the lists on screen (1 unless set).
     double listZoom() const;
