@@ -189,7 +189,10 @@ struct Server {
     Server(const fv::ViewRegistry &views, const QString &file, int sessions)
         : app(views, appSettings(file, sessions)),
           http(
-              {}, [this](const fv::HttpRequest &r) { return app.handle(r); },
+              {},
+              [this](const fv::HttpRequest &r, fv::HttpReply reply) {
+                  app.handle(r, std::move(reply));
+              },
               [](const QString &) {}) {}
     fv::WebApp app;
     fv::HttpServer http;

@@ -41,16 +41,23 @@ class HttpServerTest : public ::testing::Test {
     void SetUp() override {
         server = std::make_unique<HttpServer>(
             limits(),
-            [this](const HttpRequest &request) {
+            [this](const HttpRequest &request, HttpReply reply) {
                 if (request.target == "/lento") {
                     entered.set_value();
                     released.wait();
                 }
                 ++handled;
-                HttpResponse response;
-                response.contentType = "text/plain";
-                response.body = request.method + ' ' + request.target;
-                return response;
+                if (request.target == "/esquecido")
+                    return;
+                if (request.target == "/atrasado")
+                    reply.expireAfter(std::chrono::milliseconds(50), echo("atrasado"));
+                if (request.target == "/depois" || request.target == "/atrasado") {
+                    std::lock_guard lock(keptMutex);
+                    kept.push_back(reply);
+                    keptChanged.notify_all();
+                    return;
+                }
+                reply.send(echo(request.method + ' ' + request.target));
             },
             [this](const QString &line) {
                 std::lock_guard lock(logMutex);
@@ -59,6 +66,20 @@ class HttpServerTest : public ::testing::Test {
             });
         const Result<void> started = server->start(QStringLiteral("127.0.0.1"), 0);
         ASSERT_TRUE(started) << started.error().toString().toStdString();
+    }
+
+    static HttpResponse echo(const QByteArray &text) {
+        HttpResponse response;
+        response.contentType = "text/plain";
+        response.body = text;
+        return response;
+    }
+
+    // The reply to a request for /depois or /atrasado, once the handler has kept it.
+    HttpReply keptReply() {
+        std::unique_lock lock(keptMutex);
+        keptChanged.wait(lock, [&] { return !kept.empty(); });
+        return kept.front();
     }
 
     // The log once it holds at least `lines`: a timeout closes the socket before it is logged.
@@ -94,6 +115,9 @@ class HttpServerTest : public ::testing::Test {
     std::promise<void> entered;
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
+    std::mutex keptMutex;
+    std::condition_variable keptChanged;
+    std::vector<HttpReply> kept;
     std::mutex logMutex;
     std::condition_variable logChanged;
     QStringList logged;
@@ -241,6 +265,50 @@ TEST_F(HttpServerTest, AStopLetsTheRequestUnderWayBeAnsweredAndAcceptsNoMore) {
     EXPECT_NE(readAll(slow).find("GET /lento"), std::string::npos);
     stopping.join();
     EXPECT_EQ(handled, 1);
+}
+
+TEST_F(HttpServerTest, AnAnswerSentLaterFromAnotherThreadIsWrittenAndOthersAreServedMeanwhile) {
+    tcp::socket later = connect();
+    asio::write(later, asio::buffer(std::string("GET /depois HTTP/1.1\r\nHost: x\r\n"
+                                                "Connection: close\r\n\r\n")));
+    const HttpReply reply = keptReply();
+    // As many other clients as there are threads, and one more, are answered meanwhile.
+    for (int i = 0; i <= limits().threads; ++i) {
+        tcp::socket other = connect();
+        asio::write(other, asio::buffer(std::string("GET /outro HTTP/1.1\r\nHost: x\r\n"
+                                                    "Connection: close\r\n\r\n")));
+        EXPECT_NE(readAll(other).find("GET /outro"), std::string::npos);
+    }
+    std::thread([reply] { reply.send(echo("enfim")); }).join();
+    const std::string answer = readAll(later);
+    EXPECT_EQ(answer.rfind("HTTP/1.1 200", 0), 0u) << answer;
+    EXPECT_NE(answer.find("enfim"), std::string::npos) << answer;
+}
+
+TEST_F(HttpServerTest, AReplyLetGoUnansweredAnswers500) {
+    tcp::socket socket = connect();
+    asio::write(socket, asio::buffer(std::string("GET /esquecido HTTP/1.1\r\nHost: x\r\n"
+                                                 "Connection: close\r\n\r\n")));
+    const std::string answer = readAll(socket);
+    EXPECT_EQ(answer.rfind("HTTP/1.1 500", 0), 0u) << answer;
+    EXPECT_NE(answer.find("O pedido não foi atendido."), std::string::npos) << answer;
+}
+
+TEST_F(HttpServerTest, ARequestNotAnsweredInTimeGetsTheLateAnswerAndTheRealOneIsDropped) {
+    tcp::socket socket = connect();
+    asio::write(socket, asio::buffer(std::string("GET /atrasado HTTP/1.1\r\nHost: x\r\n\r\n")));
+    const HttpReply reply = keptReply();
+    std::string answer;
+    char buffer[4096];
+    while (answer.find("atrasado") == std::string::npos)
+        answer.append(buffer, socket.read_some(asio::buffer(buffer)));
+    // The answer that comes after it is not taken for the next request's on the connection.
+    reply.send(echo("real"));
+    asio::write(socket, asio::buffer(std::string("GET /um HTTP/1.1\r\nHost: x\r\n"
+                                                 "Connection: close\r\n\r\n")));
+    const std::string next = readAll(socket);
+    EXPECT_NE(next.find("GET /um"), std::string::npos) << next;
+    EXPECT_EQ(next.find("real"), std::string::npos) << next;
 }
 
 struct Escape {

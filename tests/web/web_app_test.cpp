@@ -7,7 +7,18 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/write.hpp>
+
 #include <gtest/gtest.h>
+
+#include <poll.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace fv {
 namespace {
@@ -258,6 +269,115 @@ TEST_F(WebAppTest, AnAddressWithDotDotOrAnEncodedNulIsRefused) {
         const HttpResponse answer = get(target);
         EXPECT_EQ(answer.status, 400) << target.toStdString();
         EXPECT_NE(answer.contentType, "text/css; charset=utf-8") << target.toStdString();
+    }
+}
+
+// Holds every opening of a list of one screen until it is let through: a session's long work.
+class Gate {
+  public:
+    void pass() {
+        std::unique_lock lock(m_mutex);
+        ++m_held;
+        m_changed.notify_all();
+        m_changed.wait(lock, [&] { return m_open; });
+    }
+    // Whether as many openings are held, waited for a while at most.
+    bool holds(int openings) {
+        std::unique_lock lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::seconds(30),
+                                  [&] { return m_held >= openings; });
+    }
+    void open() {
+        std::lock_guard lock(m_mutex);
+        m_open = true;
+        m_changed.notify_all();
+    }
+
+  private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    int m_held = 0;
+    bool m_open = false;
+};
+
+// The web host behind the HTTP server, with as few I/O threads as a test needs; the list of
+// w_con_inativos opens only once the gate lets it.
+class WebAppServedTest : public WebAppTest {
+  protected:
+    static constexpr int kThreads = 2;
+
+    void SetUp() override {
+        load(rows());
+        WebAppSettings settings;
+        settings.screens = web::shippedWebScreens();
+        settings.screens.factory = [this, made = settings.screens.factory](const QString &className,
+                                                                           HostContext &context) {
+            if (className == QLatin1String("w_con_inativos"))
+                gate.pass();
+            return made(className, context);
+        };
+        settings.connection.backend = ConnectionSettings::Backend::SQLite;
+        settings.connection.file = db->file();
+        settings.pageTimeout = std::chrono::minutes(10);
+        app = std::make_unique<WebApp>(views, settings);
+        HttpLimits limits;
+        limits.threads = kThreads;
+        server = std::make_unique<HttpServer>(
+            limits,
+            [this](const HttpRequest &request, HttpReply reply) {
+                app->handle(request, std::move(reply));
+            },
+            [](const QString &) {});
+        ASSERT_TRUE(server->start(QStringLiteral("127.0.0.1"), 0));
+    }
+
+    void TearDown() override {
+        gate.open();
+        server->stop(std::chrono::seconds(30));
+    }
+
+    // A connection that has sent a request of a new browser for target.
+    boost::asio::ip::tcp::socket ask(const std::string &target) {
+        boost::asio::ip::tcp::socket socket(io);
+        socket.connect(boost::asio::ip::tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"),
+                                                      server->port()));
+        boost::asio::write(socket, boost::asio::buffer("GET " + target +
+                                                       " HTTP/1.1\r\nHost: x\r\n"
+                                                       "Connection: close\r\n\r\n"));
+        return socket;
+    }
+
+    // Everything the server sends until it closes the connection, or until it has sent nothing
+    // more for so long that it is not answering.
+    static std::string answer(boost::asio::ip::tcp::socket &socket) {
+        std::string out;
+        boost::system::error_code error;
+        char buffer[4096];
+        pollfd ready{socket.native_handle(), POLLIN, 0};
+        while (!error && ::poll(&ready, 1, 20000) == 1)
+            out.append(buffer, socket.read_some(boost::asio::buffer(buffer), error));
+        return out;
+    }
+
+    Gate gate;
+    boost::asio::io_context io;
+    std::unique_ptr<HttpServer> server;
+};
+
+TEST_F(WebAppServedTest, ABrowserIsAnsweredWhileOthersLongWorkHoldsAsManySessionsAsThreads) {
+    std::vector<boost::asio::ip::tcp::socket> busy;
+    for (int i = 0; i < kThreads; ++i)
+        busy.push_back(ask("/tela/w_con_inativos"));
+    ASSERT_TRUE(gate.holds(kThreads));
+    boost::asio::ip::tcp::socket other = ask("/tela/w_con_tipo_responsab");
+    const std::string form = answer(other);
+    EXPECT_EQ(form.rfind("HTTP/1.1 200", 0), 0u) << form;
+    EXPECT_NE(form.find("id=\"cod_respons\""), std::string::npos) << form;
+    gate.open();
+    for (boost::asio::ip::tcp::socket &socket : busy) {
+        const std::string list = answer(socket);
+        EXPECT_EQ(list.rfind("HTTP/1.1 200", 0), 0u) << list;
+        EXPECT_NE(list.find("&lt;script&gt;alert"), std::string::npos) << list;
     }
 }
 

@@ -227,17 +227,14 @@ int main(int argc, char *argv[]) {
     idle.start(std::chrono::minutes(1));
     fv::HttpServer server(
         {},
-        [&web](const fv::HttpRequest &request) {
-            const QDateTime when = QDateTime::currentDateTimeUtc();
-            const auto started = std::chrono::steady_clock::now();
-            fv::HttpResponse response = web.handle(request);
-            qCInfo(fv::lcWeb).noquote()
-                << fv::requestLogLine(when, request, response.status,
-                                      std::chrono::duration_cast<std::chrono::milliseconds>(
-                                          std::chrono::steady_clock::now() - started));
-            return response;
+        [&web](const fv::HttpRequest &request, fv::HttpReply reply) {
+            web.handle(request, std::move(reply));
         },
-        [](const QString &line) { qCWarning(fv::lcWeb).noquote() << line; });
+        [](const QString &line) { qCWarning(fv::lcWeb).noquote() << line; },
+        [](const fv::HttpRequest &request, int status, std::chrono::milliseconds took) {
+            const QDateTime came = QDateTime::currentDateTimeUtc().addMSecs(-took.count());
+            qCInfo(fv::lcWeb).noquote() << fv::requestLogLine(came, request, status, took);
+        });
     if (const fv::Result<void> started = server.start(where->address, where->port); !started)
         return fail(1, started.error().toString());
     if (remote)

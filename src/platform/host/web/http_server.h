@@ -47,6 +47,31 @@ struct HttpResponse {
     }
 };
 
+// The answer to one request, sent once from any thread; a copy is the same reply. The server's
+// replies hand the answer to the request's connection, so the thread that made it goes on at
+// once. An answer after the first is dropped; a reply let go of unanswered answers 500.
+class HttpReply {
+  public:
+    // Where the answer goes: the request's connection (or a test's stand-in for it).
+    class Channel {
+      public:
+        virtual ~Channel() = default;
+        virtual void send(HttpResponse response) = 0;
+        // Unless the answer comes within timeout, the channel sends late instead.
+        virtual void expireAfter(std::chrono::milliseconds timeout, HttpResponse late) = 0;
+    };
+
+    explicit HttpReply(std::shared_ptr<Channel> channel);
+
+    void send(HttpResponse response) const;
+    // Unless sent within timeout, the request is answered with late instead.
+    void expireAfter(std::chrono::milliseconds timeout, HttpResponse late) const;
+
+  private:
+    struct State;
+    std::shared_ptr<State> d;
+};
+
 // What a client may send and how long it may take: a request whose header or body is larger is
 // answered 431 or 413 and its connection closed; a request not read whole within readTimeout
 // (one byte a second, say), or a kept-alive connection idle for as long, is cut off. A
@@ -60,19 +85,24 @@ struct HttpLimits {
     int threads = 8;
 };
 
-// An HTTP/1.1 server on Boost.Beast: keep-alive, the limits above, and a pool of threads that
-// run the handler, each request on one of them. The handler is called concurrently and must be
-// thread-safe.
+// An HTTP/1.1 server on Boost.Beast: keep-alive, the limits above, and a pool of I/O threads
+// that read the requests and write the answers. The handler is called on them, concurrently, and
+// must be thread-safe; it answers through the reply, at once or later from another thread, and
+// hands long work to a thread of its own so that the I/O threads serve the other clients.
 class HttpServer {
   public:
-    using Handler = std::function<HttpResponse(const HttpRequest &)>;
+    using Handler = std::function<void(const HttpRequest &, HttpReply)>;
     // Told once of each client cut off, with its address and why; called from any thread.
     using Log = std::function<void(const QString &)>;
+    // Told of each request answered, with the status and how long it took from the request read
+    // whole; called on the I/O threads.
+    using Answered =
+        std::function<void(const HttpRequest &, int status, std::chrono::milliseconds took)>;
 
     // Sent with every response: no inline script, no sniffing of content types, no framing.
     static const QList<std::pair<QByteArray, QByteArray>> kCommonHeaders;
 
-    HttpServer(HttpLimits limits, Handler handler, Log log);
+    HttpServer(HttpLimits limits, Handler handler, Log log, Answered answered = {});
     ~HttpServer();
     HttpServer(const HttpServer &) = delete;
     HttpServer &operator=(const HttpServer &) = delete;

@@ -2,6 +2,8 @@
 
 #include <QMetaObject>
 
+#include <future>
+
 namespace fv {
 
 SessionThread::SessionThread() : m_receiver(std::make_unique<QObject>()) {

@@ -14,6 +14,8 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <future>
+
 namespace fv {
 
 namespace {
@@ -107,6 +109,30 @@ const QString kSessionEnded = QStringLiteral(
 const QString kConnectionLost = QStringLiteral(
     "A conexão da sua sessão com o banco de dados se perdeu, e a senha não fica "
     "guardada para refazê-la: entre de novo.");
+
+// The cookie that gives a browser its new session.
+QByteArray setCookie(const WebSession &session) {
+    return kCookie + '=' + session.id() + kCookieAttributes;
+}
+
+// The response, with the cookie of a session made for its request (none: as it is).
+HttpResponse withCookie(HttpResponse response, const QByteArray &cookie) {
+    if (!cookie.isEmpty())
+        response.addHeader("Set-Cookie", cookie);
+    return response;
+}
+
+// Where the answer goes for a caller that waits for it.
+class WaitedAnswer : public HttpReply::Channel {
+  public:
+    void send(HttpResponse response) override { m_answer.set_value(std::move(response)); }
+    void expireAfter(std::chrono::milliseconds, HttpResponse) override {}
+
+    std::future<HttpResponse> answer() { return m_answer.get_future(); }
+
+  private:
+    std::promise<HttpResponse> m_answer;
+};
 
 }  // namespace
 
@@ -243,12 +269,24 @@ HttpResponse WebApp::logIn(const HttpRequest &request) {
     response.status = 303;
     response.addHeader("Location", destination.toUtf8());
     response.addHeader("Cache-Control", "no-store");
-    response.addHeader("Set-Cookie", kCookie + '=' + made->id() + kCookieAttributes);
+    response.addHeader("Set-Cookie", setCookie(*made));
     response.addHeader("Set-Cookie", clearedCookie(kLoginCookie));
     return response;
 }
 
+void WebApp::handle(const HttpRequest &request, HttpReply reply) {
+    if (std::optional<HttpResponse> now = answer(request, reply))
+        reply.send(std::move(*now));
+}
+
 HttpResponse WebApp::handle(const HttpRequest &request) {
+    auto channel = std::make_shared<WaitedAnswer>();
+    std::future<HttpResponse> answered = channel->answer();
+    handle(request, HttpReply(channel));
+    return answered.get();
+}
+
+std::optional<HttpResponse> WebApp::answer(const HttpRequest &request, const HttpReply &reply) {
     const bool post = request.method == "POST";
     if (!post && request.method != "GET")
         return errorResponse(405, QStringLiteral("Método não aceito."));
@@ -323,31 +361,30 @@ HttpResponse WebApp::handle(const HttpRequest &request) {
         const WebScreen *screen = m_settings.screens.find(path.mid(screenPrefix.size()));
         if (!screen)
             return errorResponse(404, QStringLiteral("Tela desconhecida."));
-        const bool printing = post;
-        // The sessions are kept for the server's life: the work may outlast this wait.
+        const QByteArray cookie = found.created ? setCookie(*session) : QByteArray();
+        reply.expireAfter(post ? m_settings.printTimeout : m_settings.pageTimeout,
+                          withCookie(errorResponse(503, QStringLiteral("A sessão está ocupada com "
+                                                                       "outro pedido; tente de "
+                                                                       "novo em instantes.")),
+                                     cookie));
+        // Run by the session's own thread, which ends with it.
         WebSession *owner = session.get();
-        std::optional<HttpResponse> answered = owner->thread().run<HttpResponse>(
-            [owner, screen, query, form, post] {
-                try {
-                    return owner->screen(*screen, query, form, post);
-                } catch (const RuntimeError &error) {
-                    return errorResponse(500, error.message());
-                } catch (const std::exception &error) {
-                    return errorResponse(500, QString::fromLocal8Bit(error.what()));
-                }
-            },
-            printing ? m_settings.printTimeout : m_settings.pageTimeout);
-        if (!answered)
-            return errorResponse(503,
-                                 QStringLiteral("A sessão está ocupada com outro pedido; tente de "
-                                                "novo em instantes."));
-        response = std::move(*answered);
+        owner->thread().post([owner, screen, query, form, post, reply, cookie] {
+            HttpResponse page;
+            try {
+                page = owner->screen(*screen, query, form, post);
+            } catch (const RuntimeError &error) {
+                page = errorResponse(500, error.message());
+            } catch (const std::exception &error) {
+                page = errorResponse(500, QString::fromLocal8Bit(error.what()));
+            }
+            reply.send(withCookie(std::move(page), cookie));
+        });
+        return std::nullopt;
     } else {
         response = errorResponse(404, QStringLiteral("Página não encontrada."));
     }
-    if (found.created)
-        response.addHeader("Set-Cookie", kCookie + '=' + session->id() + kCookieAttributes);
-    return response;
+    return withCookie(std::move(response), found.created ? setCookie(*session) : QByteArray());
 }
 
 }  // namespace fv

@@ -71,9 +71,10 @@ struct WebAppSettings {
 };
 
 // The pages of the eight screens. Each browser (its session cookie) gets a session with its own
-// thread, on which its connection and its open lists live; a request is handed to that thread
-// and its answer awaited, so that one session's long print holds up no other. Reading is GET;
-// what changes state (a login, a logout, a print, cancelling it) is POST with a token.
+// thread, on which its connection and its open lists live; a screen's page is made on that
+// thread and sent from there, so that one session's long print holds up neither another session
+// nor the thread that read the request. Reading is GET; what changes state (a login, a logout, a
+// print, cancelling it) is POST with a token.
 //
 // On a server database a session is a login: the login page opens the session's connection
 // with the user's own name and password, which are not kept; the session gets a new id, and
@@ -86,7 +87,11 @@ class WebApp {
     WebApp(const ViewRegistry &views, WebAppSettings settings);
     ~WebApp();
 
-    // Thread-safe: the HTTP server's handler.
+    // Thread-safe: the HTTP server's handler. A request waiting for its session longer than the
+    // settings' timeout is answered 503.
+    void handle(const HttpRequest &request, HttpReply reply);
+    // The same, waited for on the calling thread, without the timeout: for a caller that is not
+    // the HTTP server (a bench, a test).
     HttpResponse handle(const HttpRequest &request);
     // Ends the sessions unused for the idle timeout; done by handle() too, and to be called
     // now and then so that an idle session's connection closes without any request coming.
@@ -103,6 +108,9 @@ class WebApp {
         bool ended = false;  // the cookie named a session that is no more
     };
 
+    // The answer made at once; none when a screen's page is made on the session's thread, which
+    // sends it through reply.
+    std::optional<HttpResponse> answer(const HttpRequest &request, const HttpReply &reply);
     bool logsIn() const { return m_settings.connection.needsPassword(); }
     Found session(const HttpRequest &request, bool create);
     // Ends the session of id; it goes once the requests under way on it are answered.
