@@ -177,6 +177,14 @@ test('a selection that finds nothing says so on the page', async () => {
 test('the prompt takes the registration number and refuses what its mask does not', async () => {
   await page.goto(base + '/tela/w_con_individual');
   assert.equal(await page.getAttribute('#valor', 'maxlength'), '8');
+  // The browser holds to the mask's pattern too: one it could not read would let anything by.
+  const mismatch = (text) => page.$eval('#valor', (input, value) => {
+    input.value = value;
+    return input.validity.patternMismatch;
+  }, text);
+  assert.equal(await mismatch('12ab'), true);
+  assert.equal(await mismatch('1234'), false);
+  await page.fill('#valor', '');
   await accessible('prompt');
   await page.goto(base + '/tela/w_con_individual?selecao=1&valor=12ab');
   assert.match(await page.textContent('#valor_recusa'), /não cabe na máscara/);

@@ -154,7 +154,8 @@ TEST_F(WebAppTest, ThePromptTakesTheMaskAndRefusesWhatItDoesNotLetThrough) {
     const QString form = QString::fromUtf8(get("/tela/w_con_individual").body);
     EXPECT_TRUE(form.contains(QStringLiteral("<label for=\"valor\">Consulta da Matrícula</label>")))
         << form.toStdString();
-    EXPECT_TRUE(form.contains(QStringLiteral("maxlength=\"8\" pattern=\"[0-9]{0,8}\"")));
+    EXPECT_TRUE(form.contains(
+        QStringLiteral("maxlength=\"8\" pattern=\"\\p{Nd}{0,8}\" inputmode=\"numeric\"")));
     const HttpResponse refused = get("/tela/w_con_individual?selecao=1&valor=12ab");
     EXPECT_EQ(refused.status, 400);
     EXPECT_TRUE(

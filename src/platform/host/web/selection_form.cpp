@@ -1,5 +1,6 @@
 #include "platform/host/web/selection_form.h"
 
+#include "platform/host/edit_mask.h"
 #include "platform/host/web/html.h"
 
 namespace fv {
@@ -25,18 +26,6 @@ QString refusalHtml(const QString &name, const QHash<QString, QString> &refusals
 
 QString selected(bool yes, const char *attribute = " selected") {
     return yes ? QString::fromLatin1(attribute) : QString();
-}
-
-// The pattern an input takes for a mask of one repeated character ("########"); empty for any
-// other mask, which only the server's check then holds to.
-QString maskPattern(const QString &mask) {
-    if (mask.isEmpty() || mask.count(mask.front()) != mask.size())
-        return {};
-    const QChar c = mask.front();
-    const QString one = c == QLatin1Char('#')   ? QStringLiteral("[0-9]")
-                        : c == QLatin1Char('a') ? QStringLiteral("[A-Za-z0-9]")
-                                                : QString();
-    return one.isEmpty() ? QString() : QStringLiteral("%1{0,%2}").arg(one).arg(mask.size());
 }
 
 }  // namespace
@@ -200,10 +189,13 @@ QString promptFormHtml(const QString &title, const QString &editMask, const QStr
     QHash<QString, QString> refusals;
     if (!refusal.isEmpty())
         refusals.insert(name, refusal);
-    const QString pattern = maskPattern(editMask);
-    const QString patternAttribute =
-        pattern.isEmpty() ? QString()
-                          : QStringLiteral(" pattern=\"%1\" inputmode=\"numeric\"").arg(pattern);
+    QString patternAttribute;
+    if (!editMask.isEmpty())
+        patternAttribute =
+            QStringLiteral(" pattern=\"%1\"").arg(escaped(editMaskPattern(editMask)));
+    // Digits alone: the phone's keyboard of digits.
+    if (!editMask.isEmpty() && editMask.count(QLatin1Char('#')) == editMask.size())
+        patternAttribute += QStringLiteral(" inputmode=\"numeric\"");
     const QString length = QString::number(editMask.isEmpty() ? 524288 : editMask.size());
     return QStringLiteral(
                "<h1>%1</h1><form class=\"selecao\" method=\"get\" action=\"%2\">"
