@@ -90,8 +90,8 @@ TEST_F(SelectionDialogTest, OffersTheLookupsAndStartsFromTheRecordPassed) {
     ASSERT_TRUE(type && units);
     EXPECT_EQ(type->count(), 3);
     EXPECT_EQ(type->currentText(), QStringLiteral("TESOURARIA"));
-    EXPECT_EQ(unitTexts(*units), (QStringList{QStringLiteral("CTC - Centro de Tecnologia"),
-                                              QStringLiteral("DAF - Departamento de Administração"),
+    EXPECT_EQ(unitTexts(*units), (QStringList{QStringLiteral("DAF - Departamento de Administração"),
+                                              QStringLiteral("CTC - Centro de Tecnologia"),
                                               QStringLiteral("DRH - Recursos Humanos")}));
     ASSERT_TRUE(units->currentItem());
     EXPECT_EQ(units->currentItem()->data(UnitFieldEditor::kNameRole).toString(),
@@ -149,8 +149,8 @@ TEST_F(SelectionDialogTest, AUnitIsFoundByItsCodeAndTakenOnEnter) {
     for (int i = 0; i < units->count(); ++i)
         shown.append(units->item(i)->text());
     EXPECT_EQ(shown,
-              (QStringList{QStringLiteral("020000000000  CTC - Centro de Tecnologia"),
-                           QStringLiteral("010200000000     DAF - Departamento de Administração"),
+              (QStringList{QStringLiteral("010200000000     DAF - Departamento de Administração"),
+                           QStringLiteral("020000000000  CTC - Centro de Tecnologia"),
                            QStringLiteral("030100000000     DRH - Recursos Humanos")}));
 
     search->setFocus();
@@ -160,6 +160,36 @@ TEST_F(SelectionDialogTest, AUnitIsFoundByItsCodeAndTakenOnEnter) {
     QTest::keyClick(search, Qt::Key_Return);
     ASSERT_EQ(d->result(), QDialog::Accepted);
     EXPECT_EQ(d->returned()->string_arg.values(), QList<QString>{QStringLiteral("030100000000")});
+}
+
+// Each unit under the one above it in its code, whatever their acronyms, in every dialog that
+// offers units; a search keeps that order.
+TEST_F(SelectionDialogTest, TheUnitsAreListedAsTheirTree) {
+    SqliteFixture tree(QStringList{QStringLiteral(
+        "INSERT INTO ORGAO VALUES ('030101000000', 'ARQ', 'ARQUIVO', 'ARQ - Arquivo', ''), "
+        "('030000000000', 'PR', 'PRÓ-REITORIA', 'PR - Pró-Reitoria', ''), ('030100000000', "
+        "'DRH', 'RECURSOS HUMANOS', 'DRH - Recursos Humanos', ''), ('010000000000', 'REIT', "
+        "'REITORIA', 'REIT - Reitoria', '')")});
+    ASSERT_TRUE(tree.error().isEmpty()) << tree.error().toStdString();
+    for (const char *screen : {"w_con_responsab_agrupada", "w_con_historico_responsab"}) {
+        SelectionDialogWidget d(dialog(screen), s_parms{},
+                                DialogEnvironment{views, tree.sqlca(), kToday});
+        auto *units = child<QListWidget>(d, "cod_org");
+        ASSERT_TRUE(units);
+        QStringList shown;
+        for (int i = 0; i < units->count(); ++i)
+            shown.append(units->item(i)->text());
+        EXPECT_EQ(shown, (QStringList{QStringLiteral("010000000000  REIT - Reitoria"),
+                                      QStringLiteral("030000000000  PR - Pró-Reitoria"),
+                                      QStringLiteral("030100000000     DRH - Recursos Humanos"),
+                                      QStringLiteral("030101000000        ARQ - Arquivo")}))
+            << screen;
+        child<QLineEdit>(d, "cod_org_busca")->setText(QStringLiteral("re"));
+        EXPECT_EQ(unitTexts(*units), (QStringList{QStringLiteral("REIT - Reitoria"),
+                                                  QStringLiteral("PR - Pró-Reitoria"),
+                                                  QStringLiteral("DRH - Recursos Humanos")}))
+            << screen;
+    }
 }
 
 TEST_F(SelectionDialogTest, UnitNamesAreShownWhole) {

@@ -115,6 +115,9 @@ void TypeFieldEditor::take(SelectionField &field) const {
 
 UnitFieldEditor::UnitFieldEditor(const UnitField &field, QWidget *parent)
     : FieldEditor(parent), m_field(field) {
+    // In code order, each unit comes under the one above it: the tree that a unit's range of
+    // codes follows.
+    std::ranges::stable_sort(m_field.choices, {}, &UnitField::Choice::code);
     m_search = new QLineEdit(this);
     m_search->setObjectName(field.name + QLatin1String("_busca"));
     m_search->setPlaceholderText(UnitField::kSearchHint);
@@ -136,8 +139,7 @@ UnitFieldEditor::UnitFieldEditor(const UnitField &field, QWidget *parent)
     fitNames();
 }
 
-// The code, then the acronym and name indented by the unit's level, so that the list shows the
-// tree of the units.
+// The code, then the acronym and name indented by the unit's level.
 QString UnitFieldEditor::shownText(const UnitField::Choice &unit) {
     return unit.code + QStringLiteral("  ") + QString(3 * (unit.level() - 1), u' ') + unit.name;
 }

@@ -46,8 +46,9 @@ class TypeFieldEditor : public FieldEditor {
 };
 
 // The unit, found by code, acronym or name; Enter in the search takes the one unit it found.
-// The list shows each unit's code and, indented by its level, its name (an item's kNameRole
-// data: the name alone); it is wide enough for the names to be read whole.
+// The list shows the units' tree: in code order, each unit's code and, indented by its level,
+// its name (an item's kNameRole data: the name alone); it is wide enough for the names to be
+// read whole.
 class UnitFieldEditor : public FieldEditor {
     Q_OBJECT
   public:
