@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -360,6 +361,47 @@ TEST(SettingsDialogTest, WithTheBackendNotUnderstoodTheFieldsOfTheValuesKeptShow
         EXPECT_EQ(dialog.problemLabel()->text(), c.stored.problems.front());
         dialog.accept();
         EXPECT_NE(dialog.result(), QDialog::Accepted);
+    }
+}
+
+// Whichever backend is chosen, its fields show, the others' do not, and every field of the tab
+// starts at one left edge, its label beside it.
+TEST(SettingsDialogTest, TheConnectionFieldsLineUp) {
+    SettingsDialog dialog(settings(B::PostgreSQL, "/srv/a.db", "h", "db", "u", ""), HostSettings{});
+    dialog.show();
+    struct Case {
+        B backend;
+        QList<QWidget *> own;
+    };
+    const Case cases[] = {
+        {B::SQLite, {dialog.fileEdit()}},
+        {B::PostgreSQL, {dialog.hostEdit(), dialog.portBox(), dialog.databaseEdit()}},
+        {B::ODBC, {dialog.odbcEdit()}},
+    };
+    const QList<QWidget *> every{dialog.fileEdit(), dialog.hostEdit(), dialog.portBox(),
+                                 dialog.databaseEdit(), dialog.odbcEdit()};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.backend));
+        dialog.backendBox()->setCurrentIndex(
+            dialog.backendBox()->findData(static_cast<int>(c.backend)));
+        QCoreApplication::processEvents();
+        for (QWidget *field : every)
+            EXPECT_EQ(field->isVisibleTo(&dialog), c.own.contains(field))
+                << field->accessibleName().toStdString();
+        const int left = dialog.backendBox()->mapTo(&dialog, QPoint(0, 0)).x();
+        for (QWidget *field : c.own + QList<QWidget *>{dialog.userEdit(), dialog.queryTimeoutBox()})
+            EXPECT_EQ(field->mapTo(&dialog, QPoint(0, 0)).x(), left)
+                << field->accessibleName().toStdString();
+    }
+    // The other tabs' fields start at the same edge.
+    auto *tabs = dialog.findChild<QTabWidget *>();
+    ASSERT_NE(tabs, nullptr);
+    const int left = dialog.backendBox()->mapTo(&dialog, QPoint(0, 0)).x();
+    const std::pair<int, QWidget *> others[] = {{1, dialog.pdfFolderEdit()}, {2, dialog.cepEdit()}};
+    for (const auto &[tab, field] : others) {
+        tabs->setCurrentIndex(tab);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(field->mapTo(&dialog, QPoint(0, 0)).x(), left) << tab;
     }
 }
 

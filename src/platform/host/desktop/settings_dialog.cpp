@@ -18,7 +18,6 @@
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
-#include <QStackedWidget>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -57,6 +56,25 @@ QLineEdit *pickerField(QWidget *parent, const QString &value, bool folder, QWidg
             edit->setText(chosen);
     });
     return edit;
+}
+
+// The label column of every tab's form as wide as the widest, so that the fields stay in place
+// from one tab to the next.
+void lineUpLabels(const QList<QWidget *> &pages) {
+    QList<QWidget *> labels;
+    int widest = 0;
+    for (const QWidget *page : pages) {
+        const auto *form = qobject_cast<const QFormLayout *>(page->layout());
+        for (int row = 0; form && row < form->rowCount(); ++row) {
+            if (const QLayoutItem *label = form->itemAt(row, QFormLayout::LabelRole);
+                label && label->widget()) {
+                labels.append(label->widget());
+                widest = std::max(widest, label->widget()->sizeHint().width());
+            }
+        }
+    }
+    for (QWidget *label : labels)
+        label->setMinimumWidth(widest);
 }
 
 // Whole seconds, as the connection's timeouts take them.
@@ -118,9 +136,12 @@ SettingsDialog::SettingsDialog(const StoredConnection &connection, const HostSet
     setWindowTitle(QStringLiteral("Configurações"));
     auto *layout = new QVBoxLayout(this);
     auto *tabs = new QTabWidget(this);
-    tabs->addTab(connectionPage(connection), QStringLiteral("Banco de dados"));
-    tabs->addTab(printPage(host), QStringLiteral("Impressão"));
-    tabs->addTab(organisationPage(host.organisation), QStringLiteral("Endereço do órgão"));
+    const QList<QWidget *> pages{connectionPage(connection), printPage(host),
+                                 organisationPage(host.organisation)};
+    lineUpLabels(pages);
+    tabs->addTab(pages[0], QStringLiteral("Banco de dados"));
+    tabs->addTab(pages[1], QStringLiteral("Impressão"));
+    tabs->addTab(pages[2], QStringLiteral("Endereço do órgão"));
     layout->addWidget(tabs);
     m_problem = new QLabel(connection.problems.join(u'\n'), this);
     m_problem->setWordWrap(true);
@@ -148,34 +169,23 @@ QWidget *SettingsDialog::connectionPage(const StoredConnection &stored) {
         stored.backendUnderstood ? m_backend->findData(static_cast<int>(c.backend)) : -1);
     form->addRow(QStringLiteral("Tipo:"), m_backend);
 
-    m_backendPages = new QStackedWidget(page);
-    auto *sqlite = new QWidget(m_backendPages);
-    auto *sqliteForm = new QFormLayout(sqlite);
-    QWidget *fileRow = nullptr;
-    m_file = pickerField(sqlite, c.file, false, &fileRow);
-    sqliteForm->addRow(QStringLiteral("Arquivo:"), fileRow);
-    m_backendPages->addWidget(sqlite);
-
-    auto *server = new QWidget(m_backendPages);
-    auto *serverForm = new QFormLayout(server);
-    m_host = new QLineEdit(c.host, server);
-    serverForm->addRow(QStringLiteral("Servidor:"), m_host);
-    m_port = new QSpinBox(server);
+    // The fields of every backend in the one form, so that their labels line up; those of the
+    // backend chosen show.
+    m_file = pickerField(page, c.file, false, &m_fileRow);
+    form->addRow(QStringLiteral("Arquivo:"), m_fileRow);
+    m_host = new QLineEdit(c.host, page);
+    form->addRow(QStringLiteral("Servidor:"), m_host);
+    m_port = new QSpinBox(page);
     m_port->setRange(1, 65535);
     m_port->setValue(c.port);
-    serverForm->addRow(QStringLiteral("Porta:"), m_port);
-    m_database = new QLineEdit(c.database, server);
-    serverForm->addRow(QStringLiteral("Banco:"), m_database);
-    m_backendPages->addWidget(server);
-
-    auto *odbc = new QWidget(m_backendPages);
-    auto *odbcForm = new QFormLayout(odbc);
-    m_odbc = new QLineEdit(c.odbc, odbc);
+    form->addRow(QStringLiteral("Porta:"), m_port);
+    m_database = new QLineEdit(c.database, page);
+    form->addRow(QStringLiteral("Banco:"), m_database);
+    m_odbc = new QLineEdit(c.odbc, page);
     m_odbc->setPlaceholderText(
         QStringLiteral("DRIVER={FreeTDS};SERVER=...;PORT=1433;DATABASE=..."));
-    odbcForm->addRow(QStringLiteral("Conexão ODBC:"), m_odbc);
-    m_backendPages->addWidget(odbc);
-    form->addRow(m_backendPages);
+    form->addRow(QStringLiteral("Conexão ODBC:"), m_odbc);
+    m_connectionForm = form;
 
     m_user = new QLineEdit(c.user, page);
     form->addRow(QStringLiteral("Usuário:"), m_user);
@@ -243,19 +253,13 @@ void SettingsDialog::showBackend() {
         m_backend->currentIndex() < 0
             ? keptBackend(m_original)
             : static_cast<ConnectionSettings::Backend>(m_backend->currentData().toInt());
-    switch (backend) {
-        case ConnectionSettings::Backend::SQLite:
-            m_backendPages->setCurrentIndex(0);
-            break;
-        case ConnectionSettings::Backend::PostgreSQL:
-            m_backendPages->setCurrentIndex(1);
-            break;
-        case ConnectionSettings::Backend::ODBC:
-            m_backendPages->setCurrentIndex(2);
-            break;
-    }
-    m_user->setEnabled(backend != ConnectionSettings::Backend::SQLite);
-    m_connectTimeout->setEnabled(backend != ConnectionSettings::Backend::SQLite);
+    using Backend = ConnectionSettings::Backend;
+    m_connectionForm->setRowVisible(m_fileRow, backend == Backend::SQLite);
+    for (QWidget *server : std::initializer_list<QWidget *>{m_host, m_port, m_database})
+        m_connectionForm->setRowVisible(server, backend == Backend::PostgreSQL);
+    m_connectionForm->setRowVisible(m_odbc, backend == Backend::ODBC);
+    m_user->setEnabled(backend != Backend::SQLite);
+    m_connectTimeout->setEnabled(backend != Backend::SQLite);
 }
 
 ConnectionSettings SettingsDialog::connection() const {

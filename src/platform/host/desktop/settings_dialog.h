@@ -8,10 +8,10 @@
 #include <QDialog>
 
 class QComboBox;
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QSpinBox;
-class QStackedWidget;
 
 namespace fv {
 
@@ -64,7 +64,8 @@ class SettingsDialog : public QDialog {
 
     ConnectionSettings m_original;
     QComboBox *m_backend = nullptr;
-    QStackedWidget *m_backendPages = nullptr;
+    QFormLayout *m_connectionForm = nullptr;
+    QWidget *m_fileRow = nullptr;  // the file's field and its button
     QLineEdit *m_file = nullptr;
     QLineEdit *m_host = nullptr;
     QSpinBox *m_port = nullptr;
