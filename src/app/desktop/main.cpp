@@ -2,6 +2,7 @@
 // settings (the demo database on a first start) and shows the frame.
 #include "app/desktop/information_options.h"
 #include "platform/dataview/model/compiled_view.h"
+#include "platform/host/desktop/application_icon.h"
 #include "platform/host/desktop/demo_connection.h"
 #include "platform/host/desktop/main_frame.h"
 #include "platform/host/desktop/response_dialog.h"
@@ -13,7 +14,6 @@
 #include "views/shipped_views.h"
 
 #include <QApplication>
-#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
@@ -28,7 +28,7 @@ int main(int argc, char *argv[]) {
     QApplication::setApplicationName(QStringLiteral("Ferrovane"));
     QApplication::setApplicationVersion(QStringLiteral(FERROVANE_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("ferrovane"));
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("ferrovane")));
+    QApplication::setWindowIcon(fv::applicationIcon());
     fv::useWorkstationLocale();
     // Qt's own dialogs (print, file, buttons) in Portuguese, when Debian's translations are there.
     QTranslator qtWords;
