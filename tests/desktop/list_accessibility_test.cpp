@@ -63,6 +63,12 @@ TEST_F(ListAccessibilityTest, TheInactiveHoldersAreATableOfWhatTheListShows) {
         << table->text(QAccessible::Description).toStdString();
     QAccessibleTableInterface *grid = table->tableInterface();
     ASSERT_NE(grid, nullptr);
+    // The heading block is the caption too.
+    QAccessibleInterface *caption = grid->caption();
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->parent(), table);
+    EXPECT_EQ(caption->text(QAccessible::Name), table->text(QAccessible::Description));
+    EXPECT_EQ(grid->caption(), caption);
     // No groups: one row a holder; the columns under the report's headings.
     EXPECT_EQ(grid->rowCount(), rows.rowCount());
     ASSERT_GE(grid->columnCount(), 5);

@@ -20,6 +20,42 @@ constexpr qsizetype kCellsKept = 4096;
 
 class ListAccessible;
 
+// The report's heading block, the table's caption: its lines as one text.
+class ListCaptionAccessible : public QAccessibleInterface {
+  public:
+    explicit ListCaptionAccessible(DataViewWidget *list) : m_list(list) {}
+
+    bool isValid() const override { return m_list; }
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override { return m_list ? m_list->window()->windowHandle() : nullptr; }
+    QAccessibleInterface *parent() const override {
+        return m_list ? QAccessible::queryAccessibleInterface(m_list) : nullptr;
+    }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface *focusChild() const override { return nullptr; }
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name && m_list ? parent()->text(QAccessible::Description)
+                                                : QString();
+    }
+    void setText(QAccessible::Text, const QString &) override {}
+    QRect rect() const override {
+        return m_list ? QRect(m_list->mapToGlobal(QPoint(0, 0)), m_list->size()) : QRect();
+    }
+    QAccessible::Role role() const override { return QAccessible::StaticText; }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        s.invalid = !m_list;
+        s.readOnly = true;
+        return s;
+    }
+
+  private:
+    QPointer<DataViewWidget> m_list;
+};
+
 // One cell of the table, or a column heading (row -1). It reads everything through the table,
 // and is valid while the list stays laid out as when it was made.
 class ListCellAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface {
@@ -73,6 +109,8 @@ class ListAccessible : public QAccessibleWidget, public QAccessibleTableInterfac
     ~ListAccessible() override {
         for (const QAccessible::Id id : std::as_const(m_cells))
             QAccessible::deleteAccessibleInterface(id);
+        if (m_caption)
+            QAccessible::deleteAccessibleInterface(m_caption);
     }
 
     DataViewWidget *list() const { return static_cast<DataViewWidget *>(widget()); }
@@ -119,7 +157,11 @@ class ListAccessible : public QAccessibleWidget, public QAccessibleTableInterfac
     }
 
     // QAccessibleTableInterface
-    QAccessibleInterface *caption() const override { return nullptr; }
+    QAccessibleInterface *caption() const override {
+        if (!m_caption)
+            m_caption = QAccessible::registerAccessibleInterface(new ListCaptionAccessible(list()));
+        return QAccessible::accessibleInterface(m_caption);
+    }
     QAccessibleInterface *summary() const override { return nullptr; }
     QAccessibleInterface *cellAt(int row, int column) const override { return cell(row, column); }
     int selectedCellCount() const override {
@@ -194,6 +236,7 @@ class ListAccessible : public QAccessibleWidget, public QAccessibleTableInterfac
     }
 
     mutable Layout m_layout;
+    mutable QAccessible::Id m_caption = 0;
     mutable QHash<int, QAccessible::Id> m_cells;  // key: the child index
 };
 
