@@ -1,5 +1,6 @@
 #include "desktop/frame_fixture.h"
 #include "platform/dataview/render/dataview_widget.h"
+#include "platform/host/desktop/status_panel.h"
 #include "platform/host/desktop/w_con_carga_atual_proc_dialog.h"
 #include "platform/host/u_dwi.h"
 #include "platform/host/u_serv_univ.h"
@@ -170,6 +171,56 @@ TEST_F(ListAccessibilityTest, TheMenuKeyShowsTheSheetsCommands) {
             << entries.join(QLatin1Char(',')).toStdString();
         menu->close();
         flush();
+    }
+}
+
+TEST_F(ListAccessibilityTest, TabLeavesASheetForTheNextSheetAndTheFrame) {
+    struct Case {
+        int sheets;
+        bool pdfLink;  // the status bar's link to the PDF written, as after a print
+    };
+    for (const Case &c : {Case{2, false}, Case{1, true}}) {
+        const std::unique_ptr<MainFrame> frame = makeFrame();
+        ASSERT_TRUE(frame->connectDatabase());
+        QList<const w_sheet_man_universal *> sheets;
+        QList<QWidget *> stops;
+        for (int i = 0; i < c.sheets; ++i) {
+            sheets.append(test::openFromMenu(*frame, QStringLiteral("w_con_inativos")));
+            ASSERT_NE(sheets.constLast(), nullptr);
+            stops.append(listOf(*sheets.constLast()));
+        }
+        if (c.pdfLink) {
+            frame->statusPanel()->showPdf(dir.filePath(QStringLiteral("a.pdf")));
+            auto *pdf = frame->findChild<QLabel *>(QStringLiteral("pdf"));
+            ASSERT_NE(pdf, nullptr);
+            stops.append(pdf);
+        }
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+        stops.constFirst()->setFocus();
+        ASSERT_TRUE(stops.constFirst()->hasFocus());
+
+        // Each way round, every stop (a link of the label after the other) and back to the first;
+        // a sheet reached is the active one.
+        for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+            QList<QWidget *> visited{QApplication::focusWidget()};
+            for (int i = 0; i < 10 && (visited.size() == 1 || visited.constLast() != stops[0]);
+                 ++i) {
+                QTest::keyClick(QApplication::focusWidget(), key);
+                if (QApplication::focusWidget() != visited.constLast())
+                    visited.append(QApplication::focusWidget());
+                const qsizetype sheet = stops.indexOf(visited.constLast());
+                if (sheet >= 0 && sheet < sheets.size()) {
+                    EXPECT_EQ(frame->session().sheets().active(), sheets.at(sheet)) << key;
+                }
+            }
+            EXPECT_EQ(visited.constLast(), stops[0]) << c.sheets << key;
+            visited.removeLast();
+            EXPECT_EQ(visited.size(), stops.size()) << c.sheets << key;
+            EXPECT_EQ(QSet<QWidget *>(visited.begin(), visited.end()),
+                      QSet<QWidget *>(stops.begin(), stops.end()))
+                << c.sheets << key;
+        }
     }
 }
 

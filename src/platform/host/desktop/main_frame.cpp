@@ -269,6 +269,7 @@ void MainFrame::showSheet(w_sheet_man_universal *sheet) {
     });
     connect(content, &SheetWindow::commandsRequested, this,
             [this, sheet](QPoint at) { popUpSheetCommands(sheet, at); });
+    connect(content, &SheetWindow::focusLeft, this, &MainFrame::focusNextPrevChild);
     connect(sheet, &w_sheet_man_universal::menuChanged, this, [this, sheet] {
         if (sheet == m_menuSheet)
             showSheetMenu(sheet);
@@ -292,6 +293,27 @@ void MainFrame::showSheet(w_sheet_man_universal *sheet) {
     m_windows.insert(sheet, window);
     m_opening = sheet;
     window->show();
+}
+
+// The next control on the frame's focus chain outside the sheet that has the focus: another
+// sheet's (its last one, going back) or the frame's own. A sheet's window is no stop: it hands its
+// focus to its control. With no other, the focus stays.
+bool MainFrame::focusNextPrevChild(bool next) {
+    QWidget *from = focusWidget();
+    if (!from)
+        return QMainWindow::focusNextPrevChild(next);
+    const QWidget *sheet = from;
+    while (sheet && !qobject_cast<const QMdiSubWindow *>(sheet))
+        sheet = sheet->parentWidget();
+    for (QWidget *at = from;
+         (at = next ? at->nextInFocusChain() : at->previousInFocusChain()) != from;) {
+        if (at->window() == this && !(sheet && sheet->isAncestorOf(at)) &&
+            !qobject_cast<QMdiSubWindow *>(at) && isTabStop(*at, *this)) {
+            at->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            break;
+        }
+    }
+    return true;
 }
 
 void MainFrame::sheetActivated(w_sheet_man_universal *sheet) {

@@ -81,6 +81,8 @@ class MainFrame : public QMainWindow {
   protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Tab goes from sheet to sheet and to the frame's own controls (SheetWindow::focusLeft).
+    bool focusNextPrevChild(bool next) override;
 
   private:
     void startSession();

@@ -18,6 +18,11 @@ int toPixels(int cm1000) {
 }
 }  // namespace
 
+bool isTabStop(const QWidget &widget, const QWidget &window) {
+    return (widget.focusPolicy() & Qt::TabFocus) && widget.isVisibleTo(&window) &&
+           widget.isEnabled();
+}
+
 QRect pbuToPixels(int x, int y, int width, int height) {
     const QRect cm = UnitScale(Units::PBU).rect(x, y, width, height);
     return QRect(toPixels(cm.x()), toPixels(cm.y()), toPixels(cm.width()), toPixels(cm.height()));
@@ -55,6 +60,18 @@ void SheetWindow::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
     for (const Shown &shown : m_shown)
         place(shown);
+}
+
+bool SheetWindow::focusNextPrevChild(bool next) {
+    QList<QWidget *> stops;
+    for (QWidget *w = nextInFocusChain(); w != this; w = w->nextInFocusChain()) {
+        if (isAncestorOf(w) && isTabStop(*w, *this))
+            stops.append(w);
+    }
+    if (!stops.isEmpty() && focusWidget() != (next ? stops.constLast() : stops.constFirst()))
+        return QWidget::focusNextPrevChild(next);
+    Q_EMIT focusLeft(next);
+    return true;
 }
 
 void SheetWindow::setListContext(const LayoutContext &listContext) {

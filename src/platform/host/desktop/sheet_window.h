@@ -15,6 +15,9 @@ class DataViewWidget;
 class u_dwi;
 class w_sheet_man_universal;
 
+// Whether Tab stops at widget, a control shown and enabled in window.
+bool isTabStop(const QWidget &widget, const QWidget &window);
+
 // A rectangle in PowerBuilder layout units as screen pixels (96 dpi).
 QRect pbuToPixels(int x, int y, int width, int height);
 
@@ -24,6 +27,7 @@ QRect pbuToPixels(int x, int y, int width, int height);
 // so that it follows the sheet's size: it scrolls when the sheet is smaller than the list.
 // Invisible controls keep their design place. It follows the sheet: new controls are shown as
 // they come; each list is named after the sheet's title. The sheet menu is the frame's to show.
+// Tab past its last control, or Shift+Tab before its first, leaves the sheet (focusLeft).
 // Call releaseControls() before the sheet's destroy frees the controls.
 class SheetWindow : public QWidget {
     Q_OBJECT
@@ -52,9 +56,13 @@ class SheetWindow : public QWidget {
     void listZoomChanged(double zoom);
     // The user asked a list for its commands (DataViewWidget::commandsRequested).
     void commandsRequested(QPoint globalPos);
+    // Tab (next) or Shift+Tab left the sheet's last or first control: the frame takes the focus
+    // on, rather than the sheet's window keeping it in a ring of its own.
+    void focusLeft(bool next);
 
   protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
   private:
     struct Shown {
