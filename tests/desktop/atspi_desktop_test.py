@@ -197,6 +197,19 @@ def main(program):
             fail("row 2 is not selected after Down")
         print("row 2: %s" % second)
 
+        # The Menu key opens the sheet's commands: a menu the tree reaches, its entries named.
+        subprocess.call(["xdotool", "key", "Menu"], env=dict(os.environ, DISPLAY=display))
+        commands = wait_for("sheet's commands in the tree", lambda: next(
+            (c for c in app() if c is not None and c.getRole() == pyatspi.ROLE_POPUP_MENU
+             and c.getState().contains(pyatspi.STATE_SHOWING)), None), seconds=10)
+        entries = [c.name for c in commands if c is not None]
+        print("%s: %s" % (commands.name, entries))
+        if not entries or not all(entries) or commands.name != "Comandos da janela":
+            fail("the sheet's commands read %r: %s" % (commands.name, entries))
+        subprocess.call(["xdotool", "key", "Escape"], env=dict(os.environ, DISPLAY=display))
+        wait_for("sheet's commands closed", lambda: not any(
+            c is not None and c.getRole() == pyatspi.ROLE_POPUP_MENU for c in app()), seconds=10)
+
         # The history screen's selection dialog.
         press_modal(menu_entry("Consultas", "Histórico"))
         selection = wait_for("selection dialog",

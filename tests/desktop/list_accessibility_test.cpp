@@ -169,8 +169,26 @@ TEST_F(ListAccessibilityTest, TheMenuKeyShowsTheSheetsCommands) {
             entries.append(action->text());
         EXPECT_EQ(menu->actions().value(0), frame->sheetMenu()->action(QStringLiteral("m_arq")))
             << entries.join(QLatin1Char(',')).toStdString();
+        // A child of the application, for the bridge to reach it, with its entries' names.
+        QAccessibleInterface *application = QAccessible::queryAccessibleInterface(qApp);
+        QAccessibleInterface *commands = QAccessible::queryAccessibleInterface(menu);
+        ASSERT_NE(commands, nullptr);
+        EXPECT_EQ(commands->role(), QAccessible::PopupMenu);
+        EXPECT_EQ(commands->text(QAccessible::Name), QStringLiteral("Comandos da janela"));
+        EXPECT_EQ(commands->parent(), application);
+        const int index = application->indexOfChild(commands);
+        ASSERT_GE(index, 0) << key;
+        EXPECT_LT(index, application->childCount());
+        EXPECT_EQ(application->child(index), commands);
+        QStringList names;
+        for (int i = 0; i < commands->childCount(); ++i)
+            names.append(commands->child(i)->text(QAccessible::Name));
+        entries.replaceInStrings(QStringLiteral("&"), QString());
+        EXPECT_EQ(names, entries);
+        const int shown = application->childCount();
         menu->close();
         flush();
+        EXPECT_EQ(application->childCount(), shown - 1);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "platform/host/desktop/application_icon.h"
 #include "platform/host/desktop/demo_connection.h"
 #include "platform/host/desktop/main_frame.h"
+#include "platform/host/desktop/popup_accessibility.h"
 #include "platform/host/desktop/response_dialog.h"
 #include "platform/host/desktop/settings_store.h"
 #include "platform/host/host_log.h"
@@ -24,6 +25,7 @@ int main(int argc, char *argv[]) {
     if (const std::optional<int> answered = fv::answerInformationOptions(argc, argv))
         return *answered;
     QApplication app(argc, argv);
+    fv::installPopupAccessibility();  // before a message box asks the tree for the application
     QApplication::setOrganizationName(QStringLiteral("Ferrovane"));
     QApplication::setApplicationName(QStringLiteral("Ferrovane"));
     QApplication::setApplicationVersion(QStringLiteral(FERROVANE_VERSION));

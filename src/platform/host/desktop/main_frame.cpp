@@ -9,6 +9,7 @@
 #include "platform/host/desktop/list_export_dialog.h"
 #include "platform/host/desktop/list_search.h"
 #include "platform/host/desktop/menu_binder.h"
+#include "platform/host/desktop/popup_accessibility.h"
 #include "platform/host/desktop/settings_store.h"
 #include "platform/host/desktop/sheet_arrangement.h"
 #include "platform/host/desktop/sheet_window.h"
@@ -77,6 +78,7 @@ MainFrame::MainFrame(const ViewRegistry &views, SettingsStore &store,
       m_store(store),
       m_dialogs(std::move(dialogs)),
       m_screens(std::move(screens)) {
+    installPopupAccessibility();  // the sheet's commands
     setWindowTitle(QStringLiteral("Ferrovane"));
     resize(fittedToScreen(QSize(1280, 800), *this));
     m_mdi = new QMdiArea(this);
@@ -210,6 +212,7 @@ void MainFrame::popUpSheetCommands(w_sheet_man_universal *sheet, QPoint globalPo
         return;
     auto *commands = new QMenu(this);
     commands->setAttribute(Qt::WA_DeleteOnClose);
+    commands->setAccessibleName(QStringLiteral("Comandos da janela"));
     for (const MenuItem &item : menu->items()) {
         if (QAction *entry = m_sheetMenu->action(item.name); entry && entry->isVisible())
             commands->addAction(entry);
