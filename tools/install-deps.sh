@@ -3,7 +3,7 @@
 # and the demo need; with sudo when not root. Does nothing when they are all there.
 set -eu
 packages="cmake g++ make qt6-base-dev qt6-translations-l10n libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-odbc
-  libsqlite3-dev unixodbc unixodbc-dev odbc-postgresql tdsodbc libgtest-dev googletest libbenchmark-dev
+  libsqlite3-dev libpq-dev unixodbc unixodbc-dev odbc-postgresql tdsodbc libgtest-dev googletest libbenchmark-dev
   poppler-utils fonts-liberation2 fonts-dejavu-core postgresql-15 libgl-dev clang-format
   libqpdf-dev qpdf libcups2-dev cups printer-driver-cups-pdf librsvg2-bin
   desktop-file-utils dpkg-dev file lintian systemd libxlsxwriter-dev pkg-config unzip

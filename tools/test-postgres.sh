@@ -1,7 +1,8 @@
 # Throwaway PostgreSQL 15 server for the server tests. Source this file, then:
 #   ferrovane_pg_start   initialises a cluster in a temporary folder, starts it on 127.0.0.1,
-#                        creates the roles and the test database and exports the
-#                        FERROVANE_TEST_PG_* variables the tests read
+#                        creates the roles, the test database and the benchmarks' database
+#                        (bench/server fills it, apart from the tests' content) and exports
+#                        the FERROVANE_TEST_PG_* variables the tests and benchmarks read
 #   ferrovane_pg_stop    stops the server and removes the folder
 # The roles' passwords are random for each start and live only in the environment.
 
@@ -34,26 +35,31 @@ ferrovane_pg_start() {
 CREATE ROLE ferrovane_admin LOGIN CREATEROLE PASSWORD '$_admin_pw';
 CREATE ROLE ferrovane_reader LOGIN PASSWORD '$_reader_pw';
 GRANT pg_signal_backend TO ferrovane_admin;
-CREATE DATABASE ferrovane_test OWNER ferrovane_admin TEMPLATE template0 ENCODING 'UTF8'
+SQL
+    for _db in ferrovane_test ferrovane_bench; do
+        ferrovane_pg_run psql -q -X -v ON_ERROR_STOP=1 -h "$FERROVANE_TEST_PG_DIR" -p "$_port" -U postgres -d postgres <<SQL || return 1
+CREATE DATABASE $_db OWNER ferrovane_admin TEMPLATE template0 ENCODING 'UTF8'
     LC_COLLATE 'C' LC_CTYPE 'C';
-REVOKE ALL ON DATABASE ferrovane_test FROM PUBLIC;
-GRANT CONNECT ON DATABASE ferrovane_test TO ferrovane_reader;
-\connect ferrovane_test
+REVOKE ALL ON DATABASE $_db FROM PUBLIC;
+GRANT CONNECT ON DATABASE $_db TO ferrovane_reader;
+\connect $_db
 REVOKE ALL ON SCHEMA public FROM PUBLIC;
 ALTER DEFAULT PRIVILEGES FOR ROLE ferrovane_admin GRANT USAGE ON SCHEMAS TO ferrovane_reader;
 ALTER DEFAULT PRIVILEGES FOR ROLE ferrovane_admin GRANT SELECT ON TABLES TO ferrovane_reader;
 SQL
+    done
 
     export FERROVANE_TEST_PG_DIR
     export FERROVANE_TEST_PG_HOST=127.0.0.1
     export FERROVANE_TEST_PG_PORT="$_port"
     export FERROVANE_TEST_PG_DB=ferrovane_test
+    export FERROVANE_TEST_PG_BENCH_DB=ferrovane_bench
     export FERROVANE_TEST_PG_USER=ferrovane_reader
     export FERROVANE_TEST_PG_PASSWORD="$_reader_pw"
     export FERROVANE_TEST_PG_ADMIN_USER=ferrovane_admin
     export FERROVANE_TEST_PG_ADMIN_PASSWORD="$_admin_pw"
     export FERROVANE_TEST_ODBC_DRIVER="PostgreSQL Unicode"
-    unset _bin _port _status _admin_pw _reader_pw
+    unset _bin _port _status _admin_pw _reader_pw _db
 }
 
 ferrovane_pg_stop() {

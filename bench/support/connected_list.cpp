@@ -15,7 +15,12 @@ QString loadViewFile(ViewRegistry &registry, const QString &file) {
 QString ConnectedList::open(const QString &viewName, const QString &path) {
     ConnectionSettings settings;
     settings.file = path;
-    if (const Result<void> connected = transaction.connect(settings, QString()); !connected)
+    return open(viewName, settings, QString());
+}
+
+QString ConnectedList::open(const QString &viewName, const ConnectionSettings &settings,
+                            const QString &password) {
+    if (const Result<void> connected = transaction.connect(settings, password); !connected)
         return connected.error().toString();
     view.setDataObject(viewName);
     view.setTransObject(&transaction);

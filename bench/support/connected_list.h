@@ -10,13 +10,16 @@ namespace fv::bench {
 // loaded.
 QString loadViewFile(ViewRegistry &registry, const QString &file);
 
-// A list of a registry's view on a connection of its own to a SQLite file, ready to retrieve.
+// A list of a registry's view on a connection of its own, ready to retrieve.
 struct ConnectedList {
     explicit ConnectedList(const ViewRegistry &registry) : view(registry) {}
 
-    // Connects to the file at path and gives the list the view named viewName and the
+    // Connects to the SQLite file at path and gives the list the view named viewName and the
     // connection; the error, empty when done.
     QString open(const QString &viewName, const QString &path);
+    // The same on any backend.
+    QString open(const QString &viewName, const ConnectionSettings &settings,
+                 const QString &password);
 
     Transaction transaction;
     DataView view;
