@@ -121,6 +121,15 @@ std::optional<ReadOnlyProbe> readOnlyProbe(QSqlDriver::DbmsType dbms) {
     }
 }
 
+// While TZ is unset, glibc reads the default zone file again at every local-time conversion
+// (a stat of /etc/localtime, to see whether it changed), and Qt's PostgreSQL and ODBC drivers
+// convert every date-time they read through the local zone: half the time of a retrieval.
+// TZ naming that same file makes glibc read it once.
+void pinDefaultZone() {
+    if (!qEnvironmentVariableIsSet("TZ"))
+        qputenv("TZ", ":/etc/localtime");
+}
+
 QString notConnected() {
     return QStringLiteral("não há conexão com um banco de dados");
 }
@@ -399,6 +408,7 @@ Result<void> Transaction::open(const ConnectionSettings &settings, const QString
     if (!QSqlDatabase::isDriverAvailable(QLatin1String(driver)))
         return Error{
             {}, QStringLiteral("o driver Qt SQL %1 não está instalado").arg(QLatin1String(driver))};
+    pinDefaultZone();
     d->settings = settings;
     d->demo = false;
     const QString name = QStringLiteral("fv-sqlca-") + QUuid::createUuid().toString(QUuid::Id128);

@@ -64,7 +64,9 @@ class Transaction {
     Transaction &operator=(const Transaction &) = delete;
 
     // Opens the connection read-only, within settings.connectTimeout. The password is used for
-    // this call only.
+    // this call only. When TZ is unset it is set to the system's default zone file
+    // (":/etc/localtime"), the zone the process already uses, so that the drivers' date-times
+    // do not read that file again for every value.
     Result<void> connect(const ConnectionSettings &settings, const QString &password);
     void disconnect();
     bool isConnected() const;
