@@ -231,6 +231,22 @@ TEST_F(WebAppTest, APageIsNotCachedAndItsCookieIsHttpOnlyAndSameSiteStrict) {
     EXPECT_TRUE(setCookie.contains("; SameSite=Strict")) << setCookie.toStdString();
 }
 
+TEST_F(WebAppTest, TheCookieIsSecureWhenATrustedProxySaysTheBrowserCameOverTls) {
+    WebAppSettings settings;
+    settings.screens = web::shippedWebScreens();
+    settings.connection.file = db->file();
+    settings.web.trustedProxies = {QStringLiteral("127.0.0.1")};
+    WebApp proxied(views, settings);
+    const auto cookieFrom = [&](const QString &peer, const QByteArray &proto) {
+        HttpRequest request{"GET", "/tela/w_con_inativos", {}, {}, peer};
+        request.headers.insert("x-forwarded-proto", proto);
+        return header(proxied.handle(request), "Set-Cookie");
+    };
+    EXPECT_TRUE(cookieFrom(QStringLiteral("127.0.0.1"), "https").endsWith("; Secure"));
+    EXPECT_FALSE(cookieFrom(QStringLiteral("127.0.0.1"), "http").contains("Secure"));
+    EXPECT_FALSE(cookieFrom(QStringLiteral("192.0.2.1"), "https").contains("Secure"));
+}
+
 TEST_F(WebAppTest, TheHealthAddressAnswersOnlyWhenTheDatabaseDoes) {
     const HttpResponse healthy = get("/saude");
     EXPECT_EQ(healthy.status, 200);

@@ -238,6 +238,49 @@ TEST_F(WebLoginTest, AWrongPasswordAndAnUnknownUserAreRefusedAlike) {
     EXPECT_EQ(roles.sessions(roles.reader(), 0), 0);
 }
 
+// What the program logs while a test runs.
+QStringList logged;
+void keepMessage(QtMsgType, const QMessageLogContext &, const QString &message) {
+    logged.append(message);
+}
+
+class WebLoginBackendTest : public WebLoginTest,
+                            public ::testing::WithParamInterface<test::Backend> {};
+
+TEST_P(WebLoginBackendTest, TheSessionConnectsAsTheUserWithNoPasswordLogged) {
+    FV_REQUIRE_PG(server);
+    const Roles roles(server);
+    ASSERT_TRUE(roles.error().isEmpty()) << roles.error().toStdString();
+    ConnectionSettings connection = test::demoSettings(GetParam(), &server);
+    connection.user.clear();
+    start(connection);
+    const QString wrong = QUuid::createUuid().toString(QUuid::Id128);
+    logged.clear();
+    const QtMessageHandler before = qInstallMessageHandler(keepMessage);
+    Browser browser;
+    const int refused = logIn(browser, roles.reader(), wrong).status;
+    const int in = logIn(browser, roles.reader(), roles.password()).status;
+    const HttpResponse list = browser.ask(*app, "GET", "/tela/w_con_inativos");
+    qInstallMessageHandler(before);
+    EXPECT_EQ(refused, 403);
+    EXPECT_EQ(in, 303);
+    EXPECT_TRUE(text(list).contains("<table")) << list.body.toStdString();
+    EXPECT_EQ(roles.sessions(roles.reader(), 1), 1);
+    EXPECT_FALSE(logged.isEmpty());
+    for (const QString &line : logged) {
+        EXPECT_FALSE(line.contains(wrong)) << line.toStdString();
+        EXPECT_FALSE(line.contains(roles.password())) << line.toStdString();
+    }
+}
+
+std::string backendParam(const ::testing::TestParamInfo<test::Backend> &param) {
+    return test::backendName(param.param).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, WebLoginBackendTest,
+                         ::testing::Values(test::Backend::PostgreSQL, test::Backend::ODBC),
+                         backendParam);
+
 TEST_F(WebLoginTest, ALoginGetsANewSessionIdAndTheOldOneStopsWorking) {
     FV_REQUIRE_PG(server);
     const Roles roles(server);

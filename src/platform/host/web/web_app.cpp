@@ -24,7 +24,6 @@ const QByteArray kCookie = "fv_sessao";
 // The login form's token against cross-site requests, held in its own cookie: the form must
 // send back what the browser's cookie holds, which another site can neither read nor set.
 const QByteArray kLoginCookie = "fv_entrada";
-const QByteArray kCookieAttributes = "; Path=/; HttpOnly; SameSite=Strict";
 
 QByteArray cookieNamed(const HttpRequest &request, const QByteArray &name) {
     for (const QByteArray &part : request.header("cookie").split(';')) {
@@ -33,10 +32,6 @@ QByteArray cookieNamed(const HttpRequest &request, const QByteArray &name) {
             return trimmed.mid(name.size() + 1);
     }
     return {};
-}
-
-QByteArray clearedCookie(const QByteArray &name) {
-    return name + "=; Max-Age=0" + kCookieAttributes;
 }
 
 // A form body or a query: '+' is a blank there, as browsers send it.
@@ -110,11 +105,6 @@ const QString kConnectionLost = QStringLiteral(
     "A conexão da sua sessão com o banco de dados se perdeu, e a senha não fica "
     "guardada para refazê-la: entre de novo.");
 
-// The cookie that gives a browser its new session.
-QByteArray setCookie(const WebSession &session) {
-    return kCookie + '=' + session.id() + kCookieAttributes;
-}
-
 // The response, with the cookie of a session made for its request (none: as it is).
 HttpResponse withCookie(HttpResponse response, const QByteArray &cookie) {
     if (!cookie.isEmpty())
@@ -151,7 +141,7 @@ const WebScreen *WebScreens::find(const QString &className) const {
 WebApp::WebApp(const ViewRegistry &views, WebAppSettings settings)
     : m_views(views),
       m_settings(std::move(settings)),
-      m_clients(m_settings.web.trustedProxies),
+      m_proxies(m_settings.web.trustedProxies),
       m_throttle(m_settings.web.loginFailures, m_settings.web.loginWindow) {}
 
 WebApp::~WebApp() = default;
@@ -206,6 +196,12 @@ WebApp::Found WebApp::session(const HttpRequest &request, bool create) {
     return {made, true};
 }
 
+QByteArray WebApp::setCookie(const HttpRequest &request, const QByteArray &name,
+                             const QByteArray &value) const {
+    return name + '=' + value + (value.isEmpty() ? "; Max-Age=0" : "") +
+           "; Path=/; HttpOnly; SameSite=Strict" + (m_proxies.overTls(request) ? "; Secure" : "");
+}
+
 HttpResponse WebApp::loginPage(const HttpRequest &request, const QString &destination,
                                const QString &notice, int status) const {
     QByteArray token = cookieNamed(request, kLoginCookie);
@@ -215,7 +211,7 @@ HttpResponse WebApp::loginPage(const HttpRequest &request, const QString &destin
     HttpResponse response =
         pageResponse(QStringLiteral("Entrar"), loginHtml(token, destination, notice), status);
     if (fresh)
-        response.addHeader("Set-Cookie", kLoginCookie + '=' + token + kCookieAttributes);
+        response.addHeader("Set-Cookie", setCookie(request, kLoginCookie, token));
     return response;
 }
 
@@ -228,7 +224,7 @@ HttpResponse WebApp::logIn(const HttpRequest &request) {
                                             "desta página; abra-a de novo."));
     const QString destination = QString::fromUtf8(
         destinationOf(form.queryItemValue(QStringLiteral("destino"), QUrl::FullyDecoded)));
-    const QString client = m_clients.of(request);
+    const QString client = m_proxies.clientAddress(request);
     const auto now = m_settings.clock();
     if (const auto until = m_throttle.lockedUntil(client, now)) {
         HttpResponse locked = loginPage(request, destination, lockoutText(*until, now), 429);
@@ -269,8 +265,8 @@ HttpResponse WebApp::logIn(const HttpRequest &request) {
     response.status = 303;
     response.addHeader("Location", destination.toUtf8());
     response.addHeader("Cache-Control", "no-store");
-    response.addHeader("Set-Cookie", setCookie(*made));
-    response.addHeader("Set-Cookie", clearedCookie(kLoginCookie));
+    response.addHeader("Set-Cookie", setCookie(request, kCookie, made->id()));
+    response.addHeader("Set-Cookie", setCookie(request, kLoginCookie, {}));
     return response;
 }
 
@@ -340,7 +336,7 @@ std::optional<HttpResponse> WebApp::answer(const HttpRequest &request, const Htt
                                                "terminou e a sua conexão com o banco de dados "
                                                "foi fechada.</p><p><a href=\"/\">Voltar "
                                                "às consultas</a></p>"));
-        response.addHeader("Set-Cookie", clearedCookie(kCookie));
+        response.addHeader("Set-Cookie", setCookie(request, kCookie, {}));
         return response;
     } else if (!post && path == QLatin1String("/progresso")) {
         const TaskProgress &progress = *session->progress();
@@ -361,7 +357,8 @@ std::optional<HttpResponse> WebApp::answer(const HttpRequest &request, const Htt
         const WebScreen *screen = m_settings.screens.find(path.mid(screenPrefix.size()));
         if (!screen)
             return errorResponse(404, QStringLiteral("Tela desconhecida."));
-        const QByteArray cookie = found.created ? setCookie(*session) : QByteArray();
+        const QByteArray cookie =
+            found.created ? setCookie(request, kCookie, session->id()) : QByteArray();
         reply.expireAfter(post ? m_settings.printTimeout : m_settings.pageTimeout,
                           withCookie(errorResponse(503, QStringLiteral("A sessão está ocupada com "
                                                                        "outro pedido; tente de "
@@ -384,7 +381,8 @@ std::optional<HttpResponse> WebApp::answer(const HttpRequest &request, const Htt
     } else {
         response = errorResponse(404, QStringLiteral("Página não encontrada."));
     }
-    return withCookie(std::move(response), found.created ? setCookie(*session) : QByteArray());
+    return withCookie(std::move(response),
+                      found.created ? setCookie(request, kCookie, session->id()) : QByteArray());
 }
 
 }  // namespace fv

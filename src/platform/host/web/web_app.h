@@ -4,9 +4,9 @@
 #include "platform/host/dialogs/selection_dialog_model.h"
 #include "platform/host/host_context.h"
 #include "platform/host/sheet_manager.h"
-#include "platform/host/web/client_address.h"
 #include "platform/host/web/http_server.h"
 #include "platform/host/web/login_throttle.h"
+#include "platform/host/web/trusted_proxies.h"
 #include "platform/host/web_settings.h"
 
 #include <QByteArray>
@@ -117,13 +117,17 @@ class WebApp {
     void end(const QByteArray &id);
     // Moves the idle sessions out of m_sessions into ended (destroyed there, after the lock).
     void takeIdle(std::vector<std::shared_ptr<WebSession>> &ended);
+    // A Set-Cookie value for the answer to request: the cookie cleared when value is empty;
+    // Secure when the browser reached the proxy over TLS.
+    QByteArray setCookie(const HttpRequest &request, const QByteArray &name,
+                         const QByteArray &value) const;
     HttpResponse logIn(const HttpRequest &request);
     HttpResponse loginPage(const HttpRequest &request, const QString &destination,
                            const QString &notice, int status) const;
 
     const ViewRegistry &m_views;
     WebAppSettings m_settings;
-    ClientAddress m_clients;
+    TrustedProxies m_proxies;
     LoginThrottle m_throttle;
     std::mutex m_mutex;
     std::map<QByteArray, Kept> m_sessions;  // key: the cookie's id

@@ -1,4 +1,4 @@
-#include "platform/host/web/client_address.h"
+#include "platform/host/web/trusted_proxies.h"
 
 #include <boost/asio/ip/address.hpp>
 
@@ -11,17 +11,17 @@ QString canonicalAddress(const QString &text) {
     return error ? QString() : QString::fromStdString(address.to_string());
 }
 
-ClientAddress::ClientAddress(const QStringList &trusted) {
-    for (const QString &address : trusted)
+TrustedProxies::TrustedProxies(const QStringList &addresses) {
+    for (const QString &address : addresses)
         m_trusted.append(canonicalAddress(address));
 }
 
-bool ClientAddress::isTrusted(const QString &address) const {
+bool TrustedProxies::isTrusted(const QString &address) const {
     const QString canonical = canonicalAddress(address);
     return !canonical.isEmpty() && m_trusted.contains(canonical);
 }
 
-QString ClientAddress::of(const HttpRequest &request) const {
+QString TrustedProxies::clientAddress(const HttpRequest &request) const {
     if (!isTrusted(request.client))
         return request.client;
     const QStringList forwarded =
@@ -36,6 +36,11 @@ QString ClientAddress::of(const HttpRequest &request) const {
             break;
     }
     return client;
+}
+
+bool TrustedProxies::overTls(const HttpRequest &request) const {
+    return isTrusted(request.client) &&
+           request.header("x-forwarded-proto").trimmed().compare("https", Qt::CaseInsensitive) == 0;
 }
 
 }  // namespace fv
