@@ -459,8 +459,14 @@ TEST_F(WebLoginTest, TheWindowIsFixedFromItsFirstFailure) {
         now = at;
         EXPECT_EQ(logIn(browser, QStringLiteral("leitor"), QStringLiteral("x")).status, 403);
     }
-    // Four failures in the window of 9:00, two in the one of 9:05.
-    EXPECT_EQ(logIn(browser, QStringLiteral("leitor"), QStringLiteral("x")).status, 403);
+    // Four failures fell in the window of 9:00 and two so far in that of 9:05: three more fill
+    // it, and it holds until 9:10.
+    for (int failure = 3; failure <= 5; ++failure)
+        EXPECT_EQ(logIn(browser, QStringLiteral("leitor"), QStringLiteral("x")).status, 403);
+    const HttpResponse locked = logIn(browser, QStringLiteral("leitor"), QStringLiteral("x"));
+    EXPECT_TRUE(lockedOut(locked)) << locked.body.toStdString();
+    EXPECT_TRUE(text(locked).contains(QStringLiteral("Tente de novo a partir das 09:10.")))
+        << locked.body.toStdString();
 }
 
 // A login from a browser behind a chain of proxies, and whether it found its address locked out.
