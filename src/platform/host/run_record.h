@@ -135,6 +135,14 @@ class RunRecord {
     T &at(std::size_t index) {
         return std::get<T>(m_entries.at(index));
     }
+    // Each entry that holds a T, changed in place, in order.
+    template <typename T, typename Change>
+    void change(Change &&changeOne) {
+        for (HostRecordEntry &entry : m_entries) {
+            if (T *e = std::get_if<T>(&entry))
+                changeOne(*e);
+        }
+    }
     template <typename T>
     QList<T> entries() const {
         QList<T> out;

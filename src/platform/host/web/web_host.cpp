@@ -1,5 +1,7 @@
 #include "platform/host/web/web_host.h"
 
+#include <QFile>
+
 namespace fv {
 
 // Steps shown in the session's TaskProgress, recorded as the scripted host records them; a
@@ -42,6 +44,26 @@ std::unique_ptr<ProgressDisplay> WebHost::progress(const QString &task, int tota
     m_progress->running = true;
     const std::size_t entry = record().add(ProgressEntry{task, total, 0, false, false});
     return std::make_unique<Display>(m_progress, record(), entry);
+}
+
+std::optional<QString> WebHost::takePrintedFile() {
+    const bool cancelled =
+        m_progress->cancelRequested.exchange(false) && !record().entries<ProgressEntry>().isEmpty();
+    std::optional<QString> file;
+    record().change<PrintEntry>([&](PrintEntry &print) {
+        if (print.outcome != PrintEntry::Outcome::Printed || print.file.isEmpty())
+            return;
+        if (!cancelled) {
+            file = file.value_or(print.file);
+            return;
+        }
+        QFile::remove(print.file);
+        print.file.clear();
+        print.outcome = PrintEntry::Outcome::Cancelled;
+    });
+    if (cancelled)
+        record().change<ProgressEntry>([](ProgressEntry &task) { task.cancelled = true; });
+    return file;
 }
 
 }  // namespace fv

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 
 namespace fv {
 
@@ -30,6 +31,12 @@ class WebHost : public ScriptedHost {
     void answer(HostScript script);
 
     std::unique_ptr<ProgressDisplay> progress(const QString &task, int total) override;
+
+    // The PDF file this request's print wrote, to be sent; none when nothing was written. Takes
+    // the cancel asked from the page: one that came after the last step of the task's progress
+    // display, while the file was written or since, cancels the print all the same: the file is
+    // removed and the print and its task are recorded cancelled.
+    std::optional<QString> takePrintedFile();
 
   private:
     class Display;

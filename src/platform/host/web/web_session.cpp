@@ -540,12 +540,9 @@ HttpResponse WebSession::screen(const WebScreen &screen, const QUrlQuery &query,
             host.answer(confirm);
             clickPrintReport(*list->sheet);
         }
-        m_progress->cancelRequested = false;  // a cancel that came too late is for no later print
-        for (const PrintEntry &printed : host.record().entries<PrintEntry>()) {
-            if (printed.outcome == PrintEntry::Outcome::Printed && !printed.file.isEmpty())
-                return download(printed.file, QByteArrayLiteral("application/pdf"),
-                                name + QStringLiteral(".pdf"));
-        }
+        if (const std::optional<QString> printed = host.takePrintedFile())
+            return download(*printed, QByteArrayLiteral("application/pdf"),
+                            name + QStringLiteral(".pdf"));
         return pageResponse(list->sheet->Title(),
                             listPage.html(pageNumber, notices(host.record())));
     }
