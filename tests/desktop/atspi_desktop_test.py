@@ -100,6 +100,33 @@ def unnamed_inputs(window):
     return out
 
 
+def box_labels(window):
+    """Each combo box shown as (its label, its value): the label is the text of the object it is
+    labelled by, which a screen reader says before the box's name, on Linux its value."""
+    out = []
+    for n in walk(window):
+        if n.getRole() != pyatspi.ROLE_COMBO_BOX or not n.getState().contains(
+                pyatspi.STATE_SHOWING):
+            continue
+        labels = [r.getTarget(i).name for r in n.getRelationSet()
+                  if r.getRelationType() == pyatspi.RELATION_LABELLED_BY
+                  for i in range(r.getNTargets())]
+        out.append((" ".join(labels).strip(), n.name))
+    return out
+
+
+def check_names(window, what):
+    """Every input shown has a name and every combo box a label; prints them."""
+    unnamed = unnamed_inputs(window)
+    if unnamed:
+        fail("%s: inputs without a name: %s" % (what, unnamed))
+    boxes = box_labels(window)
+    if not all(label for label, _ in boxes):
+        fail("%s: combo boxes without a label: %s" % (what, boxes))
+    print("%s: %s; boxes %s" % (what, sorted(
+        n.name for n in walk(window) if n.getRole() in INPUT_ROLES), boxes))
+
+
 def dialog(title):
     def look():
         a = app()
@@ -214,11 +241,9 @@ def main(program):
         press_modal(menu_entry("Consultas", "Histórico"))
         selection = wait_for("selection dialog",
                              dialog("Consulta de Histórico de Responsabilidade"))
-        unnamed = unnamed_inputs(selection)
-        if unnamed:
-            fail("selection dialog inputs without a name: %s" % unnamed)
-        print("selection dialog: %s" % sorted(
-            n.name for n in walk(selection) if n.getRole() in INPUT_ROLES))
+        check_names(selection, "selection dialog")
+        if [label for label, _ in box_labels(selection)] != ["Responsabilidade:"]:
+            fail("the type box reads %s" % box_labels(selection))
         press(find(selection, pyatspi.ROLE_PUSH_BUTTON, "Cancelar"))
         wait_for("selection dialog closed",
                  lambda: not dialog("Consulta de Histórico de Responsabilidade")())
@@ -226,11 +251,7 @@ def main(program):
         # The settings.
         press_modal(menu_entry("Opções", "Configura"))
         settings = wait_for("settings dialog", dialog("Configurações"))
-        unnamed = unnamed_inputs(settings)
-        if unnamed:
-            fail("settings inputs without a name: %s" % unnamed)
-        print("settings: %s" % sorted(
-            n.name for n in walk(settings) if n.getRole() in INPUT_ROLES))
+        check_names(settings, "settings")
         press(find(settings, pyatspi.ROLE_PUSH_BUTTON, "Cancelar"))
         print("PASS")
     finally:

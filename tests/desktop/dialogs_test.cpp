@@ -170,6 +170,8 @@ TEST(DialogNamesTest, EveryInputOfTheSettingsLoginAndPromptIsNamedAfterItsLabel)
         dialog->show();
         EXPECT_EQ(test::unnamedInputs(*dialog), QStringList())
             << dialog->windowTitle().toStdString();
+        EXPECT_EQ(test::unlabelledBoxes(*dialog), QStringList())
+            << dialog->windowTitle().toStdString();
     }
     EXPECT_EQ(test::accessibleName(settings.hostEdit()), QStringLiteral("Servidor"));
     EXPECT_EQ(test::accessibleName(settings.cepEdit()), QStringLiteral("CEP"));

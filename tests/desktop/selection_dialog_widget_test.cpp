@@ -228,6 +228,7 @@ TEST_F(SelectionDialogTest, EveryFieldIsNamedAfterItsLabel) {
         const auto d = open(screen);
         d->show();
         EXPECT_EQ(test::unnamedInputs(*d), QStringList()) << screen;
+        EXPECT_EQ(test::unlabelledBoxes(*d), QStringList()) << screen;
     }
     const auto history = open("w_con_historico_responsab");
     history->show();
@@ -237,11 +238,16 @@ TEST_F(SelectionDialogTest, EveryFieldIsNamedAfterItsLabel) {
               UnitField::kLabel + QStringLiteral(": procurar por código, sigla ou nome"));
     EXPECT_EQ(test::accessibleName(child<QRadioButton>(*history, "tipo_perfil_T")),
               QStringLiteral("Titular"));
+    // The labels tied to the inputs, which a screen reader says before what they hold.
+    EXPECT_EQ(test::labelOf(child<QComboBox>(*history, "cod_respons")), TypeField::kLabel + u':');
+    EXPECT_EQ(test::labelOf(child<QRadioButton>(*history, "tipo_perfil_T")),
+              ProfileField::kLabel + u':');
     const auto period = open("w_con_tipo_responsab");
     period->show();
     auto *start = child<QDateEdit>(*period, "data_ini");
     ASSERT_TRUE(start);
     EXPECT_FALSE(test::accessibleName(start).isEmpty());
+    EXPECT_EQ(test::labelOf(start), test::accessibleName(start) + u':');
 }
 
 TEST_F(SelectionDialogTest, ARefusalIsToldOnTheFieldItRefuses) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAccessible>
+#include <QComboBox>
 #include <QStringList>
 #include <QWidget>
 
@@ -35,6 +36,24 @@ inline QStringList unnamedInputs(QWidget &root) {
                 a->object() ? a->object()->objectName() : QString()));
     });
     return unnamed;
+}
+
+// The text of the label that the accessible tree ties to widget (its Label relation), which a
+// screen reader says before a combo box's value; empty with none.
+inline QString labelOf(QWidget *widget) {
+    QAccessibleInterface *a = QAccessible::queryAccessibleInterface(widget);
+    const auto labels = a ? a->relations(QAccessible::Label) : decltype(a->relations())();
+    return labels.isEmpty() ? QString() : labels.constFirst().first->text(QAccessible::Name);
+}
+
+// The combo boxes shown under root with no label tied to them, by object name.
+inline QStringList unlabelledBoxes(QWidget &root) {
+    QStringList unlabelled;
+    for (QComboBox *box : root.findChildren<QComboBox *>()) {
+        if (box->isVisibleTo(&root) && labelOf(box).isEmpty())
+            unlabelled.append(box->objectName());
+    }
+    return unlabelled;
 }
 
 // The accessible name of the widget.

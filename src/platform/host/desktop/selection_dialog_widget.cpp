@@ -27,7 +27,9 @@ SelectionDialogWidget::SelectionDialogWidget(const SelectionDialogSpec &spec, co
     auto *form = new QFormLayout;
     for (const SelectionField &field : m_model.fields()) {
         FieldEditor *editor = makeFieldEditor(field, this);
-        form->addRow(editor->label(), editor);
+        auto *label = new QLabel(editor->label(), this);
+        label->setBuddy(editor->input());
+        form->addRow(label, editor->layout());
         m_editors.append(editor);
     }
     layout->addLayout(form);

@@ -17,16 +17,6 @@
 
 namespace fv {
 
-namespace {
-
-QHBoxLayout *row(QWidget *editor) {
-    auto *layout = new QHBoxLayout(editor);
-    layout->setContentsMargins(0, 0, 0, 0);
-    return layout;
-}
-
-}  // namespace
-
 // A date edit that takes a date typed in digits ("01012020") however it was entered: coming in,
 // by the keyboard or by a first click anywhere on it, it starts at the day. A later click picks
 // the part under the pointer.
@@ -94,13 +84,18 @@ class TypedDateEdit : public QDateEdit {
     mutable QString m_shownDay;
 };
 
-TypeFieldEditor::TypeFieldEditor(const TypeField &field, QWidget *parent) : FieldEditor(parent) {
-    m_box = new QComboBox(this);
+FieldEditor::FieldEditor(QWidget *dialog, QBoxLayout *layout) : QObject(dialog), m_layout(layout) {
+    m_layout->setContentsMargins(0, 0, 0, 0);
+}
+
+TypeFieldEditor::TypeFieldEditor(const TypeField &field, QWidget *dialog)
+    : FieldEditor(dialog, new QHBoxLayout) {
+    m_box = new QComboBox(dialog);
     m_box->setObjectName(field.name);
     for (const TypeField::Choice &type : field.choices)
         m_box->addItem(type.description, type.code);
     m_box->setCurrentIndex(field.value ? m_box->findData(*field.value) : -1);
-    row(this)->addWidget(m_box);
+    layout()->addWidget(m_box);
 }
 
 QWidget *TypeFieldEditor::input() const {
@@ -113,22 +108,20 @@ void TypeFieldEditor::take(SelectionField &field) const {
                                    : std::nullopt;
 }
 
-UnitFieldEditor::UnitFieldEditor(const UnitField &field, QWidget *parent)
-    : FieldEditor(parent), m_field(field) {
+UnitFieldEditor::UnitFieldEditor(const UnitField &field, QWidget *dialog)
+    : FieldEditor(dialog, new QVBoxLayout), m_field(field) {
     // In code order, each unit comes under the one above it: the tree that a unit's range of
     // codes follows.
     std::ranges::stable_sort(m_field.choices, {}, &UnitField::Choice::code);
-    m_search = new QLineEdit(this);
+    m_search = new QLineEdit(dialog);
     m_search->setObjectName(field.name + QLatin1String("_busca"));
     m_search->setPlaceholderText(UnitField::kSearchHint);
     m_search->setAccessibleName(UnitField::kLabel + QStringLiteral(": ") +
                                 UnitField::kSearchHint.toLower());
-    m_list = new QListWidget(this);
+    m_list = new QListWidget(dialog);
     m_list->setObjectName(field.name);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_search);
-    layout->addWidget(m_list);
+    layout()->addWidget(m_search);
+    layout()->addWidget(m_list);
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) { show(text); });
     // Enter on a search that found one unit takes it, before the dialog's default button acts.
     connect(m_search, &QLineEdit::returnPressed, this, [this] {
@@ -179,18 +172,17 @@ void UnitFieldEditor::take(SelectionField &field) const {
     std::get<UnitField>(field).value = unit ? unit->data(Qt::UserRole).toString() : QString();
 }
 
-ProfileFieldEditor::ProfileFieldEditor(const ProfileField &field, QWidget *parent)
-    : FieldEditor(parent) {
-    m_titular = new QRadioButton(ProfileField::kTitular, this);
+ProfileFieldEditor::ProfileFieldEditor(const ProfileField &field, QWidget *dialog)
+    : FieldEditor(dialog, new QHBoxLayout) {
+    m_titular = new QRadioButton(ProfileField::kTitular, dialog);
     m_titular->setObjectName(field.name + QLatin1String("_T"));
-    m_substituto = new QRadioButton(ProfileField::kSubstituto, this);
+    m_substituto = new QRadioButton(ProfileField::kSubstituto, dialog);
     m_substituto->setObjectName(field.name + QLatin1String("_S"));
     m_titular->setChecked(field.value == QLatin1String("T"));
     m_substituto->setChecked(field.value == QLatin1String("S"));
-    QHBoxLayout *layout = row(this);
-    layout->addWidget(m_titular);
-    layout->addWidget(m_substituto);
-    layout->addStretch();
+    layout()->addWidget(m_titular);
+    layout()->addWidget(m_substituto);
+    layout()->addStretch();
 }
 
 QWidget *ProfileFieldEditor::input() const {
@@ -203,23 +195,22 @@ void ProfileFieldEditor::take(SelectionField &field) const {
                                                                       : QString();
 }
 
-DateFieldEditor::DateFieldEditor(const DateField &field, QWidget *parent)
-    : FieldEditor(parent), m_label(field.label + QLatin1Char(':')) {
-    m_date = new TypedDateEdit(field.value.isValid() ? field.value : QDate::currentDate(), this);
+DateFieldEditor::DateFieldEditor(const DateField &field, QWidget *dialog)
+    : FieldEditor(dialog, new QHBoxLayout), m_label(field.label + QLatin1Char(':')) {
+    m_date = new TypedDateEdit(field.value.isValid() ? field.value : QDate::currentDate(), dialog);
     m_date->setObjectName(field.name);
     m_date->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     m_date->setCalendarPopup(true);
-    QHBoxLayout *layout = row(this);
-    layout->addWidget(m_date);
+    layout()->addWidget(m_date);
     if (field.optional()) {
-        m_none = new QCheckBox(field.noneText, this);
+        m_none = new QCheckBox(field.noneText, dialog);
         m_none->setObjectName(field.name + QLatin1String("_nenhuma"));
         m_none->setChecked(!field.value.isValid());
         m_date->setEnabled(field.value.isValid());
         connect(m_none, &QCheckBox::toggled, m_date, &QWidget::setDisabled);
-        layout->addWidget(m_none);
+        layout()->addWidget(m_none);
     }
-    layout->addStretch();
+    layout()->addStretch();
 }
 
 Result<void> DateFieldEditor::check() const {
@@ -237,18 +228,18 @@ void DateFieldEditor::take(SelectionField &field) const {
     std::get<DateField>(field).value = m_none && m_none->isChecked() ? QDate() : m_date->date();
 }
 
-FieldEditor *makeFieldEditor(const SelectionField &field, QWidget *parent) {
+FieldEditor *makeFieldEditor(const SelectionField &field, QWidget *dialog) {
     return std::visit(
-        [parent](const auto &f) -> FieldEditor * {
+        [dialog](const auto &f) -> FieldEditor * {
             using Field = std::decay_t<decltype(f)>;
             if constexpr (std::is_same_v<Field, TypeField>)
-                return new TypeFieldEditor(f, parent);
+                return new TypeFieldEditor(f, dialog);
             else if constexpr (std::is_same_v<Field, UnitField>)
-                return new UnitFieldEditor(f, parent);
+                return new UnitFieldEditor(f, dialog);
             else if constexpr (std::is_same_v<Field, ProfileField>)
-                return new ProfileFieldEditor(f, parent);
+                return new ProfileFieldEditor(f, dialog);
             else
-                return new DateFieldEditor(f, parent);
+                return new DateFieldEditor(f, dialog);
         },
         field);
 }

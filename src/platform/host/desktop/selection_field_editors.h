@@ -2,8 +2,9 @@
 
 #include "platform/host/dialogs/selection_fields.h"
 
-#include <QWidget>
+#include <QObject>
 
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -14,29 +15,37 @@ namespace fv {
 
 class TypedDateEdit;
 
-// The Qt widget of one selection field: it shows the field's choices and value, and puts what
-// the user chose back into the field. Its inner widgets are named after the field (the type box
-// "cod_respons", the unit list "cod_org" and its search "cod_org_busca", the profile buttons
-// "tipo_perfil_T" and "tipo_perfil_S", a date edit by the date's name, the "no date" box of an
-// optional date by the name and "_nenhuma").
-class FieldEditor : public QWidget {
+// The Qt widgets of one selection field: they show the field's choices and value, and the editor
+// puts what the user chose back into the field. The widgets are the dialog's children, in the
+// editor's layout, so that the dialog's label for the field is their sibling: the accessible tree
+// tells a box's label by that (on Linux a combo box's name is its value). They are named after
+// the field (the type box "cod_respons", the unit list "cod_org" and its search "cod_org_busca",
+// the profile buttons "tipo_perfil_T" and "tipo_perfil_S", a date edit by the date's name, the
+// "no date" box of an optional date by the name and "_nenhuma").
+class FieldEditor : public QObject {
     Q_OBJECT
   public:
-    using QWidget::QWidget;
+    // The field's widgets go into layout, the field's row in the dialog's form.
+    FieldEditor(QWidget *dialog, QBoxLayout *layout);
     virtual QString label() const = 0;
+    QBoxLayout *layout() const { return m_layout; }
     virtual void take(SelectionField &field) const = 0;
     // What the widget itself refuses before the field is taken (Error::where: the field's
     // name); most take whatever they show.
     virtual Result<void> check() const { return {}; }
-    // The input that a refusal of the field points to (the box, the list, the first button).
+    // The input that a refusal of the field points to and its label names (the box, the list,
+    // the first button).
     virtual QWidget *input() const = 0;
+
+  private:
+    QBoxLayout *m_layout;
 };
 
 // The responsibility type by description.
 class TypeFieldEditor : public FieldEditor {
     Q_OBJECT
   public:
-    TypeFieldEditor(const TypeField &field, QWidget *parent);
+    TypeFieldEditor(const TypeField &field, QWidget *dialog);
     QString label() const override { return TypeField::kLabel + QLatin1Char(':'); }
     void take(SelectionField &field) const override;
     QWidget *input() const override;
@@ -54,7 +63,7 @@ class UnitFieldEditor : public FieldEditor {
   public:
     static constexpr int kNameRole = Qt::UserRole + 1;
 
-    UnitFieldEditor(const UnitField &field, QWidget *parent);
+    UnitFieldEditor(const UnitField &field, QWidget *dialog);
     QString label() const override { return UnitField::kLabel + QLatin1Char(':'); }
     void take(SelectionField &field) const override;
     QWidget *input() const override;
@@ -73,7 +82,7 @@ class UnitFieldEditor : public FieldEditor {
 class ProfileFieldEditor : public FieldEditor {
     Q_OBJECT
   public:
-    ProfileFieldEditor(const ProfileField &field, QWidget *parent);
+    ProfileFieldEditor(const ProfileField &field, QWidget *dialog);
     QString label() const override { return ProfileField::kLabel + QLatin1Char(':'); }
     void take(SelectionField &field) const override;
     QWidget *input() const override;
@@ -88,7 +97,7 @@ class ProfileFieldEditor : public FieldEditor {
 class DateFieldEditor : public FieldEditor {
     Q_OBJECT
   public:
-    DateFieldEditor(const DateField &field, QWidget *parent);
+    DateFieldEditor(const DateField &field, QWidget *dialog);
     QString label() const override { return m_label; }
     void take(SelectionField &field) const override;
     // A day its month does not have, as typed.
@@ -101,6 +110,6 @@ class DateFieldEditor : public FieldEditor {
     QCheckBox *m_none = nullptr;
 };
 
-FieldEditor *makeFieldEditor(const SelectionField &field, QWidget *parent);
+FieldEditor *makeFieldEditor(const SelectionField &field, QWidget *dialog);
 
 }  // namespace fv
