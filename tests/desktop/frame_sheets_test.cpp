@@ -188,6 +188,22 @@ TEST_F(FrameTest, TilingAndCascadingKeepTheSheetsInsideTheFrame) {
     }
 }
 
+// A sheet larger than a small frame's area takes the area it has with its toolbar shown: the
+// area scrolls neither way, the list alone does.
+TEST_F(FrameTest, ASheetLargerThanTheAreaFitsItWithItsToolbarShown) {
+    const std::unique_ptr<MainFrame> frame = makeFrame();
+    frame->resize(640, 420);
+    ASSERT_TRUE(frame->connectDatabase());
+    w_sheet_man_universal *sheet = openFromMenu(*frame, QStringLiteral("w_con_inativos"));
+    ASSERT_NE(sheet, nullptr);
+    flush();
+    const QMdiArea *area = frame->mdiArea();
+    EXPECT_TRUE(area->viewport()->rect().contains(subWindowOf(*frame, sheet)->geometry()));
+    EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(area->verticalScrollBar()->isVisible());
+    EXPECT_TRUE(listOf(*frame, sheet)->horizontalScrollBar()->isVisible());
+}
+
 TEST_F(FrameTest, ASecondSheetOfTheSameScreenOpensOffTheFirst) {
     const std::unique_ptr<MainFrame> frame = makeFrame();
     frame->resize(1280, 800);  // room for both at their design size

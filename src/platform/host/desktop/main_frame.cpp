@@ -281,7 +281,11 @@ void MainFrame::showSheet(w_sheet_man_universal *sheet) {
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     window->installEventFilter(this);
 
-    // At its design place and size, inside the area, off the place of a sheet already there.
+    // At its design place and size, inside the area, off the place of a sheet already there: the
+    // area as it is with the sheet's menu and toolbar shown, so that a sheet as large as the area
+    // leaves the area without scroll bars of its own beside the list's.
+    showSheetMenu(sheet);
+    layout()->activate();
     QList<QPoint> taken;
     for (const QPointer<QMdiSubWindow> &open : std::as_const(m_windows)) {
         if (open)
