@@ -64,6 +64,7 @@ constexpr char kListView[] = R"json({
 constexpr double kPixelsPerCm1000 = 96.0 / 2540.0;  // 96 dpi logical
 const int kHeaderPixels = qRound(1000 * kPixelsPerCm1000);
 const int kFooterPixels = qRound(500 * kPixelsPerCm1000);
+constexpr int kMargin = DataViewWidget::kContentMargin;
 
 class DataViewWidgetTest : public ::testing::Test {
   protected:
@@ -312,6 +313,27 @@ TEST_F(DataViewWidgetTest, SelectedRowsArePaintedInTheHighlightColoursAndTheCurr
     EXPECT_EQ(paint(*widget).pixel(blankPointOf(*widget, 3)), qRgb(255, 255, 255));
 }
 
+// The current row's dotted frame runs along the list's left edge, a margin off the row's
+// content, which is the band as printed.
+TEST_F(DataViewWidgetTest, TheCurrentRowsFrameLeavesItsContentClear) {
+    fill(10);
+    auto widget = showWidget();
+    m_view.setRow(2);
+    const QImage image = paint(*widget).convertToFormat(QImage::Format_RGB32);
+    const QRect row = widget->rowRect(2);
+    int framed = 0;
+    for (int y = row.top() + 1; y < row.bottom(); ++y) {  // inside the frame's top and bottom
+        framed += qGray(image.pixel(0, y)) < 128;
+        for (int x = 1; x < kMargin; ++x)
+            ASSERT_EQ(image.pixel(x, y), qRgb(255, 255, 255)) << x << "," << y;
+    }
+    EXPECT_GT(framed, 0);
+    const QSize inside(200, row.height() - 2);
+    EXPECT_EQ(image.copy(kMargin, row.top() + 1, inside.width(), inside.height()),
+              bandImage(m_view.view()->detail, 2, QSize(inside.width(), row.height()))
+                  .copy(0, 1, inside.width(), inside.height()));
+}
+
 // A value of ten megabytes paints as its beginning inside its object's box: no ink right of the
 // box.
 TEST_F(DataViewWidgetTest, ATenMegabyteValuePaintsInsideItsBox) {
@@ -366,12 +388,13 @@ TEST_F(DataViewWidgetTest, HeaderAndFooterStayInPlaceAndShowTheFirstRowInSight) 
     const QImage image = paint(*widget).convertToFormat(QImage::Format_RGB32);
 
     const CompiledView &view = *m_view.view();
-    const QImage header = image.copy(0, 0, width, kHeaderPixels);
+    const QImage header = image.copy(kMargin, 0, width - kMargin, kHeaderPixels);
     EXPECT_EQ(header, bandImage(view.header, 21, header.size()));
     EXPECT_NE(header, bandImage(view.header, 1, header.size()));
     // 60 rows in 12 groups and the summary are 73 bands: three printed pages, row 21 on the
     // first.
-    const QImage footer = image.copy(0, height - kFooterPixels, width, kFooterPixels);
+    const QImage footer =
+        image.copy(kMargin, height - kFooterPixels, width - kMargin, kFooterPixels);
     EXPECT_EQ(footer, bandImage(view.footer, 21, footer.size(), 1, 3));
     EXPECT_NE(footer, bandImage(view.footer, 21, footer.size(), 1, 1));
 }
@@ -425,7 +448,7 @@ TEST_F(DataViewWidgetTest, ABandOfTheListCountsThePrintedPageThatHoldsIt) {
                                               widget->rowRect(row).top());
         ASSERT_EQ(widget->rowRect(row).top(), 0) << "row " << row;
         const QImage strip =
-            paint(*widget).convertToFormat(QImage::Format_RGB32).copy(0, 0, 300, 30);
+            paint(*widget).convertToFormat(QImage::Format_RGB32).copy(kMargin, 0, 300, 30);
         EXPECT_EQ(strip, bandImage(detail, row, strip.size(), static_cast<int>(row), 3))
             << "row " << row;
         EXPECT_NE(strip, bandImage(detail, row, strip.size(), 1, 1)) << "row " << row;
@@ -457,7 +480,7 @@ TEST_F(DataViewWidgetTest, HorizontalScrollBarShiftsTheBandsAcross) {
     const int width = widget->viewport()->width();
     QScrollBar *horizontal = widget->horizontalScrollBar();
     // The objects end at x 7500: the list is wider than the viewport.
-    EXPECT_EQ(horizontal->maximum(), qRound(7500 * kPixelsPerCm1000) - width);
+    EXPECT_EQ(horizontal->maximum(), kMargin + qRound(7500 * kPixelsPerCm1000) - width);
     const QRect row2 = widget->rowRect(2);
 
     constexpr int kShift = 60;
@@ -466,8 +489,9 @@ TEST_F(DataViewWidgetTest, HorizontalScrollBarShiftsTheBandsAcross) {
     const QImage image = paint(*widget).convertToFormat(QImage::Format_RGB32);
     const QImage header = image.copy(0, 0, width, kHeaderPixels);
     const QSize wide(width + kShift, kHeaderPixels);
-    EXPECT_EQ(header,
-              bandImage(m_view.view()->header, 1, wide).copy(kShift, 0, width, kHeaderPixels));
+    EXPECT_EQ(
+        header,
+        bandImage(m_view.view()->header, 1, wide).copy(kShift - kMargin, 0, width, kHeaderPixels));
     EXPECT_NE(header, bandImage(m_view.view()->header, 1, header.size()));
     EXPECT_EQ(widget->rowRect(2), row2);  // rows keep their place down the list
     EXPECT_EQ(widget->rowAt(row2.center()), 2);

@@ -193,8 +193,8 @@ QRect DataViewWidget::bandPlace(std::size_t band, int x, int width) const {
                              ? QRect(0, 0, viewport()->width(), headerPixels())
                              : bandRect(band);
     const UnitScale &scale = m_renderer->scale();
-    return QRect(toPixels(scale.x(x)) - horizontalScrollBar()->value(), across.y(),
-                 toPixels(scale.x(width)), across.height());
+    return QRect(contentLeft() + toPixels(scale.x(x)), across.y(), toPixels(scale.x(width)),
+                 across.height());
 }
 
 void DataViewWidget::updateScrollBars() {
@@ -206,9 +206,13 @@ void DataViewWidget::updateScrollBars() {
     vertical->setSingleStep(std::max(1, detail));
     const int width = viewport()->width();
     QScrollBar *horizontal = horizontalScrollBar();
-    horizontal->setRange(0, std::max(0, m_contentWidth - width));
+    horizontal->setRange(0, std::max(0, kContentMargin + m_contentWidth - width));
     horizontal->setPageStep(std::max(1, width));
     horizontal->setSingleStep(std::max(1, width / 20));
+}
+
+int DataViewWidget::contentLeft() const {
+    return kContentMargin - horizontalScrollBar()->value();
 }
 
 double DataViewWidget::pixelsPerCm1000() const {
@@ -395,8 +399,7 @@ void DataViewWidget::paintBand(ItemPainter &items, const CompiledBand &band,
                                const BandInstance &instance, int y) {
     m_items.clear();
     m_renderer->render(band, instance, QPoint(0, 0), m_items);
-    items.paint(m_items, QPointF(-horizontalScrollBar()->value() / pixelsPerCm1000(),
-                                 y / pixelsPerCm1000()));
+    items.paint(m_items, QPointF(contentLeft() / pixelsPerCm1000(), y / pixelsPerCm1000()));
 }
 
 void DataViewWidget::resizeEvent(QResizeEvent *) {

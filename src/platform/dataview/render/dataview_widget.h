@@ -97,6 +97,9 @@ class DataViewWidget : public QAbstractScrollArea {
     // between x and x + width (the view's units), in viewport coordinates.
     QRect bandPlace(std::size_t band, int x, int width) const;
 
+    // Pixels between the list's left edge and its content, which the current row's dotted frame
+    // leaves clear.
+    static constexpr int kContentMargin = 4;
     // The list's scale on screen (1: as designed at 96 dpi), kept between kMinZoom and kMaxZoom;
     // Ctrl++ and Ctrl+- step it by a tenth, Ctrl+0 sets it back to 1. The printed report and its
     // pages keep their size.
@@ -138,6 +141,8 @@ class DataViewWidget : public QAbstractScrollArea {
     void refresh();  // rebuilds when stale
     void updateScrollBars();
     int bandPixels(const CompiledBand &band) const;
+    // Where the content's left edge is in the viewport, the list scrolled across.
+    int contentLeft() const;
     double pixelsPerCm1000() const;
     int toPixels(int cm1000) const;
     void breakPrintedPages();
