@@ -2,6 +2,7 @@
 #include "app/web/web_screens.h"
 #include "db/db_test_support.h"
 #include "platform/host/web/web_app.h"
+#include "support/listening_socket.h"
 #include "support/qt_application.h"
 #include "views/shipped_views.h"
 
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <thread>
 
 namespace fv {
@@ -508,6 +510,42 @@ TEST_F(WebLoginTest, XForwardedForCountsOnlyFromATrustedProxyAndItsRightmostUntr
         EXPECT_EQ(lockedOut(answer), c.locked)
             << c.peer.toStdString() << " " << c.forwardedFor.toStdString();
     }
+}
+
+// Where an answer goes when the HTTP server would send it: kept for the test.
+class KeptAnswer : public HttpReply::Channel {
+  public:
+    void send(HttpResponse response) override { m_answer.set_value(std::move(response)); }
+    void expireAfter(std::chrono::milliseconds, HttpResponse) override {}
+    std::future<HttpResponse> answer() { return m_answer.get_future(); }
+
+  private:
+    std::promise<HttpResponse> m_answer;
+};
+
+TEST_F(WebLoginTest, ALoginConnectsOnItsSessionsThreadAndHoldsUpNoServerThread) {
+    // A database server that never answers, until it goes away.
+    auto silent = std::make_unique<test::ListeningSocket>();
+    ASSERT_NE(silent->port(), 0);
+    ConnectionSettings connection;
+    connection.backend = ConnectionSettings::Backend::PostgreSQL;
+    connection.host = QStringLiteral("127.0.0.1");
+    connection.port = silent->port();
+    connection.database = QStringLiteral("auditoria");
+    connection.connectTimeout = ConnectionSettings::kMaxTimeout;
+    start(connection);
+    Browser browser;
+    const QByteArray csrf = tokenOf(browser.ask(*app, "GET", "/entrar"));
+    HttpRequest request{
+        "POST", "/entrar", {}, "csrf=" + csrf + "&usuario=leitor&senha=x", browser.address};
+    request.headers.insert("cookie", "fv_entrada=" + browser.cookies.value("fv_entrada"));
+    auto channel = std::make_shared<KeptAnswer>();
+    std::future<HttpResponse> answer = channel->answer();
+    app->handle(request, HttpReply(channel));
+    // The handler is back while the server has not answered the connection.
+    EXPECT_EQ(answer.wait_for(0s), std::future_status::timeout);
+    silent.reset();
+    EXPECT_EQ(answer.get().status, 403);
 }
 
 }  // namespace

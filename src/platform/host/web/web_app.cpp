@@ -14,7 +14,9 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <algorithm>
 #include <future>
+#include <iterator>
 
 namespace fv {
 
@@ -144,9 +146,18 @@ WebApp::WebApp(const ViewRegistry &views, WebAppSettings settings)
       m_proxies(m_settings.web.trustedProxies),
       m_throttle(m_settings.web.loginFailures, m_settings.web.loginWindow) {}
 
-WebApp::~WebApp() = default;
+WebApp::~WebApp() {
+    // The logins still connecting are waited for, their answers given, before anything goes.
+    std::vector<std::shared_ptr<WebSession>> opening;
+    {
+        std::lock_guard lock(m_mutex);
+        opening.swap(m_opening);
+    }
+}
 
 void WebApp::takeIdle(std::vector<std::shared_ptr<WebSession>> &ended) {
+    std::move(m_leaving.begin(), m_leaving.end(), std::back_inserter(ended));
+    m_leaving.clear();
     const auto now = m_settings.clock();
     for (auto it = m_sessions.begin(); it != m_sessions.end();) {
         if (now - it->second.used >= m_settings.web.idleTimeout) {
@@ -188,7 +199,8 @@ WebApp::Found WebApp::session(const HttpRequest &request, bool create) {
             return {nullptr, false, !id.isEmpty()};
     }
     // Connecting takes a while: done outside the lock.
-    auto made = std::make_shared<WebSession>(m_views, m_settings, m_settings.connection, QString());
+    auto made = std::make_shared<WebSession>(m_views, m_settings, m_settings.connection);
+    made->thread().runAndWait([&made] { made->open({}); });
     std::lock_guard lock(m_mutex);
     if (static_cast<int>(m_sessions.size()) >= m_settings.maxSessions)
         return {nullptr, false, !id.isEmpty()};
@@ -215,7 +227,7 @@ HttpResponse WebApp::loginPage(const HttpRequest &request, const QString &destin
     return response;
 }
 
-HttpResponse WebApp::logIn(const HttpRequest &request) {
+std::optional<HttpResponse> WebApp::logIn(const HttpRequest &request, const HttpReply &reply) {
     const QUrlQuery form = formQuery(request.body);
     const QByteArray token = cookieNamed(request, kLoginCookie);
     if (token.isEmpty() || form.queryItemValue(QStringLiteral("csrf")).toLatin1() != token)
@@ -233,40 +245,69 @@ HttpResponse WebApp::logIn(const HttpRequest &request) {
                              std::chrono::ceil<std::chrono::seconds>(*until - now).count())));
         return locked;
     }
+    // Counted while it connects, so that logins sent at once cannot pass the limit; cleared once
+    // in.
+    m_throttle.failed(client, now);
     ConnectionSettings connection = m_settings.connection;
     connection.user = form.queryItemValue(QStringLiteral("usuario"), QUrl::FullyDecoded);
-    std::shared_ptr<WebSession> made;
-    if (!connection.user.isEmpty())
-        made = std::make_shared<WebSession>(
-            m_views, m_settings, connection,
-            form.queryItemValue(QStringLiteral("senha"), QUrl::FullyDecoded));
-    if (!made || !made->connectError().isEmpty()) {
-        m_throttle.failed(client, now);
-        qCWarning(lcWeb).noquote()
-            << QStringLiteral("entrada recusada cliente=%1: %2")
-                   .arg(client, made ? made->connectError() : QStringLiteral("sem usuário"))
-                   .replace(QLatin1Char('\n'), QLatin1Char(' '));
+    if (connection.user.isEmpty())
         return loginPage(request, destination, kLoginRefused, 403);
+    auto made = std::make_shared<WebSession>(m_views, m_settings, connection);
+    WebSession *opening = made.get();
+    {
+        std::lock_guard lock(m_mutex);
+        m_opening.push_back(std::move(made));
+    }
+    HttpRequest asked = request;
+    asked.body.clear();  // the password goes to the connection alone
+    reply.expireAfter(m_settings.pageTimeout,
+                      errorResponse(503, QStringLiteral("O banco de dados não respondeu ao login a "
+                                                        "tempo; tente de novo.")));
+    opening->thread().post(
+        [this, opening, asked, client, destination, reply,
+         password = form.queryItemValue(QStringLiteral("senha"), QUrl::FullyDecoded)] {
+            opening->open(password);
+            reply.send(admit(opening, asked, client, destination));
+        });
+    return std::nullopt;
+}
+
+HttpResponse WebApp::admit(WebSession *opened, const HttpRequest &asked, const QString &client,
+                           const QString &destination) {
+    std::lock_guard lock(m_mutex);
+    const auto found =
+        std::find_if(m_opening.begin(), m_opening.end(),
+                     [opened](const auto &session) { return session.get() == opened; });
+    if (found == m_opening.end())  // the server is stopping
+        return errorResponse(503,
+                             QStringLiteral("O servidor está parando; tente de novo mais tarde."));
+    std::shared_ptr<WebSession> made = std::move(*found);
+    m_opening.erase(found);
+    if (!opened->connectError().isEmpty()) {
+        m_leaving.push_back(std::move(made));
+        qCWarning(lcWeb).noquote() << QStringLiteral("entrada recusada cliente=%1: %2")
+                                          .arg(client, opened->connectError())
+                                          .replace(QLatin1Char('\n'), QLatin1Char(' '));
+        return loginPage(asked, destination, kLoginRefused, 403);
     }
     m_throttle.succeeded(client);
     // The id the browser had is not taken over: it ends, and the login has a new one.
-    end(sessionCookie(request));
-    {
-        std::vector<std::shared_ptr<WebSession>> ended;
-        std::lock_guard lock(m_mutex);
-        takeIdle(ended);
-        if (static_cast<int>(m_sessions.size()) >= m_settings.maxSessions)
-            return errorResponse(503,
-                                 QStringLiteral("O servidor atende o número máximo de sessões; "
-                                                "tente de novo mais tarde."));
-        m_sessions.emplace(made->id(), Kept{made, now});
+    if (const auto previous = m_sessions.find(sessionCookie(asked)); previous != m_sessions.end()) {
+        m_leaving.push_back(std::move(previous->second.session));
+        m_sessions.erase(previous);
+    }
+    if (static_cast<int>(m_sessions.size()) >= m_settings.maxSessions) {
+        m_leaving.push_back(std::move(made));
+        return errorResponse(503, QStringLiteral("O servidor atende o número máximo de sessões; "
+                                                 "tente de novo mais tarde."));
     }
     HttpResponse response;
     response.status = 303;
     response.addHeader("Location", destination.toUtf8());
     response.addHeader("Cache-Control", "no-store");
-    response.addHeader("Set-Cookie", setCookie(request, kCookie, made->id()));
-    response.addHeader("Set-Cookie", setCookie(request, kLoginCookie, {}));
+    response.addHeader("Set-Cookie", setCookie(asked, kCookie, opened->id()));
+    response.addHeader("Set-Cookie", setCookie(asked, kLoginCookie, {}));
+    m_sessions.emplace(opened->id(), Kept{std::move(made), m_settings.clock()});
     return response;
 }
 
@@ -302,7 +343,7 @@ std::optional<HttpResponse> WebApp::answer(const HttpRequest &request, const Htt
     if (!post && path == QLatin1String("/") && !logsIn())
         return indexPage(m_settings.screens, {});
     if (path == QLatin1String("/entrar") && logsIn())
-        return post ? logIn(request) : loginPage(request, QStringLiteral("/"), {}, 200);
+        return post ? logIn(request, reply) : loginPage(request, QStringLiteral("/"), {}, 200);
 
     const Found found = this->session(request, !post && !logsIn());
     const std::shared_ptr<WebSession> &session = found.session;

@@ -115,13 +115,20 @@ class WebApp {
     Found session(const HttpRequest &request, bool create);
     // Ends the session of id; it goes once the requests under way on it are answered.
     void end(const QByteArray &id);
-    // Moves the idle sessions out of m_sessions into ended (destroyed there, after the lock).
+    // Moves the idle sessions out of m_sessions, and those of m_leaving, into ended (destroyed
+    // there, after the lock).
     void takeIdle(std::vector<std::shared_ptr<WebSession>> &ended);
     // A Set-Cookie value for the answer to request: the cookie cleared when value is empty;
     // Secure when the browser reached the proxy over TLS.
     QByteArray setCookie(const HttpRequest &request, const QByteArray &name,
                          const QByteArray &value) const;
-    HttpResponse logIn(const HttpRequest &request);
+    // A login: answered at once when refused before connecting, else once the new session
+    // connected on its own thread, through reply.
+    std::optional<HttpResponse> logIn(const HttpRequest &request, const HttpReply &reply);
+    // On the thread of opened, once it tried to connect: keeps it as the browser's session, or
+    // refuses the login.
+    HttpResponse admit(WebSession *opened, const HttpRequest &asked, const QString &client,
+                       const QString &destination);
     HttpResponse loginPage(const HttpRequest &request, const QString &destination,
                            const QString &notice, int status) const;
 
@@ -131,6 +138,11 @@ class WebApp {
     LoginThrottle m_throttle;
     std::mutex m_mutex;
     std::map<QByteArray, Kept> m_sessions;  // key: the cookie's id
+    // The logins connecting, held here until admitted; and the sessions that ended on a
+    // session's thread, to be destroyed by the next sweep from another thread, since a session
+    // cannot wait for its own thread.
+    std::vector<std::shared_ptr<WebSession>> m_opening;
+    std::vector<std::shared_ptr<WebSession>> m_leaving;
 };
 
 }  // namespace fv

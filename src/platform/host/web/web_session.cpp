@@ -222,13 +222,14 @@ void WebSession::State::connect(const QString &password) {
 }
 
 WebSession::WebSession(const ViewRegistry &views, const WebAppSettings &settings,
-                       const ConnectionSettings &connection, const QString &password)
+                       const ConnectionSettings &connection)
     : m_id(randomHex(32)), m_token(randomHex(32)) {
-    m_thread.runAndWait([&] {
-        m_state = std::make_unique<State>(views, settings, connection);
-        m_state->connect(password);
-        m_connectError = m_state->connectError;
-    });
+    m_thread.runAndWait([&] { m_state = std::make_unique<State>(views, settings, connection); });
+}
+
+void WebSession::open(const QString &password) {
+    m_state->connect(password);
+    m_connectError = m_state->connectError;
 }
 
 WebSession::~WebSession() {

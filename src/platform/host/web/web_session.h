@@ -35,15 +35,17 @@ Result<void> connectSessionSqlca(Transaction &sqlca, const ConnectionSettings &s
 // any thread.
 class WebSession {
   public:
-    // Connects on the session's own thread with connection and password, which is used for that
-    // alone; connectError() says why when it could not.
+    // A session that connects with connection once open() is run on its thread.
     WebSession(const ViewRegistry &views, const WebAppSettings &settings,
-               const ConnectionSettings &connection, const QString &password);
+               const ConnectionSettings &connection);
     ~WebSession();
 
     const QByteArray &id() const { return m_id; }
     const QByteArray &token() const { return m_token; }
-    // Why the session's first connection failed; empty when it opened.
+    // On the session's thread: connects with password, which is used for that alone.
+    void open(const QString &password);
+    // Why open() could not connect; empty when it did. Read on the session's thread, or after
+    // open() was waited for.
     const QString &connectError() const { return m_connectError; }
     // Whether its database stopped answering. A session whose connection needs no password
     // connects again at its next page; one opened with a login cannot.
