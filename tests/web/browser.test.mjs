@@ -78,8 +78,40 @@ async function downloadOf(click) {
   return { file, name: download.suggestedFilename() };
 }
 
+// What a program writes of a downloaded file: a whole list's print or workbook is large.
+const readBack = { encoding: 'utf8', maxBuffer: 256 * 1024 * 1024 };
+
 function pdfText(file) {
-  return execFileSync('pdftotext', ['-layout', file, '-'], { encoding: 'utf8' });
+  return execFileSync('pdftotext', ['-layout', file, '-'], readBack);
+}
+
+// That text holds what was expected of it, told without the whole text (a list's is large).
+function holds(what, text, expected) {
+  assert.ok(expected.test(text), `${what} does not hold ${expected}: ${text.slice(0, 300)}`);
+}
+
+// The record print of the list on the page: its file's name, and the texts its PDF holds.
+async function recordPrintHolds(screen, ...texts) {
+  const { file, name } = await downloadOf(() => page.click('button:has-text("Imprimir")'));
+  assert.equal(name, `${screen}.pdf`);
+  const text = pdfText(file);
+  for (const expected of texts) holds(name, text, expected);
+}
+
+// The exports of the list on the page, read back: the CSV's first line and the workbook's sheet
+// hold the column heading, and both hold each value.
+async function exportsHold(heading, ...values) {
+  const csv = await downloadOf(() => page.click('a:has-text("Exportar CSV")'));
+  const text = readFileSync(csv.file, 'utf8');
+  assert.ok(text.startsWith('\uFEFF'));
+  holds('the CSV\'s first line', text.split('\r\n')[0], heading);
+  const xlsx = await downloadOf(() => page.click('a:has-text("Exportar Excel")'));
+  const sheet = execFileSync('unzip', ['-p', xlsx.file, 'xl/worksheets/sheet1.xml'], readBack);
+  holds('the sheet', sheet, heading);
+  for (const value of values) {
+    holds('the CSV', text, value);
+    holds('the sheet', sheet, value);
+  }
 }
 
 const responsibilities = '/tela/w_con_responsabilidades';
@@ -197,9 +229,7 @@ test('the prompt takes the registration number and refuses what its mask does no
 
 test('the record print downloads the PDF of the list', async () => {
   await page.goto(base + '/tela/w_con_inativos');
-  const { file, name } = await downloadOf(() => page.click('button:has-text("Imprimir")'));
-  assert.equal(name, 'w_con_inativos.pdf');
-  assert.match(pdfText(file), /Consulta Inativos com Responsabilidade/);
+  await recordPrintHolds('w_con_inativos', /Consulta Inativos com Responsabilidade/);
 });
 
 test('the report print confirms who is printed, then downloads the form', async () => {
@@ -214,14 +244,7 @@ test('the report print confirms who is printed, then downloads the form', async 
 
 test('the exports send the list as CSV and as a workbook', async () => {
   await page.goto(base + '/tela/w_con_inativos');
-  const csv = await downloadOf(() => page.click('a:has-text("Exportar CSV")'));
-  const text = readFileSync(csv.file, 'utf8');
-  assert.ok(text.startsWith('\uFEFF'));
-  assert.match(text.split('\r\n')[0], /Unidade/);
-  const xlsx = await downloadOf(() => page.click('a:has-text("Exportar Excel")'));
-  const sheet = execFileSync('unzip', ['-p', xlsx.file, 'xl/worksheets/sheet1.xml'],
-    { encoding: 'utf8' });
-  assert.match(sheet, /Unidade/);
+  await exportsHold(/Unidade/);
 });
 
 test('the double click on the history list opens the process page', async () => {
@@ -258,4 +281,77 @@ test('the print of every form shows its progress and is cancelled', async () => 
   assert.ok(asked.includes('/progresso'), asked.join(' '));
   assert.ok(asked.includes('/cancelar'), asked.join(' '));
   assert.equal(downloaded, false);
+});
+
+test('the grouped units: the unit searched and chosen lists its holders by unit', async () => {
+  const grouped = '/tela/w_con_responsab_agrupada';
+  await page.goto(base + grouped);
+  await accessible('grouped units form');
+  await page.click('button[name="consultar"]');
+  assert.equal(await page.textContent('#cod_org_recusa'), 'Escolha a unidade.');
+  assert.equal(await page.getAttribute('#cod_org', 'aria-describedby'), 'cod_org_recusa');
+  await accessible('grouped units form with a refusal');
+  await page.fill('#cod_org_busca', 'PRAF');
+  await page.click('button[name="procurar"]');
+  await page.selectOption('#cod_org', '020000000000');
+  await page.click('button[name="consultar"]');
+  assert.match(await page.textContent('h1'), /Consulta de Responsabilidades de Unidades Agrupadas/);
+  assert.match(await page.textContent('th[scope="rowgroup"]'), /PRAF - PRÓ-REITORIA/);
+  assert.ok(await page.locator('tbody tr td').count() > 0);
+  await accessible('grouped units list');
+  await recordPrintHolds('w_con_responsab_agrupada', /Consulta das Responsabilidades Agrupadas/,
+    /020000000000 - PRAF/);
+  await exportsHold(/Matrícula/, /020000000000 - PRAF/);
+  await page.goto(base + grouped);
+  assert.equal(await page.inputValue('#cod_org'), '020000000000');
+  // A unit that holds no one, and none below it.
+  await page.goto(base + grouped + '?selecao=1&cod_org=990000000000');
+  assert.match(await page.textContent('.aviso'), /Nenhum registro foi encontrado\./);
+  assert.equal(await page.locator('tbody tr td').count(), 0);
+  await accessible('grouped units list without rows');
+});
+
+test('the responsibilities of a holder: the number typed lists them, padded', async () => {
+  const ofHolder = '/tela/w_con_responsabilidade_responsavel';
+  await page.goto(base + ofHolder);
+  await accessible('holder prompt');
+  // The browser holds to the mask: the form is not sent.
+  await page.fill('#valor', '51a');
+  await page.click('button[type="submit"]');
+  assert.equal(await page.$eval('#valor', (input) => input.validity.patternMismatch), true);
+  assert.equal(await page.locator('#valor_recusa').count(), 0);
+  await page.goto(base + ofHolder + '?selecao=1&valor=51a');
+  assert.match(await page.textContent('#valor_recusa'), /não cabe na máscara/);
+  assert.equal(await page.getAttribute('#valor', 'aria-describedby'), 'valor_recusa');
+  await accessible('holder prompt with a refusal');
+  await page.fill('#valor', '5101');
+  await page.click('button[type="submit"]');
+  assert.match(await page.textContent('h1'), /Matricula: 00005101/);
+  assert.ok(await page.locator('tbody tr td').count() > 0);
+  assert.match(await page.textContent('tbody'), /RESPONSÁVEL POR ADIANTAMENTO/);
+  await accessible('holder list');
+  await recordPrintHolds('w_con_responsabilidade_responsavel',
+    /Consulta de Responsabilidade por Responsável/, /RESPONSÁVEL:\s+00005101/);
+  await exportsHold(/Dat\.Nomeação/, /RESPONSÁVEL POR ADIANTAMENTO/);
+  // No appointment: an empty list, without a message of the screen's own.
+  await page.goto(base + ofHolder + '?selecao=1&valor=99999999');
+  assert.match(await page.textContent('.contagem'), /^0 registro\(s\)/);
+  assert.equal(await page.locator('tbody tr td').count(), 0);
+  assert.equal(await page.locator('.aviso').count(), 0);
+  await accessible('holder list without rows');
+});
+
+test('the holders of each responsibility: the whole list, paged, printed and exported', async () => {
+  await page.goto(base + '/tela/w_con_responsavel_responsabilidade');
+  assert.match(await page.textContent('h1'), /Consulta de Responsáveis por Responsabilidade/);
+  assert.match(await page.textContent('caption'), /Consulta de Responsável por Responsabilidade/);
+  assert.ok(await page.locator('th[scope="rowgroup"]').count() > 0);
+  assert.ok(await page.locator('nav.paginas a').count() > 1);
+  await accessible('holders list');
+  await page.click('nav.paginas a:text-is("2")');
+  assert.equal(await page.getAttribute('nav.paginas a[aria-current="page"]', 'href'),
+    '/tela/w_con_responsavel_responsabilidade?pagina=2&linha=1');
+  await recordPrintHolds('w_con_responsavel_responsabilidade',
+    /Consulta de Responsável por Responsabilidade/, /AGENTE DE CONTROLE INTERNO/);
+  await exportsHold(/Nome do Responsável/, /AGENTE DE CONTROLE INTERNO/);
 });
