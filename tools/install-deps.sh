@@ -10,7 +10,8 @@ packages="cmake g++ make qt6-base-dev qt6-translations-l10n libqt6sql6-sqlite li
   clang-15 libfuzzer-15-dev
   libboost1.81-dev
   xvfb x11-utils xdotool dbus dbus-bin at-spi2-core python3-pyatspi gir1.2-atspi-2.0
-  chromium chromium-driver"
+  chromium chromium-driver
+  wrk iproute2"
 missing=""
 for p in $packages; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" ||
