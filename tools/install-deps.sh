@@ -11,7 +11,7 @@ packages="cmake g++ make qt6-base-dev qt6-translations-l10n libqt6sql6-sqlite li
   libboost1.81-dev
   xvfb x11-utils xdotool dbus dbus-bin at-spi2-core python3-pyatspi gir1.2-atspi-2.0
   chromium chromium-driver
-  wrk iproute2"
+  wrk iproute2 nginx-light openssl"
 missing=""
 for p in $packages; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" ||

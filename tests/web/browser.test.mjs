@@ -1,7 +1,9 @@
 // ferrovane-web end to end in Debian's chromium, driven by playwright-core: each kind of page
 // filled and read as a user would, axe-core run on every one of them.
 //
-// FERROVANE_WEB and FERROVANE_CLI name the built programs; chromium is found on PATH.
+// FERROVANE_WEB and FERROVANE_CLI name the built programs; chromium is found on PATH. Behind a
+// proxy, FERROVANE_WEB_LISTEN is the address the server listens on and FERROVANE_WEB_BASE the
+// proxy's address that the pages are asked at (its certificate may be self-signed).
 
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -29,11 +31,12 @@ before(async () => {
   const demo = join(work, 'demo.sqlite');
   // Four times the demo's rows: the print of every form of a list runs long enough to cancel.
   execFileSync(process.env.FERROVANE_CLI, ['demo-db', demo, '--scale', '4', '--force']);
-  server = spawn(process.env.FERROVANE_WEB, ['--sqlite', demo, '--listen', '127.0.0.1:0'], {
+  const listen = process.env.FERROVANE_WEB_LISTEN ?? '127.0.0.1:0';
+  server = spawn(process.env.FERROVANE_WEB, ['--sqlite', demo, '--listen', listen], {
     env: { ...process.env, HOME: work, XDG_CONFIG_HOME: join(work, 'config') },
     stdio: ['ignore', 'pipe', 'inherit'],
   });
-  base = await new Promise((resolve, reject) => {
+  const served = await new Promise((resolve, reject) => {
     let said = '';
     server.stdout.on('data', (chunk) => {
       said += chunk;
@@ -42,6 +45,7 @@ before(async () => {
     });
     server.on('exit', (code) => reject(new Error(`ferrovane-web ended with ${code}`)));
   });
+  base = process.env.FERROVANE_WEB_BASE ?? served;
   const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
@@ -50,6 +54,7 @@ before(async () => {
     headless: true,
     args,
     acceptDownloads: true,
+    ignoreHTTPSErrors: base.startsWith('https:'),
     viewport: { width: 1024, height: 768 },
     locale: 'pt-BR',
   });
