@@ -13,6 +13,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -56,6 +58,22 @@ TEST_F(ConCargaAtualProcDialogTest, ShowsTheProcessItsLocationAndItsMovements) {
     EXPECT_EQ(list.rowCount(), 3);
     EXPECT_EQ(list.getItemNumber(1, QStringLiteral("seq_movimentacao")), 3);
     EXPECT_TRUE(dialog->printButton()->isEnabled());
+}
+
+// The window fits its screen with the list whole across, its last column and the footer's page
+// number in sight without scrolling: smaller than designed on a screen narrower than the list.
+TEST_F(ConCargaAtualProcDialogTest, TheMovementsListShowsWholeAcrossInsideTheScreen) {
+    const auto dialog = open(test::processRecord(QStringLiteral("QAVI"), 2015, 123));
+    QCoreApplication::processEvents();
+    const QRect screen = dialog->screen()->availableGeometry();
+    EXPECT_LE(dialog->width(), screen.width());
+    EXPECT_LE(dialog->height(), screen.height());
+    DataViewWidget *list = dialog->list();
+    EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
+    EXPECT_LE(list->contentWidth(), list->viewport()->width());
+    // The screen here is narrower than the list as designed.
+    EXPECT_LT(list->zoom(), 1.0);
+    EXPECT_GT(list->contentWidth(), list->viewport()->width() * 9 / 10);
 }
 
 TEST_F(ConCargaAtualProcDialogTest, AProcessWithoutMovementsSaysSoAndPrintsNothing) {

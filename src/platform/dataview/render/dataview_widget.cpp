@@ -38,7 +38,7 @@ int rank(BandSlot::Kind kind) {
 }
 
 // The right edge of the widest object of any band, in cm1000.
-int contentWidth(const CompiledView &view, const UnitScale &scale) {
+int rightEdge(const CompiledView &view, const UnitScale &scale) {
     int right = 0;
     view.forEachBand([&](const QString &, const CompiledBand &band) {
         for (const CompiledObject &object : band.objects) {
@@ -151,7 +151,7 @@ void DataViewWidget::rebuild() {
         m_missingTold = 0;
         m_renderedView = view;
     }
-    m_contentWidth = view ? toPixels(contentWidth(*view, m_renderer->scale())) : 0;
+    m_contentWidth = view ? toPixels(rightEdge(*view, m_renderer->scale())) : 0;
     m_index.rebuild(m_view, [this](const CompiledBand &band) { return bandPixels(band); });
     breakPrintedPages();
     m_stale = false;
@@ -209,6 +209,11 @@ void DataViewWidget::updateScrollBars() {
     horizontal->setRange(0, std::max(0, kContentMargin + m_contentWidth - width));
     horizontal->setPageStep(std::max(1, width));
     horizontal->setSingleStep(std::max(1, width / 20));
+}
+
+int DataViewWidget::contentWidth() {
+    refresh();
+    return kContentMargin + m_contentWidth;
 }
 
 int DataViewWidget::contentLeft() const {

@@ -97,6 +97,8 @@ class DataViewWidget : public QAbstractScrollArea {
     // between x and x + width (the view's units), in viewport coordinates.
     QRect bandPlace(std::size_t band, int x, int width) const;
 
+    // The pixels the content takes across at the list's zoom, its margin included.
+    int contentWidth();
     // Pixels between the list's left edge and its content, which the current row's dotted frame
     // leaves clear.
     static constexpr int kContentMargin = 4;

@@ -24,7 +24,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
@@ -58,15 +57,6 @@ void place(QMdiSubWindow &window, const QRect &rect, bool resizable) {
         window.resize(rect.size());
     else
         window.setFixedSize(rect.size());
-}
-
-// A first size that leaves the window, with the window manager's frame, inside the screen.
-QSize fittedToScreen(QSize wanted, const QWidget &window) {
-    const QScreen *screen = window.screen();
-    if (!screen)
-        return wanted;
-    const int decoration = 2 * window.style()->pixelMetric(QStyle::PM_TitleBarHeight);
-    return fittedFirstSize(wanted, screen->availableGeometry().size(), decoration);
 }
 
 }  // namespace

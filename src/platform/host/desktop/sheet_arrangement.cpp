@@ -1,5 +1,9 @@
 #include "platform/host/desktop/sheet_arrangement.h"
 
+#include <QScreen>
+#include <QStyle>
+#include <QWidget>
+
 #include <algorithm>
 #include <cmath>
 
@@ -47,6 +51,14 @@ QPoint freePlace(QPoint wanted, const QList<QPoint> &taken, int step) {
 
 QSize fittedFirstSize(QSize wanted, QSize available, int decoration) {
     return wanted.boundedTo(available - QSize(decoration, decoration)).expandedTo(QSize(1, 1));
+}
+
+QSize fittedToScreen(QSize wanted, const QWidget &window) {
+    const QScreen *screen = window.screen();
+    if (!screen)
+        return wanted;
+    const int decoration = 2 * window.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    return fittedFirstSize(wanted, screen->availableGeometry().size(), decoration);
 }
 
 }  // namespace fv

@@ -4,6 +4,8 @@
 #include <QRect>
 #include <QSize>
 
+class QWidget;
+
 namespace fv {
 
 // Where the frame puts its sheets when it arranges them, inside an area of the given size; every
@@ -25,5 +27,7 @@ QPoint freePlace(QPoint wanted, const QList<QPoint> &taken, int step);
 // The first size of a top-level window (the frame, the preview): the wanted size, cut to the
 // screen's available area less the window manager's frame around it (decoration each way).
 QSize fittedFirstSize(QSize wanted, QSize available, int decoration);
+// The same on the window's screen, the decoration the style's title bar twice over.
+QSize fittedToScreen(QSize wanted, const QWidget &window);
 
 }  // namespace fv

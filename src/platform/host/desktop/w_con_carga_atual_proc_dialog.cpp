@@ -2,6 +2,7 @@
 
 #include "platform/dataview/layout/missing_bitmaps.h"
 #include "platform/dataview/render/dataview_widget.h"
+#include "platform/host/desktop/sheet_arrangement.h"
 #include "platform/host/host_services.h"
 
 #include <QDialogButtonBox>
@@ -9,6 +10,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace fv {
@@ -67,7 +69,20 @@ w_con_carga_atual_proc_dialog::w_con_carga_atual_proc_dialog(const s_parms &parm
     connect(m_print, &QPushButton::clicked, this, [this] { m_model.print(*m_host); });
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     layout->addWidget(buttons);
-    resize(960, 640);
+    fitToList();
+}
+
+// As wide as the movements list across, inside the screen; on a narrower screen the list is drawn
+// smaller (down to its least zoom), so that the Despacho column and the page number show whole.
+void w_con_carga_atual_proc_dialog::fitToList() {
+    const QMargins margins = layout()->contentsMargins();
+    const int around = margins.left() + margins.right() + 2 * m_list->frameWidth() +
+                       m_list->verticalScrollBar()->sizeHint().width();
+    const QSize wanted(m_list->contentWidth() + around, 640);
+    const QSize fitted = fittedToScreen(wanted, *this);
+    if (fitted.width() < wanted.width())
+        m_list->setZoom(m_list->zoom() * (fitted.width() - around) / (wanted.width() - around));
+    resize(fitted);
 }
 
 std::optional<s_parms> w_con_carga_atual_proc_dialog::returned() const {

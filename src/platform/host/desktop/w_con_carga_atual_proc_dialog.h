@@ -35,6 +35,8 @@ class w_con_carga_atual_proc_dialog : public ResponseDialog {
     QPushButton *closeButton() const { return m_close; }
 
   private:
+    void fitToList();
+
     w_con_carga_atual_proc m_model;
     HostServices *m_host = nullptr;
     QLabel *m_heading = nullptr;
