@@ -423,9 +423,8 @@ TEST_F(CliTest, HelpDocumentsEveryOption) {
 // d_con_inativos: the headings of its export, and the objects of its columns as the run record
 // names them, left to right.
 const QStringList kInactiveHeadings{
-    QStringLiteral("Responsável"),       QStringLiteral("Responsável"),
-    QStringLiteral("Unidade"),           QStringLiteral("Responsabilidade"),
-    QStringLiteral("Dat.Nomeação"),      QStringLiteral("Inicio Inatividade"),
+    QStringLiteral("Matrícula"),         QStringLiteral("Responsável"),  QStringLiteral("Unidade"),
+    QStringLiteral("Responsabilidade"),  QStringLiteral("Dat.Nomeação"), QStringLiteral("Perfil"),
     QStringLiteral("Inicio Inatividade")};
 const QStringList kInactiveObjects{QStringLiteral("responsabilidade_num_matr_servidor"),
                                    QStringLiteral("vw_servd_nom_resum_servidor"),

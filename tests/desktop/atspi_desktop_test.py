@@ -203,7 +203,7 @@ def main(program):
         headings = [grid.getColumnDescription(c) for c in range(grid.nColumns)]
         print("table: %d rows; headings %s" % (grid.nRows, headings))
         print("row 1: %s" % row)
-        if headings[0] != "Responsável" or not all(row[:2]):
+        if headings[:2] != ["Matrícula", "Responsável"] or not all(row[:2]):
             fail("row 1 reads %s under %s" % (row, headings))
         header = grid.getColumnHeader(1)
         if header is None or header.name != headings[1]:

@@ -55,7 +55,8 @@ TEST_F(ExportCommandTest, WritesTheActiveListWhereTheUserChoseAndSaysWhere) {
     ASSERT_GT(list.rowCount(), 1);
     const QList<QStringList> records = test::readCsv(file).records;
     ASSERT_EQ(records.size(), list.rowCount() + 1);
-    EXPECT_EQ(records.first().first(), QStringLiteral("Responsável"));
+    EXPECT_EQ(records.first().mid(0, 2),
+              (QStringList{QStringLiteral("Matrícula"), QStringLiteral("Responsável")}));
     for (long r = 1; r <= list.rowCount(); ++r)
         EXPECT_EQ(records[r][1], list.displayText(r, QStringLiteral("vw_servd_nom_resum_servidor")))
             << r;

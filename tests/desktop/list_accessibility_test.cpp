@@ -87,7 +87,7 @@ TEST_F(ListAccessibilityTest, TheInactiveHoldersAreATableOfWhatTheListShows) {
     ASSERT_EQ(header.size(), 1);
     EXPECT_EQ(header[0]->role(), QAccessible::ColumnHeader);
     EXPECT_EQ(header[0]->text(QAccessible::Name), QStringLiteral("Responsável"));
-    EXPECT_EQ(grid->columnDescription(0), QStringLiteral("Responsável"));
+    EXPECT_EQ(grid->columnDescription(0), QStringLiteral("Matrícula"));
     // A cell asked for twice is the same object, with the same id.
     EXPECT_EQ(grid->cellAt(0, 1), name);
     EXPECT_EQ(QAccessible::uniqueId(grid->cellAt(0, 1)), QAccessible::uniqueId(name));

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QSet>
+
 namespace fv {
 namespace {
 
@@ -118,6 +120,60 @@ void PrintTo(const ShippedCase &c, std::ostream *os) {
     *os << c.view;
 }
 
+// Columns whose printed headings repeat or mislead, three of them named by the view: "Responsável"
+// over a registration number and a name, "Data" over a profile and a date, "Unidade    Tipo"
+// over a unit, its acronym and a type.
+constexpr char kNamedColumns[] = R"json({
+  "format": 1, "name": "e_nomeadas", "units": "cm1000",
+  "page": { "paper": "A4", "orientation": "landscape",
+            "margins": { "left": 1000, "right": 1000, "top": 1000, "bottom": 1000 } },
+  "arguments": [],
+  "sql": "SELECT MATR, NOME, TIPO, DATA, UNID, SIGLA, RESP FROM dbo.T",
+  "columns": [
+    { "name": "matr", "dbname": "T.MATR", "type": "char(8)" },
+    { "name": "nome", "dbname": "T.NOME", "type": "char(40)" },
+    { "name": "tipo", "dbname": "T.TIPO", "type": "char(1)" },
+    { "name": "data", "dbname": "T.DATA", "type": "datetime" },
+    { "name": "unid", "dbname": "T.UNID", "type": "char(12)" },
+    { "name": "sigla", "dbname": "T.SIGLA", "type": "char(10)" },
+    { "name": "resp", "dbname": "T.RESP", "type": "char(20)" }
+  ],
+  "header": { "height": 1000, "objects": [
+    { "type": "text", "x": 100, "y": 500, "width": 6000, "height": 400, "text": "Responsável" },
+    { "type": "text", "x": 7000, "y": 500, "width": 2000, "height": 400, "text": "Data" },
+    { "type": "text", "x": 10000, "y": 500, "width": 6000, "height": 400,
+      "text": "Unidade    Tipo" } ] },
+  "detail": { "height": 1000, "objects": [
+    { "type": "column", "name": "matr", "column": "matr", "heading": "Matrícula",
+      "x": 100, "y": 50, "width": 1500, "height": 400 },
+    { "type": "column", "name": "nome", "column": "nome", "x": 1700, "y": 50, "width": 4000,
+      "height": 400 },
+    { "type": "compute", "name": "c_tipo", "expression": "tipo", "heading": "Perfil",
+      "x": 7000, "y": 50, "width": 2000, "height": 400 },
+    { "type": "column", "name": "data", "column": "data", "x": 7000, "y": 500, "width": 2000,
+      "height": 400 },
+    { "type": "column", "name": "unid", "column": "unid", "x": 10000, "y": 50, "width": 2000,
+      "height": 400 },
+    { "type": "column", "name": "sigla", "column": "sigla", "heading": "Sigla", "x": 12100,
+      "y": 50, "width": 1500, "height": 400 },
+    { "type": "column", "name": "resp", "column": "resp", "x": 13700, "y": 50, "width": 2000,
+      "height": 400 } ] }
+})json";
+
+// A column or computed field that names its column heads it; the others keep the printed
+// headings, a heading shared by several split among those that take it.
+TEST(ExportTableHeadings, AnObjectsOwnHeadingNamesItsColumn) {
+    ViewRegistry views;
+    ASSERT_TRUE(succeeded(views.loadJson(kNamedColumns, QStringLiteral("e_nomeadas.json"))));
+    DataView view(views);
+    view.setDataObject(QStringLiteral("e_nomeadas"));
+    EXPECT_EQ(
+        ExportTable(*view.view()).headings(view),
+        (QStringList{QStringLiteral("Matrícula"), QStringLiteral("Responsável"),
+                     QStringLiteral("Perfil"), QStringLiteral("Data"), QStringLiteral("Unidade"),
+                     QStringLiteral("Sigla"), QStringLiteral("Tipo")}));
+}
+
 class ShippedListHeadingsTest : public ::testing::TestWithParam<ShippedCase> {};
 
 TEST_P(ShippedListHeadingsTest, EveryColumnUnderItsHeading) {
@@ -139,20 +195,53 @@ INSTANTIATE_TEST_SUITE_P(
              QStringLiteral("Perfil"), QStringLiteral("Matrícula"), QStringLiteral("Responsável"),
              QStringLiteral("Ato de Nomeação"), QStringLiteral("Nomeação")}},
         // Two detail lines: the registration number and the name under "Responsável", the
-        // profile above the start of inactivity under one heading.
-        ShippedCase{"d_con_inativos",
-                    {QStringLiteral("Responsável"), QStringLiteral("Responsável"),
-                     QStringLiteral("Unidade"), QStringLiteral("Responsabilidade"),
-                     QStringLiteral("Dat.Nomeação"), QStringLiteral("Inicio Inatividade"),
-                     QStringLiteral("Inicio Inatividade")}},
+        // profile above the start of inactivity under one heading; the view names the
+        // registration number, the name and the profile itself.
+        ShippedCase{
+            "d_con_inativos",
+            {QStringLiteral("Matrícula"), QStringLiteral("Responsável"), QStringLiteral("Unidade"),
+             QStringLiteral("Responsabilidade"), QStringLiteral("Dat.Nomeação"),
+             QStringLiteral("Perfil"), QStringLiteral("Inicio Inatividade")}},
         ShippedCase{"d_con_responsabilidades",
                     {QStringLiteral("Matrícula"), QStringLiteral("Nome do Responsável"),
                      QStringLiteral("Ato de Nomeação"), QStringLiteral("Dat. Nomea."),
                      QStringLiteral("Dat.Public."), QStringLiteral("Dat. Exoner.")}},
+        // The profile of the inner group, under "Responsabilidade" with the outer group's
+        // responsibility, is named by the view.
         ShippedCase{"d_con_responsavel_responsab",
-                    {QStringLiteral("Responsabilidade"), QStringLiteral("Responsabilidade"),
+                    {QStringLiteral("Responsabilidade"), QStringLiteral("Perfil"),
                      QStringLiteral("Unidade"), QStringLiteral("Matrícula"),
-                     QStringLiteral("Nome do Responsável")}}));
+                     QStringLiteral("Nome do Responsável")}},
+        ShippedCase{"d_con_responsabilidade_responsave",
+                    {QStringLiteral("Responsabilidade"), QStringLiteral("Perfil"),
+                     QStringLiteral("Unidade"), QStringLiteral("Dat.Nomeação"),
+                     QStringLiteral("Ato de Nomeação"), QStringLiteral("Dat.Exonera"),
+                     QStringLiteral("Processo"), QStringLiteral("Proc.TCE")}},
+        // The sub-unit of the detail, under "Unidade" with the group's unit.
+        ShippedCase{"d_con_tipo_responsab",
+                    {QStringLiteral("Unidade"), QStringLiteral("Subunidade"),
+                     QStringLiteral("Matrícula"), QStringLiteral("Responsável"),
+                     QStringLiteral("Ato de Nomeação"), QStringLiteral("Nomeação")}},
+        ShippedCase{"d_con_tipo_responsab_1",
+                    {QStringLiteral("Unidade"), QStringLiteral("Subunidade"),
+                     QStringLiteral("Matrícula"), QStringLiteral("Responsável"),
+                     QStringLiteral("Ato de Nomeação"), QStringLiteral("Nomeação")}}));
+
+// No two columns of a shipped list share a heading: each names what it holds.
+TEST(ShippedListHeadings, NoTwoColumnsOfAListShareAHeading) {
+    ViewRegistry views;
+    ASSERT_TRUE(succeeded(loadShippedViews(views)));
+    for (const char *name : {"d_carga_atual_proc", "d_con_historico_responsab", "d_con_inativos",
+                             "d_con_responsab_agrupada", "d_con_responsabilidade_responsave",
+                             "d_con_responsabilidades", "d_con_responsavel_responsab",
+                             "d_con_tipo_responsab", "d_con_tipo_responsab_1"}) {
+        DataView view(views);
+        view.setDataObject(QString::fromUtf8(name));
+        const QStringList headings = ExportTable(*view.view()).headings(view);
+        EXPECT_EQ(QSet<QString>(headings.begin(), headings.end()).size(), headings.size())
+            << name << ": " << headings.join(u',').toStdString();
+    }
+}
 
 }  // namespace
 }  // namespace fv

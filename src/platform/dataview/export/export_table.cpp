@@ -170,6 +170,15 @@ bool showsWorkbookDate(QStringView text, QDate date) {
     return text == QLatin1String(form, sizeof form);
 }
 
+// The heading an object of the column declares for it; nullptr when none does.
+const QString *ownHeading(const ExportColumn &column) {
+    for (const CompiledObject *object : column.objects) {
+        if (!object->def->heading.isEmpty())
+            return &object->def->heading;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 ExportTable::ExportTable(const CompiledView &view) : m_view(&view) {
@@ -206,13 +215,17 @@ ExportTable::ExportTable(const CompiledView &view) : m_view(&view) {
 QStringList ExportTable::headings(const DataView &view) const {
     QHash<const CompiledObject *, QList<qsizetype>> takers;
     for (qsizetype c = 0; c < m_columns.size(); ++c) {
-        if (m_columns[c].heading)
+        if (m_columns[c].heading && !ownHeading(m_columns[c]))
             takers[m_columns[c].heading].append(c);
     }
     static const QRegularExpression blanks(QStringLiteral("\\s{2,}"));
     QStringList out;
     for (qsizetype c = 0; c < m_columns.size(); ++c) {
         const ExportColumn &column = m_columns[c];
+        if (const QString *own = ownHeading(column)) {
+            out.append(*own);
+            continue;
+        }
         if (!column.heading) {
             const ViewObject &object = *column.objects.first()->def;
             out.append(!object.name.isEmpty() ? object.name

@@ -43,7 +43,9 @@ struct ExportColumn {
 //   A heading that several columns take is split among them, in column order, when its runs of
 //   two or more blanks cut it into as many parts ("Unidade    Responsabilidade"); otherwise
 //   each shows it whole. A column without a heading is headed by its first object's name (an
-//   unnamed one by its result column's name or its expression).
+//   unnamed one by its result column's name or its expression). A column one of whose objects
+//   declares a heading of its own (ViewObject::heading) is headed by the first such: the view
+//   names there what a column holds where its printed headings repeat or mislead.
 // - Heading block: every other text, column and computed field of the header band, as it shows
 //   above the first row, gathered into lines (objects overlapping vertically), top to bottom,
 //   each line's texts left to right joined by a blank: the organisation lines, the title and

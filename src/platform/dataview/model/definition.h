@@ -78,6 +78,9 @@ struct ViewObject {
     std::optional<DropDown> dropDown;
 
     QString visible;  // per-row visibility expression; empty means always visible
+    // Column, Compute: what the object's column of an exported or accessible list is headed
+    // with, where the header's text above it does not name what it holds; empty: that text.
+    QString heading;
 };
 
 struct Band {

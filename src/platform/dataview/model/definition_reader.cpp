@@ -210,6 +210,7 @@ void readOwnFields(Fields &o, ViewObject &obj) {
             obj.editMask = o.string(QStringLiteral("editMask"));
             obj.format = o.string(QStringLiteral("format"));
             obj.formatExpression = o.string(QStringLiteral("formatExpression"));
+            obj.heading = o.string(QStringLiteral("heading"));
             obj.codeTable = readCodeTable(o);
             if (o.has(QStringLiteral("dropDown")))
                 obj.dropDown = readDropDown(o);
@@ -217,6 +218,7 @@ void readOwnFields(Fields &o, ViewObject &obj) {
         case T::Compute:
             obj.expression = o.requiredString(QStringLiteral("expression"));
             obj.format = o.string(QStringLiteral("format"));
+            obj.heading = o.string(QStringLiteral("heading"));
             break;
         case T::Line:
             obj.x2 = o.integer(QStringLiteral("x2"), 0);
