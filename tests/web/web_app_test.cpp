@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <future>
+
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/write.hpp>
 
@@ -277,6 +279,54 @@ TEST_F(WebAppTest, ASessionWithoutALoginConnectsAgainAtItsNextPage) {
     EXPECT_EQ(list.status, 200) << list.body.toStdString();
     EXPECT_TRUE(list.body.contains("<table"));
     EXPECT_EQ(cookie, session);
+}
+
+// Where an answer goes when the HTTP server would send it: kept for the test.
+class KeptAnswer : public HttpReply::Channel {
+  public:
+    void send(HttpResponse response) override { m_answer.set_value(std::move(response)); }
+    void expireAfter(std::chrono::milliseconds, HttpResponse) override {}
+    std::future<HttpResponse> answer() { return m_answer.get_future(); }
+
+  private:
+    std::promise<HttpResponse> m_answer;
+};
+
+TEST_F(WebAppTest, ASessionAtWorkIsNotIdleAndItsWaitStartsAgainAfter) {
+    std::promise<void> gate;
+    const std::shared_future<void> opened = gate.get_future().share();
+    auto now = std::chrono::system_clock::now();
+    WebAppSettings settings;
+    settings.screens = web::shippedWebScreens();
+    const SheetFactory screens = settings.screens.factory;
+    settings.screens.factory = [screens, opened](const QString &name, HostContext &context) {
+        opened.wait();  // the page's work lasts until the test lets it end
+        return screens(name, context);
+    };
+    settings.connection.file = db->file();
+    settings.clock = [&now] { return now; };
+    app = std::make_unique<WebApp>(views, settings);
+    ASSERT_EQ(get("/progresso").status, 200);
+    const QByteArray session = cookie;
+
+    HttpRequest request{"GET", "/tela/w_con_inativos", {}, {}, QStringLiteral("127.0.0.1")};
+    request.headers.insert("cookie", cookie);
+    auto channel = std::make_shared<KeptAnswer>();
+    std::future<HttpResponse> page = channel->answer();
+    app->handle(request, HttpReply(channel));
+    now += std::chrono::minutes(31);
+    app->endIdleSessions();  // neither ends the session nor waits for its work
+    EXPECT_TRUE(header(get("/progresso"), "Set-Cookie").isEmpty());
+    gate.set_value();
+    EXPECT_EQ(page.get().status, 200);
+
+    now += std::chrono::minutes(29);
+    app->endIdleSessions();
+    EXPECT_TRUE(header(get("/progresso"), "Set-Cookie").isEmpty());
+    now += std::chrono::minutes(30);
+    app->endIdleSessions();
+    get("/progresso");
+    EXPECT_NE(cookie, session);
 }
 
 TEST_F(WebAppTest, AnAddressWithDotDotOrAnEncodedNulIsRefused) {

@@ -160,6 +160,9 @@ void WebApp::takeIdle(std::vector<std::shared_ptr<WebSession>> &ended) {
     m_leaving.clear();
     const auto now = m_settings.clock();
     for (auto it = m_sessions.begin(); it != m_sessions.end();) {
+        // A session at work is in use: its wait starts at the last sweep that found it so.
+        if (it->second.session->busy())
+            it->second.used = now;
         if (now - it->second.used >= m_settings.web.idleTimeout) {
             ended.push_back(std::move(it->second.session));
             it = m_sessions.erase(it);
@@ -407,7 +410,7 @@ std::optional<HttpResponse> WebApp::answer(const HttpRequest &request, const Htt
                                      cookie));
         // Run by the session's own thread, which ends with it.
         WebSession *owner = session.get();
-        owner->thread().post([owner, screen, query, form, post, reply, cookie] {
+        owner->answer(reply, [owner, screen, query, form, post, cookie] {
             HttpResponse page;
             try {
                 page = owner->screen(*screen, query, form, post);
@@ -416,7 +419,7 @@ std::optional<HttpResponse> WebApp::answer(const HttpRequest &request, const Htt
             } catch (const std::exception &error) {
                 page = errorResponse(500, QString::fromLocal8Bit(error.what()));
             }
-            reply.send(withCookie(std::move(page), cookie));
+            return withCookie(std::move(page), cookie);
         });
         return std::nullopt;
     } else {

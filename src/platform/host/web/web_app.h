@@ -116,7 +116,7 @@ class WebApp {
     // Ends the session of id; it goes once the requests under way on it are answered.
     void end(const QByteArray &id);
     // Moves the idle sessions out of m_sessions, and those of m_leaving, into ended (destroyed
-    // there, after the lock).
+    // there, after the lock). A busy session is not idle.
     void takeIdle(std::vector<std::shared_ptr<WebSession>> &ended);
     // A Set-Cookie value for the answer to request: the cookie cleared when value is empty;
     // Secure when the browser reached the proxy over TLS.

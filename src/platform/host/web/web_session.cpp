@@ -227,6 +227,15 @@ WebSession::WebSession(const ViewRegistry &views, const WebAppSettings &settings
     m_thread.runAndWait([&] { m_state = std::make_unique<State>(views, settings, connection); });
 }
 
+void WebSession::answer(const HttpReply &reply, std::function<HttpResponse()> page) {
+    ++m_pending;
+    m_thread.post([this, reply, page = std::move(page)] {
+        HttpResponse made = page();
+        --m_pending;
+        reply.send(std::move(made));
+    });
+}
+
 void WebSession::open(const QString &password) {
     m_state->connect(password);
     m_connectError = m_state->connectError;

@@ -9,6 +9,7 @@
 #include <QUrlQuery>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 namespace fv {
@@ -52,6 +53,10 @@ class WebSession {
     bool lost() const { return m_lost; }
     const std::shared_ptr<TaskProgress> &progress() const { return m_progress; }
     SessionThread &thread() { return m_thread; }
+    // Makes the page on the session's thread and answers reply with it; until it is made the
+    // session is busy, never idle.
+    void answer(const HttpReply &reply, std::function<HttpResponse()> page);
+    bool busy() const { return m_pending > 0; }
 
     // On the session's thread: the page of the screen for the address's query (the form of its
     // selection, its list, a row chosen or double-clicked, an export), or, for a POST, the
@@ -65,6 +70,7 @@ class WebSession {
     QByteArray m_token;
     QString m_connectError;
     std::atomic<bool> m_lost = false;
+    std::atomic<int> m_pending = 0;
     std::shared_ptr<TaskProgress> m_progress = std::make_shared<TaskProgress>();
     SessionThread m_thread;
     std::unique_ptr<State> m_state;  // used on m_thread only
