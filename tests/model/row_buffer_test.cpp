@@ -329,6 +329,21 @@ TEST_F(RowBufferTest, StoresUtf8TextsAsTheirDecoding) {
     EXPECT_EQ(buffer.value(7, 0), Value::string(QString(QChar::ReplacementCharacter)));
 }
 
+// A text set after the retrieval gave its index back is held again, and still compares and
+// sorts as equal to the same text held before.
+TEST_F(RowBufferTest, ATextSetAgainIsEqualToTheSameTextHeldBefore) {
+    ASSERT_TRUE(succeeded(buffer.append({{s("c"), s("01"), Value(), n(1)},
+                                         {s("b"), s("02"), Value(), n(2)},
+                                         {s("a"), s("03"), Value(), n(3)}})));
+    buffer.shrinkToFit();
+    ASSERT_TRUE(buffer.set(2, 1, s("01")));
+    EXPECT_EQ(buffer.compare(0, 2, 1), 0);
+    buffer.sort({{1, false}});
+    EXPECT_EQ(tags(), (std::vector<QString>{"a", "c", "b"}));
+    buffer.sort({{1, true}});
+    EXPECT_EQ(tags(), (std::vector<QString>{"b", "a", "c"}));
+}
+
 TEST_F(RowBufferTest, ComparesCellsAsValuesCompare) {
     ASSERT_TRUE(succeeded(buffer.append({{s("Ab"), Value(), d(2015, 1, 1), n(-3)},
                                          {s("B"), s(""), d(2015, 1, 2), n(10)},

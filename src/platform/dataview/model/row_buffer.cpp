@@ -96,9 +96,9 @@ void RowBuffer::clear() {
     for (Column &c : m_columns) {
         c.numbers.release();
         c.texts.release();
+        c.pool.release();
         c.nulls = std::vector<bool>();
     }
-    m_pool.release();
     m_order.release();
     m_physicalRows = 0;
 }
@@ -133,7 +133,7 @@ void RowBuffer::pushCell(Column &column, const Value &value) {
     column.nulls.push_back(value.isNull());
     switch (column.kind) {
         case ColumnType::Kind::Char:
-            column.texts.push_back(value.isNull() ? TextPool::Ref{} : store(value.asString()));
+            column.texts.push_back(value.isNull() ? 0 : store(column, value.asString()));
             break;
         case ColumnType::Kind::Long:
             column.numbers.push_back(value.asInteger());
@@ -144,11 +144,11 @@ void RowBuffer::pushCell(Column &column, const Value &value) {
     }
 }
 
-TextPool::Ref RowBuffer::store(QStringView text) {
-    const std::optional<TextPool::Ref> ref = m_pool.add(rightTrimmed(text));
-    if (!ref)
+TextPool::Id RowBuffer::store(Column &column, QStringView text) {
+    const std::optional<TextPool::Id> id = column.pool.add(rightTrimmed(text));
+    if (!id)
         throw RuntimeError(textStorageFull());
-    return *ref;
+    return *id;
 }
 
 void RowBuffer::endRow() {
@@ -169,9 +169,10 @@ void RowBuffer::shrinkToFit() {
     for (Column &c : m_columns) {
         c.numbers.shrinkToFit();
         c.texts.shrinkToFit();
+        c.pool.shrinkToFit();
+        c.pool.dropIndex();
         c.nulls.shrink_to_fit();
     }
-    m_pool.shrinkToFit();
     m_order.shrinkToFit();
 }
 
@@ -188,7 +189,7 @@ Value RowBuffer::cell(const Column &column, std::uint32_t physical) const {
         return Value();
     switch (column.kind) {
         case ColumnType::Kind::Char:
-            return Value::string(m_pool.string(column.texts[physical]));
+            return Value::string(column.pool.string(column.texts[physical]));
         case ColumnType::Kind::Long:
             return Value::integer(column.numbers[physical]);
         case ColumnType::Kind::DateTime:
@@ -214,7 +215,7 @@ bool RowBuffer::set(std::size_t row, int column, const Value &value) {
     c.nulls[physical] = value.isNull();
     switch (c.kind) {
         case ColumnType::Kind::Char:
-            c.texts[physical] = value.isNull() ? TextPool::Ref{} : store(value.asString());
+            c.texts[physical] = value.isNull() ? 0 : store(c, value.asString());
             break;
         case ColumnType::Kind::Long:
             c.numbers[physical] = value.asInteger();
@@ -233,13 +234,15 @@ int RowBuffer::compareCells(const Column &column, std::uint32_t a, std::uint32_t
         return threeWay(!nullA, !nullB);  // NULL is the smallest value
     if (column.kind != ColumnType::Kind::Char)
         return threeWay(column.numbers[a], column.numbers[b]);
-    return m_pool.compareUnits(column.texts[a], column.texts[b]);
+    const TextPool::Id x = column.texts[a], y = column.texts[b];
+    return x == y ? 0 : column.pool.compareUnits(x, y);
 }
 
 int RowBuffer::sortOrder(const Column &column, std::uint32_t a, std::uint32_t b) const {
     if (column.kind != ColumnType::Kind::Char || column.nulls[a] || column.nulls[b])
         return compareCells(column, a, b);
-    return m_pool.compareForSort(column.texts[a], column.texts[b]);
+    const TextPool::Id x = column.texts[a], y = column.texts[b];
+    return x == y ? 0 : column.pool.compareForSort(x, y);
 }
 
 int RowBuffer::compare(std::size_t rowA, std::size_t rowB, int column) const {
@@ -251,14 +254,14 @@ std::vector<RowBuffer::OrderKey> RowBuffer::orderKeys(const QList<CompiledSortKe
     order.reserve(m_columns.size() + keys.size());
     std::vector<bool> isKey(m_columns.size(), false);
     for (const CompiledSortKey &k : keys) {
-        order.push_back({&m_columns[k.column], k.descending});
+        order.push_back({&m_columns[k.column], k.descending, {}});
         isKey[k.column] = true;
     }
     // A key's order is total: rows tied on it hold the same value, so its column needs no
     // second look.
     for (std::size_t c = 0; c < m_columns.size(); ++c) {
         if (!isKey[c])
-            order.push_back({&m_columns[c], false});
+            order.push_back({&m_columns[c], false, {}});
     }
     return order;
 }
@@ -274,8 +277,8 @@ bool RowBuffer::before(const std::vector<OrderKey> &order, std::size_t from, std
 }
 
 // Rows are sorted a key at a time: the whole range by the first key, then each run of rows
-// equal in it by the next, and so on. Each key sorts by numbers compared once a row, as far as
-// it can: a 64-bit number for a whole number or date-time, eight letters of a Latin-1 text.
+// equal in it by the next, and so on. Each key sorts by a number computed once a row: the 64-bit
+// number of a whole number or date-time, the place of a text in its column's sort order.
 void RowBuffer::sortRun(const std::vector<OrderKey> &order, std::size_t from, std::uint32_t *first,
                         std::uint32_t *last, SortItem *scratch) const {
     constexpr std::ptrdiff_t kShortRun = 16;  // sorted by comparing the rows themselves
@@ -316,57 +319,19 @@ void RowBuffer::sortByKey(const OrderKey &key, std::uint32_t *first, std::uint32
     std::uint32_t *valuesEnd = key.descending ? middle : last;
     scratch += values - first;
     const auto count = static_cast<std::size_t>(valuesEnd - values);
-    if (column.kind != ColumnType::Kind::Char) {
-        for (std::size_t i = 0; i < count; ++i) {
-            // The sign bit flipped, so that the numbers order as unsigned ones.
-            const std::uint64_t n =
-                static_cast<std::uint64_t>(column.numbers[values[i]]) ^ (1ull << 63);
-            scratch[i] = {key.descending ? ~n : n, static_cast<std::uint32_t>(i), values[i]};
-        }
-        sortItems(scratch, count, values);
-    } else if (std::any_of(values, valuesEnd,
-                           [&](std::uint32_t row) { return m_pool.isWide(column.texts[row]); })) {
-        sortTexts(key, values, valuesEnd);
-    } else {
-        sortLatin1(key, 0, values, valuesEnd, scratch);
-    }
-}
-
-void RowBuffer::sortTexts(const OrderKey &key, std::uint32_t *first, std::uint32_t *last) const {
-    const Column &column = *key.column;
-    std::stable_sort(first, last, [&](std::uint32_t a, std::uint32_t b) {
-        const int c = m_pool.compareForSort(column.texts[a], column.texts[b]);
-        return key.descending ? c > 0 : c < 0;
-    });
-}
-
-void RowBuffer::sortLatin1(const OrderKey &key, std::size_t from, std::uint32_t *first,
-                           std::uint32_t *last, SortItem *scratch) const {
-    const Column &column = *key.column;
-    const auto count = static_cast<std::size_t>(last - first);
+    // Texts by their places in the sort order, numbers as they are.
+    if (column.kind == ColumnType::Kind::Char && key.places.empty())
+        key.places = column.pool.sortPlaces();
     for (std::size_t i = 0; i < count; ++i) {
-        const std::uint64_t letters = m_pool.sortLetters8(column.texts[first[i]], from);
-        scratch[i] = {key.descending ? ~letters : letters, static_cast<std::uint32_t>(i), first[i]};
+        const std::uint32_t row = values[i];
+        // The sign bit flipped, so that the numbers order as unsigned ones.
+        const std::uint64_t n =
+            column.kind == ColumnType::Kind::Char
+                ? key.places[column.texts[row]]
+                : static_cast<std::uint64_t>(column.numbers[row]) ^ (1ull << 63);
+        scratch[i] = {key.descending ? ~n : n, static_cast<std::uint32_t>(i), row};
     }
-    sortItems(scratch, count, first);
-    const std::size_t next = from + 8;
-    for (std::size_t run = 0; run < count;) {
-        std::size_t end = run + 1;
-        while (end < count && scratch[end].key == scratch[run].key)
-            ++end;
-        std::uint32_t *runFirst = first + run;
-        std::uint32_t *runLast = first + end;
-        if (std::any_of(runFirst, runLast, [&](std::uint32_t row) {
-                return m_pool.length(column.texts[row]) > next;
-            })) {
-            sortLatin1(key, next, runFirst, runLast, scratch + run);
-        } else if (std::adjacent_find(runFirst, runLast, [&](std::uint32_t a, std::uint32_t b) {
-                       return compareCells(column, a, b) != 0;
-                   }) != runLast) {
-            sortTexts(key, runFirst, runLast);  // the same letters: the character codes decide
-        }
-        run = end;
-    }
+    sortItems(scratch, count, values);
 }
 
 void RowBuffer::sort(const QList<CompiledSortKey> &keys) {
@@ -407,10 +372,10 @@ std::vector<Value> RowBuffer::rowValues(std::size_t row) const {
 }
 
 std::size_t RowBuffer::bytes() const {
-    std::size_t total =
-        sizeof(*this) + capacityBytes(m_columns) + m_pool.bytes() + capacityBytes(m_order);
+    std::size_t total = sizeof(*this) + capacityBytes(m_columns) + capacityBytes(m_order);
     for (const Column &c : m_columns) {
-        total += capacityBytes(c.numbers) + capacityBytes(c.texts) + c.nulls.capacity() / 8 +
+        total += capacityBytes(c.numbers) + capacityBytes(c.texts) + c.pool.bytes() +
+                 c.nulls.capacity() / 8 +
                  static_cast<std::size_t>(c.name.capacity()) * sizeof(QChar);
     }
     return total;
@@ -448,7 +413,7 @@ void RowAppender::null() {
         m_buffer.pushCell(*column, Value());
 }
 
-void RowAppender::stored(RowBuffer::Column &column, std::optional<TextPool::Ref> added) {
+void RowAppender::stored(RowBuffer::Column &column, std::optional<TextPool::Id> added) {
     if (!added) {
         m_error = textStorageFull();
         return;
@@ -459,12 +424,12 @@ void RowAppender::stored(RowBuffer::Column &column, std::optional<TextPool::Ref>
 
 void RowAppender::text(QStringView value) {
     if (RowBuffer::Column *column = next(ColumnType::Kind::Char))
-        stored(*column, m_buffer.m_pool.add(rightTrimmed(value)));
+        stored(*column, column->pool.add(rightTrimmed(value)));
 }
 
 void RowAppender::utf8Text(QByteArrayView value) {
     if (RowBuffer::Column *column = next(ColumnType::Kind::Char))
-        stored(*column, m_buffer.m_pool.addUtf8(rightTrimmed(value)));
+        stored(*column, column->pool.addUtf8(rightTrimmed(value)));
 }
 
 void RowAppender::number(qint64 value) {

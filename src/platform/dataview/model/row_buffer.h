@@ -18,7 +18,8 @@
 namespace fv {
 
 // The rows of a data view, stored by column: whole numbers and date-times as 64-bit numbers,
-// texts in one text pool, NULL as a bit per cell. Rows are numbered from 0 in their current
+// texts as their numbers in the column's text pool (each text held once), NULL as a bit per
+// cell. Rows are numbered from 0 in their current
 // order (sorting and inserting reorder an index, not the cells). Char values are right-trimmed
 // as they are stored.
 class RowBuffer {
@@ -37,7 +38,8 @@ class RowBuffer {
     Result<void> append(const std::vector<std::vector<Value>> &rows);
     // An all-NULL row placed at position before (rowCount() appends).
     void insertNullRow(std::size_t before);
-    // Gives back the room that appending left unused.
+    // Gives back the room that appending left unused, and the text pools' indexes: texts set
+    // from then on are held anew.
     void shrinkToFit();
 
     Value value(std::size_t row, int column) const;
@@ -65,20 +67,23 @@ class RowBuffer {
     struct Column {
         QString name;
         ColumnType::Kind kind = ColumnType::Kind::Char;
-        PodBuffer<qint64> numbers;       // Long: the number; DateTime: ms since the epoch (UTC)
-        PodBuffer<TextPool::Ref> texts;  // Char
+        PodBuffer<qint64> numbers;      // Long: the number; DateTime: ms since the epoch (UTC)
+        PodBuffer<TextPool::Id> texts;  // Char: the text's number in pool
+        TextPool pool;                  // Char
         std::vector<bool> nulls;
     };
 
     static bool fits(const Column &column, const Value &value);
     void pushCell(Column &column, const Value &value);
-    TextPool::Ref store(QStringView text);
+    static TextPool::Id store(Column &column, QStringView text);
     void endRow();
     // Drops the cells of a row that was not ended.
     void dropUnendedRow();
     struct OrderKey {
         const Column *column;
         bool descending;
+        // A text column's TextPool::sortPlaces, once a sort by it needs them.
+        mutable std::vector<std::uint32_t> places;
     };
     // The keys, then every other column in column order, ascending.
     std::vector<OrderKey> orderKeys(const QList<CompiledSortKey> &keys) const;
@@ -100,18 +105,11 @@ class RowBuffer {
     // ... by one key only.
     void sortByKey(const OrderKey &key, std::uint32_t *first, std::uint32_t *last,
                    SortItem *scratch) const;
-    // ... by the texts of a key's column, none NULL, by compareForSort.
-    void sortTexts(const OrderKey &key, std::uint32_t *first, std::uint32_t *last) const;
-    // ... by the texts of a key's column, none NULL or wide, and tied on their letters before
-    // position from.
-    void sortLatin1(const OrderKey &key, std::size_t from, std::uint32_t *first,
-                    std::uint32_t *last, SortItem *scratch) const;
     int compareCells(const Column &column, std::uint32_t a, std::uint32_t b) const;
     int sortOrder(const Column &column, std::uint32_t a, std::uint32_t b) const;
     Value cell(const Column &column, std::uint32_t physical) const;
 
     std::vector<Column> m_columns;
-    TextPool m_pool;
     PodBuffer<std::uint32_t> m_order;  // row -> physical index
     std::uint32_t m_physicalRows = 0;
 };
@@ -143,7 +141,7 @@ class RowAppender final : public RowSink {
     // set, when not.
     RowBuffer::Column *next(std::optional<ColumnType::Kind> kind);
     // Stores the text that added put in the pool, or tells that the pool is full.
-    void stored(RowBuffer::Column &column, std::optional<TextPool::Ref> added);
+    void stored(RowBuffer::Column &column, std::optional<TextPool::Id> added);
 
     RowBuffer &m_buffer;
     std::size_t m_column = 0;
