@@ -329,6 +329,39 @@ TEST_F(WebAppTest, ASessionAtWorkIsNotIdleAndItsWaitStartsAgainAfter) {
     EXPECT_NE(cookie, session);
 }
 
+TEST_F(WebAppTest, ALogoutDuringAPageEndsTheSessionWithoutWaitingForThePage) {
+    // The screens open at once until the test holds them.
+    auto held = std::make_shared<std::shared_future<void>>();
+    WebAppSettings settings;
+    settings.screens = web::shippedWebScreens();
+    const SheetFactory screens = settings.screens.factory;
+    settings.screens.factory = [screens, held](const QString &name, HostContext &context) {
+        if (held->valid())
+            held->wait();
+        return screens(name, context);
+    };
+    settings.connection.file = db->file();
+    app = std::make_unique<WebApp>(views, settings);
+    const QByteArray csrf = token(get("/tela/w_con_inativos"));
+    ASSERT_FALSE(csrf.isEmpty());
+    const QByteArray session = cookie;
+
+    std::promise<void> gate;
+    *held = gate.get_future().share();
+    HttpRequest request{
+        "GET", "/tela/w_con_inativos?refazer=1", {}, {}, QStringLiteral("127.0.0.1")};
+    request.headers.insert("cookie", cookie);
+    auto channel = std::make_shared<KeptAnswer>();
+    std::future<HttpResponse> page = channel->answer();
+    app->handle(request, HttpReply(channel));
+    EXPECT_EQ(post("/sair", "csrf=" + csrf).status, 200);
+    gate.set_value();
+    EXPECT_EQ(page.get().status, 200);
+    cookie = session;
+    get("/progresso");
+    EXPECT_NE(cookie, session);  // the id stopped working: a new session
+}
+
 TEST_F(WebAppTest, AnAddressWithDotDotOrAnEncodedNulIsRefused) {
     for (const QByteArray &target :
          {QByteArray("/../estilo.css"), QByteArray("/%2e%2e/%2e%2e/etc/passwd"),

@@ -156,8 +156,11 @@ WebApp::~WebApp() {
 }
 
 void WebApp::takeIdle(std::vector<std::shared_ptr<WebSession>> &ended) {
-    std::move(m_leaving.begin(), m_leaving.end(), std::back_inserter(ended));
-    m_leaving.clear();
+    // A session at work stays until it is done, so that the sweep does not wait for it.
+    const auto done = std::stable_partition(m_leaving.begin(), m_leaving.end(),
+                                            [](const auto &session) { return session->busy(); });
+    std::move(done, m_leaving.end(), std::back_inserter(ended));
+    m_leaving.erase(done, m_leaving.end());
     const auto now = m_settings.clock();
     for (auto it = m_sessions.begin(); it != m_sessions.end();) {
         // A session at work is in use: its wait starts at the last sweep that found it so.
@@ -179,12 +182,13 @@ void WebApp::endIdleSessions() {
 }
 
 void WebApp::end(const QByteArray &id) {
-    std::shared_ptr<WebSession> ended;
+    std::vector<std::shared_ptr<WebSession>> ended;
     std::lock_guard lock(m_mutex);
     if (const auto found = m_sessions.find(id); found != m_sessions.end()) {
-        ended = std::move(found->second.session);
+        m_leaving.push_back(std::move(found->second.session));
         m_sessions.erase(found);
     }
+    takeIdle(ended);
 }
 
 WebApp::Found WebApp::session(const HttpRequest &request, bool create) {
@@ -294,7 +298,8 @@ HttpResponse WebApp::admit(WebSession *opened, const HttpRequest &asked, const Q
         return loginPage(asked, destination, kLoginRefused, 403);
     }
     m_throttle.succeeded(client);
-    // The id the browser had is not taken over: it ends, and the login has a new one.
+    // The id the browser had is not taken over: it ends (destroyed by the next sweep, off this
+    // thread), and the login has a new one.
     if (const auto previous = m_sessions.find(sessionCookie(asked)); previous != m_sessions.end()) {
         m_leaving.push_back(std::move(previous->second.session));
         m_sessions.erase(previous);

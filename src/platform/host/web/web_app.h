@@ -113,10 +113,11 @@ class WebApp {
     std::optional<HttpResponse> answer(const HttpRequest &request, const HttpReply &reply);
     bool logsIn() const { return m_settings.connection.needsPassword(); }
     Found session(const HttpRequest &request, bool create);
-    // Ends the session of id; it goes once the requests under way on it are answered.
+    // Ends the session of id at once; it is destroyed, its connection closed, once the page it
+    // is making is answered.
     void end(const QByteArray &id);
-    // Moves the idle sessions out of m_sessions, and those of m_leaving, into ended (destroyed
-    // there, after the lock). A busy session is not idle.
+    // Moves the idle sessions out of m_sessions, and those of m_leaving that are done, into
+    // ended (destroyed there, after the lock). A busy session is not idle.
     void takeIdle(std::vector<std::shared_ptr<WebSession>> &ended);
     // A Set-Cookie value for the answer to request: the cookie cleared when value is empty;
     // Secure when the browser reached the proxy over TLS.
@@ -138,9 +139,9 @@ class WebApp {
     LoginThrottle m_throttle;
     std::mutex m_mutex;
     std::map<QByteArray, Kept> m_sessions;  // key: the cookie's id
-    // The logins connecting, held here until admitted; and the sessions that ended on a
-    // session's thread, to be destroyed by the next sweep from another thread, since a session
-    // cannot wait for its own thread.
+    // The logins connecting, held here until admitted; and the sessions ended, to be destroyed
+    // by a sweep once done with their work, from a thread not their own (a session cannot wait
+    // for its own thread).
     std::vector<std::shared_ptr<WebSession>> m_opening;
     std::vector<std::shared_ptr<WebSession>> m_leaving;
 };
