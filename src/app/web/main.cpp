@@ -37,8 +37,8 @@ const char kDescription[] =
     "Saída: 2 para uma opção errada; 1 quando as definições de dados não carregam ou o\n"
     "endereço não pode ser escutado.";
 
-// How long a stop waits for the requests under way.
-constexpr std::chrono::seconds kStopGrace{30};
+// The most a stop may wait for the requests under way, in seconds.
+constexpr int kMaxStopGrace = 3600;
 
 struct Listen {
     QString address;
@@ -178,7 +178,12 @@ int main(int argc, char *argv[]) {
                                      QStringLiteral("Pasta das imagens dos relatórios (padrão: "
                                                     "a das configurações)."),
                                      QStringLiteral("pasta")};
-    parser.addOptions({listen, insecureHttp, maxSessions, bitmaps});
+    const QCommandLineOption stopGrace{
+        QStringLiteral("stop-grace"),
+        QStringLiteral("Segundos que uma parada (SIGTERM) espera os pedidos em andamento antes de "
+                       "cancelar a impressão que ainda corre (padrão 30)."),
+        QStringLiteral("segundos"), QStringLiteral("30")};
+    parser.addOptions({listen, insecureHttp, maxSessions, bitmaps, stopGrace});
     const WebOptions webOptions;
     webOptions.addTo(parser);
     parser.process(app);
@@ -198,6 +203,11 @@ int main(int argc, char *argv[]) {
     const int sessions = parser.value(maxSessions).toInt(&ok);
     if (!ok || sessions < 1)
         return fail(2, QStringLiteral("--max-sessions espera um número inteiro a partir de 1"));
+    const int grace = parser.value(stopGrace).toInt(&ok);
+    if (!ok || grace < 0 || grace > kMaxStopGrace)
+        return fail(
+            2,
+            QStringLiteral("--stop-grace espera um número inteiro de 0 a %1").arg(kMaxStopGrace));
 
     fv::SettingsStore store;
     const fv::Result<fv::ConnectionSettings> chosen =
@@ -257,8 +267,10 @@ int main(int argc, char *argv[]) {
     });
     const int status = app.exec();
     stopper.join();
-    // The requests under way are answered (a print's file sent and removed) before the sessions
-    // and their folders go.
-    server.stop(kStopGrace);
+    // The requests under way are answered (a print's file sent and removed) for the grace; a
+    // print still running is then cancelled, which removes its file, before the sessions and
+    // their folders go.
+    server.stop(std::chrono::seconds(grace));
+    web.cancelTasks();
     return status;
 }

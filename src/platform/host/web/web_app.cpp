@@ -181,6 +181,12 @@ void WebApp::endIdleSessions() {
     takeIdle(ended);
 }
 
+void WebApp::cancelTasks() {
+    std::lock_guard lock(m_mutex);
+    for (const auto &[id, kept] : m_sessions)
+        kept.session->progress()->cancelRequested = true;
+}
+
 void WebApp::end(const QByteArray &id) {
     std::vector<std::shared_ptr<WebSession>> ended;
     std::lock_guard lock(m_mutex);

@@ -96,6 +96,9 @@ class WebApp {
     // Ends the sessions unused for the idle timeout; done by handle() too, and to be called
     // now and then so that an idle session's connection closes without any request coming.
     void endIdleSessions();
+    // At a stop, once the requests under way had their time: cancels every session's long task
+    // (the print of every form), which then sends nothing and removes its file.
+    void cancelTasks();
 
   private:
     struct Kept {
