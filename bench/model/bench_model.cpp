@@ -10,8 +10,10 @@
 //    milliseconds, a NULL bit per cell; then a stable sort of a row index by the view's keys in
 //    the engine's text order, NULL first, the rows tied on them by the other columns in column
 //    order;
-//  - the engine: DataView::retrieve of the view, and of the same view without its sort keys
-//    (whose rows the engine sorts by all the columns).
+//  - the engine: DataView::retrieve of the view.
+// "Without a sort" is the same view without its sort keys, on the engine and on the same-work
+// program: a view without a sort still has its rows in one order on every database, by all its
+// columns, and no retrieval of it goes without that order.
 // Each retrieval runs in a process of its own, five times a side in turn; the best time and the
 // lowest peak of each side count. The peak is the growth of resident memory over the retrieval.
 // The stored payload is the bytes the engine must keep: the Latin-1 bytes of every non-NULL
@@ -347,8 +349,8 @@ struct Sides {
     QString error;
 };
 
-enum class Side { ReadLoop, SameWork, Engine, EngineUnsorted };
-constexpr const char *kSideNames[] = {"read", "same", "engine", "unsorted"};
+enum class Side { ReadLoop, SameWork, SameWorkUnsorted, Engine, EngineUnsorted };
+constexpr const char *kSideNames[] = {"read", "same", "same-unsorted", "engine", "unsorted"};
 
 // Child process: one retrieval of one side; prints "ms peak_kb digest rows stored_bytes
 // buffer_bytes" (the read loop's digest is its sum; the stored bytes are the same-work
@@ -362,7 +364,9 @@ int runCase(const char *name, const QString &path) {
     Sides sides(path);
     if (!sides.error.isEmpty())
         return fail(sides.error);
-    fv::DataView &view = side == Side::EngineUnsorted ? sides.unsorted.view : sides.sorted.view;
+    const bool unsorted = side == Side::SameWorkUnsorted || side == Side::EngineUnsorted;
+    fv::DataView &view = unsorted ? sides.unsorted.view : sides.sorted.view;
+    const bool floor = side == Side::SameWork || side == Side::SameWorkUnsorted;
 
     const long before = fv::bench::residentKb();
     fv::bench::resetPeakResident();
@@ -375,6 +379,7 @@ int runCase(const char *name, const QString &path) {
             read = readLoop(sides.floor, *view.view());
             break;
         case Side::SameWork:
+        case Side::SameWorkUnsorted:
             same = sameWork(sides.floor, *view.view());
             break;
         case Side::Engine:
@@ -392,10 +397,9 @@ int runCase(const char *name, const QString &path) {
         std::printf("%f %ld %llu %zu 0 0\n", ms, peakKb, read.sum, read.rows);
         return 0;
     }
-    const std::vector<unsigned long long> digests =
-        side == Side::SameWork ? rowDigests(same) : rowDigests(view);
+    const std::vector<unsigned long long> digests = floor ? rowDigests(same) : rowDigests(view);
     std::printf("%f %ld %llu %zu %zu %zu\n", ms, peakKb, total(digests), digests.size(),
-                same.storedBytes, side == Side::SameWork ? 0 : view.rowBufferBytes());
+                same.storedBytes, floor ? 0 : view.rowBufferBytes());
     return 0;
 }
 
@@ -482,28 +486,34 @@ int main(int argc, char **argv) {
     if (checking)
         return check(path);
 
-    Figures read, same, engine, unsorted;
+    Figures read, same, sameUnsorted, engine, unsorted;
     for (int i = 0; i < kRuns; ++i) {  // in turn, so every side sees the same machine load
         if (!measure(path, Side::ReadLoop, read) || !measure(path, Side::SameWork, same) ||
+            !measure(path, Side::SameWorkUnsorted, sameUnsorted) ||
             !measure(path, Side::Engine, engine) || !measure(path, Side::EngineUnsorted, unsorted))
             return fail(QStringLiteral("a retrieval failed"));
     }
     if (engine.rows < 900000 || engine.rows != same.rows || engine.rows != read.rows ||
-        engine.rows != unsorted.rows || engine.digest != same.digest)
+        engine.rows != unsorted.rows || engine.rows != sameUnsorted.rows ||
+        engine.digest != same.digest || unsorted.digest != sameUnsorted.digest)
         return fail(QStringLiteral("%1 rows through DataView, %2 on the floor, %3")
                         .arg(engine.rows)
                         .arg(same.rows)
-                        .arg(engine.digest == same.digest ? QStringLiteral("the same values")
-                                                          : QStringLiteral("other values")));
+                        .arg(engine.digest == same.digest && unsorted.digest == sameUnsorted.digest
+                                 ? QStringLiteral("the same values")
+                                 : QStringLiteral("other values")));
     const double stored = static_cast<double>(same.storedBytes);
     std::printf("model.retrieve_rows: %zu\n", engine.rows);
     std::printf("model.retrieve_read_loop_ms: %.1f\n", read.ms);
     std::printf("model.retrieve_same_work_ms: %.1f\n", same.ms);
     std::printf("model.retrieve_dataview_ms: %.1f\n", engine.ms);
+    std::printf("model.retrieve_same_work_unsorted_ms: %.1f\n", sameUnsorted.ms);
     std::printf("model.retrieve_dataview_unsorted_ms: %.1f\n", unsorted.ms);
     std::printf("model.retrieve_to_same_work_ratio: %.2f\n", engine.ms / same.ms);
+    std::printf("model.retrieve_unsorted_to_same_work_ratio: %.2f\n",
+                unsorted.ms / sameUnsorted.ms);
     std::printf("model.retrieve_to_read_loop_ratio: %.2f (target <= 2.0)\n", engine.ms / read.ms);
-    // A view without sort keys is still sorted, by all its columns.
+    // Without sort keys: ordered by all the columns, as every view without a sort is.
     std::printf("model.retrieve_unsorted_to_read_loop_ratio: %.2f (target <= 1.3)\n",
                 unsorted.ms / read.ms);
     std::printf("model.stored_payload_bytes: %zu\n", same.storedBytes);
