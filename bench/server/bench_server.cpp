@@ -25,6 +25,7 @@
 #include "bench_support.h"
 #include "connected_list.h"
 #include "demo/demo_data.h"
+#include "platform/db/odbc_driver.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
@@ -134,6 +135,7 @@ class OdbcFloor {
             SQLDisconnect(m_dbc);
         SQLFreeHandle(SQL_HANDLE_DBC, m_dbc);
         SQLFreeHandle(SQL_HANDLE_ENV, m_env);
+        m_logs.removeNew();  // what a registration that turns psqlODBC's logs on wrote
     }
     OdbcFloor(const OdbcFloor &) = delete;
     OdbcFloor &operator=(const OdbcFloor &) = delete;
@@ -184,6 +186,7 @@ class OdbcFloor {
                  QString::fromUtf8(reinterpret_cast<const char *>(message)));
     }
 
+    PsqlOdbcLogs m_logs;
     SQLHENV m_env = SQL_NULL_HENV;
     SQLHDBC m_dbc = SQL_NULL_HDBC;
     bool m_connected = false;
