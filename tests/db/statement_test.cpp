@@ -218,3 +218,21 @@ TEST(StatementOrder, NamesTheColumnsTheOrderBySortsBy) {
 }
 
 }  // namespace
+
+TEST(StatementNumbering, NumbersEachPlaceholderOutsideQuotesInOrder) {
+    const struct {
+        const char *sql;
+        const char *numbered;
+    } cases[] = {
+        {"SELECT 1", "SELECT 1"},
+        {"x = :as_org AND y = :an_cod AND z = :as_org", "x = $1 AND y = $2 AND z = $3"},
+        {"x = 'a?b' AND \"c?\" = :an_cod AND [d?] = :ad_data",
+         "x = 'a?b' AND \"c?\" = $1 AND [d?] = $2"},
+    };
+    for (const auto &c : cases) {
+        const auto st =
+            SqlStatement::compile(QStringLiteral("d_v"), QString::fromUtf8(c.sql), kArgs);
+        ASSERT_TRUE(st) << st.error().toString().toStdString();
+        EXPECT_EQ(st->numberedSql(), QString::fromUtf8(c.numbered)) << c.sql;
+    }
+}

@@ -3,8 +3,10 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <charconv>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -266,6 +268,183 @@ Result<void> stepSqlite(sqlite3 *connection, const QString &sql, const QList<Val
     }
     if (rc != SQLITE_DONE)
         return sqliteError(connection);
+    return {};
+}
+
+namespace {
+
+struct ClearResult {
+    void operator()(PGresult *result) const { PQclear(result); }
+};
+using PgResult = std::unique_ptr<PGresult, ClearResult>;
+
+// The type identifiers of pg_type that the reading tells apart.
+enum PgType : Oid {
+    kBool = 16,
+    kInt8 = 20,
+    kInt2 = 21,
+    kInt4 = 23,
+    kFloat4 = 700,
+    kFloat8 = 701,
+    kDate = 1082,
+    kTimestamp = 1114,
+    kTimestampTz = 1184,
+    kNumeric = 1700,
+};
+
+Error pgError(pg_conn *connection) {
+    return {{}, QString::fromUtf8(PQerrorMessage(connection)).trimmed()};
+}
+
+// The columns of a result, each with its type, and the current row.
+class PgRow {
+  public:
+    PgRow(const PGresult *result, const std::vector<ColumnType::Kind> &kinds) : m_kinds(kinds) {
+        for (int c = 0; c < PQnfields(result); ++c)
+            m_types.push_back(PQftype(result, c));
+    }
+    void setResult(const PGresult *result) { m_result = result; }
+
+    QByteArrayView text(int column) const {
+        return QByteArrayView(PQgetvalue(m_result, 0, column), PQgetlength(m_result, 0, column));
+    }
+
+    // The value as Qt's driver gives it for its type.
+    QVariant variant(int column) const {
+        if (PQgetisnull(m_result, 0, column))
+            return QVariant();
+        const QByteArrayView bytes = text(column);
+        const QString value = QString::fromUtf8(bytes);
+        switch (m_types[static_cast<std::size_t>(column)]) {
+            case kBool:
+                return QVariant(bytes == "t");
+            case kInt2:
+            case kInt4:
+            case kInt8:
+                return QVariant(value.toLongLong());
+            case kFloat4:
+            case kFloat8:
+            case kNumeric:
+                return QVariant(value.toDouble());
+            case kDate:
+                return QVariant(QDate::fromString(value, Qt::ISODate));
+            case kTimestamp:
+            case kTimestampTz:
+                return QVariant(QDateTime::fromString(value, Qt::ISODate));
+            default:
+                return QVariant(value);
+        }
+    }
+
+    // Puts a cell in its column's type; false when it cannot be of it.
+    bool put(int column, RowSink &sink) const {
+        if (PQgetisnull(m_result, 0, column)) {
+            sink.null();
+            return true;
+        }
+        const Oid type = m_types[static_cast<std::size_t>(column)];
+        const QByteArrayView bytes = text(column);
+        switch (m_kinds[static_cast<std::size_t>(column)]) {
+            case ColumnType::Kind::Char:
+                if (type != kBool && type != kDate && type != kTimestamp && type != kTimestampTz) {
+                    sink.utf8Text(bytes);
+                    return true;
+                }
+                break;
+            case ColumnType::Kind::Long:
+                if (type == kInt2 || type == kInt4 || type == kInt8) {
+                    qint64 n = 0;
+                    const auto [end, error] =
+                        std::from_chars(bytes.data(), bytes.data() + bytes.size(), n);
+                    if (error == std::errc() && end == bytes.data() + bytes.size()) {
+                        sink.number(n);
+                        return true;
+                    }
+                }
+                break;
+            case ColumnType::Kind::DateTime:
+                if (type == kTimestamp || type == kDate) {
+                    if (const std::optional<qint64> ms =
+                            parseWallClockMs(QLatin1StringView(bytes.data(), bytes.size()))) {
+                        sink.dateTime(*ms);
+                        return true;
+                    }
+                }
+                break;
+        }
+        return putVariant(variant(column), m_kinds[static_cast<std::size_t>(column)], sink);
+    }
+
+  private:
+    const std::vector<ColumnType::Kind> &m_kinds;
+    std::vector<Oid> m_types;
+    const PGresult *m_result = nullptr;
+};
+
+// Stops the statement under way and takes what is left of its results, so that the connection
+// is ready for the next one.
+void abandon(pg_conn *connection) {
+    if (PGcancel *cancel = PQgetCancel(connection)) {
+        char ignored[256];
+        PQcancel(cancel, ignored, sizeof ignored);
+        PQfreeCancel(cancel);
+    }
+    while (PGresult *rest = PQgetResult(connection))
+        PQclear(rest);
+}
+
+}  // namespace
+
+Result<void> stepPostgres(pg_conn *connection, const QString &sql, const QList<Value> &bindings,
+                          const QList<ColumnType> &types, RowSink &sink) {
+    std::vector<QByteArray> texts;
+    std::vector<const char *> values;
+    for (const Value &v : bindings) {
+        texts.push_back(v.toText().toUtf8());
+        values.push_back(v.isNull() ? nullptr : texts.back().constData());
+    }
+    if (!PQsendQueryParams(connection, sql.toUtf8().constData(), static_cast<int>(values.size()),
+                           nullptr, values.data(), nullptr, nullptr, 0) ||
+        !PQsetSingleRowMode(connection)) {
+        abandon(connection);
+        return pgError(connection);
+    }
+    const std::vector<ColumnType::Kind> kinds = kindsOf(types);
+    std::optional<PgRow> current;
+    QStringList names;
+    qint64 row = 0;
+    while (PgResult result{PQgetResult(connection)}) {
+        const ExecStatusType status = PQresultStatus(result.get());
+        if (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK) {
+            const Error failed{{}, QString::fromUtf8(PQresultErrorMessage(result.get())).trimmed()};
+            abandon(connection);
+            return failed;
+        }
+        if (!current) {
+            const int count = PQnfields(result.get());
+            if (count != types.size()) {
+                abandon(connection);
+                return columnCountError(count, types.size());
+            }
+            for (int c = 0; c < count; ++c)
+                names.append(QString::fromUtf8(PQfname(result.get(), c)));
+            sink.columns(names);
+            current.emplace(result.get(), kinds);
+        }
+        if (status == PGRES_TUPLES_OK)
+            continue;  // the end of the rows
+        current->setResult(result.get());
+        ++row;
+        for (int c = 0; c < names.size(); ++c) {
+            if (!current->put(c, sink)) {
+                const Error failed =
+                    unreadable(row, sink.columnName(c, names[c]), current->variant(c), kinds[c]);
+                abandon(connection);
+                return failed;
+            }
+        }
+        sink.endRow();
+    }
     return {};
 }
 

@@ -10,6 +10,7 @@
 
 class QSqlQuery;
 struct sqlite3;
+struct pg_conn;
 
 namespace fv {
 
@@ -32,5 +33,15 @@ Result<void> readRows(QSqlQuery &query, const QList<ColumnType> &types, RowSink 
 // and query-only setting apply.
 Result<void> stepSqlite(sqlite3 *connection, const QString &sql, const QList<Value> &bindings,
                         const QList<ColumnType> &types, RowSink &sink);
+
+// Runs sql (placeholders numbered $1, $2...) on an open PostgreSQL connection through libpq, its
+// rows taken one at a time (single-row mode): binds the values in order as texts the server
+// types from their place (a number in decimal, a date-time as its wall-clock text, NULL as
+// NULL), as the literals Qt's PostgreSQL driver writes, and reads each value from its text: a
+// char column's text as it stands, a whole number of an integer column, a wall-clock timestamp
+// or date; any other value through the QVariant Qt's driver would give. The session's settings
+// (read-only, statement timeout) apply. A failure of the server says what it said.
+Result<void> stepPostgres(pg_conn *connection, const QString &sql, const QList<Value> &bindings,
+                          const QList<ColumnType> &types, RowSink &sink);
 
 }  // namespace fv

@@ -123,6 +123,28 @@ Result<SqlStatement> SqlStatement::compile(const QString &viewName, const QStrin
     return st;
 }
 
+QString SqlStatement::numberedSql() const {
+    QString out;
+    out.reserve(m_sql.size() + 2 * m_occurrences.size());
+    int number = 0;
+    for (qsizetype i = 0; i < m_sql.size();) {
+        const QChar c = m_sql[i];
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('[')) {
+            const qsizetype end =
+                skipQuoted(m_sql, i, c == QLatin1Char('[') ? QLatin1Char(']') : c);
+            out.append(QStringView(m_sql).mid(i, end - i));
+            i = end;
+            continue;
+        }
+        if (c == QLatin1Char('?'))
+            out.append(QLatin1Char('$') + QString::number(++number));
+        else
+            out.append(c);
+        ++i;
+    }
+    return out;
+}
+
 Result<QList<Value>> SqlStatement::bindings(const QList<Value> &values) const {
     QList<Value> out;
     out.reserve(m_occurrences.size());

@@ -24,6 +24,8 @@ class SqlStatement {
 
     const QString &viewName() const { return m_view; }
     const QString &positionalSql() const { return m_sql; }
+    // positionalSql() with each `?` numbered as PostgreSQL's own interface takes it: $1, $2...
+    QString numberedSql() const;
     const QList<ArgumentDecl> &arguments() const { return m_arguments; }
     // For each `?` in positionalSql(), the index into arguments() it binds.
     const QList<int> &occurrences() const { return m_occurrences; }

@@ -148,6 +148,15 @@ sqlite3 *sqliteConnection(const QSqlDatabase &db) {
     return *static_cast<sqlite3 *const *>(handle.constData());
 }
 
+// The libpq connection under Qt's PostgreSQL driver, so that retrievals read its rows through
+// libpq itself; nullptr for the other drivers.
+pg_conn *postgresConnection(const QSqlDatabase &db) {
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "pg_conn*") != 0)
+        return nullptr;
+    return *static_cast<pg_conn *const *>(handle.constData());
+}
+
 // The rows of a select gathered as values.
 class ResultCollector final : public RowSink {
   public:
@@ -361,6 +370,20 @@ Result<void> Transaction::Impl::select(const SqlStatement &statement, const QLis
         if (!bindings)
             return bindings.error();
         return stepSqlite(connection, statement.positionalSql(), *bindings, columnTypes, sink);
+    }
+    if (pg_conn *connection = postgresConnection(database())) {
+        const Result<QList<Value>> bindings = statement.bindings(values);
+        if (!bindings)
+            return bindings.error();
+        QElapsedTimer clock;
+        clock.start();
+        Result<void> read =
+            stepPostgres(connection, statement.numberedSql(), *bindings, columnTypes, sink);
+        if (!read && read.error().where.isEmpty())  // the server's failure, not a value's
+            return Error{
+                {},
+                serverFailure(maskPasswordValues(read.error().what), clock, settings.queryTimeout)};
+        return read;
     }
     QSqlQuery query(database());
     query.setForwardOnly(true);
