@@ -3,13 +3,19 @@
 // FERROVANE_TEST_REQUIRE_SERVER=1 (CI) makes a missing queue a failure.
 #include "desktop/frame_fixture.h"
 #include "platform/dataview/layout/report_layout.h"
+#include "platform/dataview/render/document_info.h"
 #include "platform/host/desktop/desktop_host.h"
 #include "support/cups_queues.h"
 #include "support/pdf_text.h"
 
 #include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinterInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStatusBar>
 
 #include <gtest/gtest.h>
 
@@ -92,9 +98,21 @@ TEST_P(QueuedReportTest, PrintsThroughTheQueueAsItIsLaidOut) {
     const std::unique_ptr<DesktopHost> host = hostPrintingTo(queues.printing);
     const int pages =
         static_cast<int>(layoutReport(*view, host->printing().layoutContext()).pages.size());
+    QString queue;
+    int job = 0;
+    host->printing().setSentToQueue([&](const QString &q, int j) {
+        queue = q;
+        job = j;
+    });
     const QStringList before = printedFiles();
     ASSERT_EQ(host->Print(*view, true), 1);
-    const QString file = waitForPdf(before, QString::fromLatin1(report.view));
+    EXPECT_EQ(queue, queues.printing);
+    ASSERT_GT(job, 0);
+    // The job is named with the report's title.
+    const QString title = test::jobTitle(queues.printing, job);
+    EXPECT_TRUE(title.startsWith(QString::fromUtf8(report.heading))) << title.toStdString();
+    EXPECT_EQ(title, documentInfoOf(*view, view->dataObject()).title);
+    const QString file = waitForPdf(before, QStringLiteral("-job_%1.pdf").arg(job));
     ASSERT_FALSE(file.isEmpty()) << "cups-pdf wrote nothing for " << report.view;
     EXPECT_TRUE(test::pdfText(file).contains(QString::fromUtf8(report.heading)));
     EXPECT_EQ(pdfPages(file), pages);
@@ -132,7 +150,8 @@ TEST_P(RefusingQueueTest, TellsWhyAndSendsNothing) {
     const QString queue = queues.*refusing.queue;
     const std::unique_ptr<DataView> view = retrieved(QStringLiteral("d_con_inativos"), {});
     const std::unique_ptr<DesktopHost> host = hostPrintingTo(queue);
-    const int held = jobsTitled(queue, view->dataObject());
+    const QString title = documentInfoOf(*view, view->dataObject()).title;
+    const int held = jobsTitled(queue, title);
     QStringList told;
     ModalAnswers answers({test::answerBox(1, &told)});
     EXPECT_EQ(host->Print(*view, true), -1);
@@ -142,7 +161,7 @@ TEST_P(RefusingQueueTest, TellsWhyAndSendsNothing) {
          {QStringLiteral("\"%1\"").arg(queue), QString::fromUtf8(refusing.says),
           QString::fromUtf8(refusing.reason), QStringLiteral("nada foi impresso")})
         EXPECT_TRUE(shown.contains(part)) << shown.toStdString() << " lacks " << part.toStdString();
-    EXPECT_EQ(jobsTitled(queue, view->dataObject()), held);
+    EXPECT_EQ(jobsTitled(queue, title), held);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -215,12 +234,67 @@ TEST_F(CupsPrintTest, ThePrintDialogOffersTheQueuesAndTheChosenOneIsKept) {
     EXPECT_EQ(answers.pending(), 0);
     for (const QString &queue : {queues.printing, queues.stopped, queues.rejecting})
         EXPECT_TRUE(offered.contains(queue)) << queue.toStdString();
-    EXPECT_FALSE(waitForPdf(before, QStringLiteral("d_con_responsavel_responsab")).isEmpty());
+    // The status bar says where it went: the queue and the job, which printed.
+    const QString told = frame->statusBar()->currentMessage();
+    const QRegularExpressionMatch sent =
+        QRegularExpression(QStringLiteral("^Impressão enviada à fila \"%1\" \\(trabalho (\\d+)\\)$")
+                               .arg(QRegularExpression::escape(queues.printing)))
+            .match(told);
+    ASSERT_TRUE(sent.hasMatch()) << told.toStdString();
+    EXPECT_FALSE(waitForPdf(before, QStringLiteral("-job_%1.pdf").arg(sent.captured(1))).isEmpty());
 
     // Kept as print/printer: in the settings file, and for the next print.
     SettingsStore reread(store.fileName());
     EXPECT_EQ(reread.host().printerName, queues.printing);
     EXPECT_EQ(printTargetOf(frame->session().context().settings()).name, queues.printing);
+}
+
+// A field of a PDF's document information as pdfinfo reads it.
+QString pdfInfo(const QString &file, const QString &field) {
+    QProcess process;
+    process.start(QStringLiteral("pdfinfo"), {file});
+    process.waitForFinished(30000);
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("^%1:\\s*(.*)$").arg(field),
+                           QRegularExpression::MultilineOption)
+            .match(QString::fromUtf8(process.readAllStandardOutput()));
+    return match.hasMatch() ? match.captured(1).trimmed() : QString();
+}
+
+// The print dialog's own PDF: the file carries the report's title, the organisation and the
+// program, and the status bar says where it went, as for a PDF folder.
+TEST_F(CupsPrintTest, APdfPrintedThroughTheDialogIsTitledAndToldInTheStatusBar) {
+    HostSettings host = store.host();
+    host.pdfFolder.clear();
+    host.printerName = queues.printing;
+    store.setHost(host);
+    const std::unique_ptr<MainFrame> frame = makeFrame();
+    ASSERT_TRUE(frame->connectDatabase());
+    const std::unique_ptr<DataView> view = retrieved(QStringLiteral("d_con_inativos"), {});
+    const QString file = dir.filePath(QStringLiteral("pelo-dialogo.pdf"));
+    ModalAnswers answers({[&](QWidget *w) {
+        auto *dialog = qobject_cast<QPrintDialog *>(w);
+        ASSERT_NE(dialog, nullptr);
+        auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
+        auto *fileName = dialog->findChild<QLineEdit *>(QStringLiteral("filename"));
+        ASSERT_TRUE(printers && fileName);
+        printers->setCurrentIndex(printers->count() - 1);  // to a file (PDF), after the queues
+        fileName->setText(file);
+        dialog->accept();
+    }});
+    EXPECT_EQ(frame->session().host().PrintRecord(*view, true), 1);
+    EXPECT_EQ(answers.pending(), 0);
+    ASSERT_TRUE(QFileInfo::exists(file));
+    EXPECT_EQ(pdfInfo(file, QStringLiteral("Title")),
+              QStringLiteral("Consulta Inativos com Responsabilidade"));
+    EXPECT_EQ(pdfInfo(file, QStringLiteral("Author")),
+              QStringLiteral("Davevadev Odezaro - Universidade do Estado do Corvessa"));
+    EXPECT_TRUE(pdfInfo(file, QStringLiteral("Creator")).startsWith(QStringLiteral("Ferrovane")));
+    const auto *notice = frame->statusBar()->findChild<QLabel *>(QStringLiteral("pdf"));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisibleTo(frame.get()));
+    EXPECT_TRUE(notice->text().contains(QDir::toNativeSeparators(file).toHtmlEscaped()))
+        << notice->text().toStdString();
 }
 
 }  // namespace

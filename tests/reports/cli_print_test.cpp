@@ -681,11 +681,14 @@ TEST(CliPrinter, PrintsThroughTheQueueOrSaysWhyNothingPrinted) {
         {"rejecting", queues->rejecting, 1, "não está aceitando trabalhos",
          "recusando para o teste"},
     };
-    const QString title = QStringLiteral("d_con_inativos");
+    // The job is named with the report's title, which cups-pdf puts in its file's name with
+    // underscores for blanks.
+    const QString title = QStringLiteral("Consulta Inativos com Responsabilidade");
+    const QString fileTitle = QString(title).replace(u' ', u'_');
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const int held = test::jobsTitled(c.queue, title);
-        const QStringList before = queues->printedFiles(title);
+        const QStringList before = queues->printedFiles(fileTitle);
         const QString record = dir.filePath(QString::fromLatin1(c.name) + ".json");
         EXPECT_EQ(runCli({QStringLiteral("run"), QStringLiteral("w_con_inativos"),
                           QStringLiteral("--sqlite"), QStringLiteral("demo.sqlite"),
@@ -699,7 +702,7 @@ TEST(CliPrinter, PrintsThroughTheQueueOrSaysWhyNothingPrinted) {
         if (!c.says) {
             EXPECT_EQ(printed[0][QStringLiteral("outcome")].toString(), QStringLiteral("printed"));
             EXPECT_EQ(printed[0][QStringLiteral("printer")].toString(), c.queue);
-            const QString file = queues->waitForPdf(before, title);
+            const QString file = queues->waitForPdf(before, fileTitle);
             ASSERT_FALSE(file.isEmpty()) << "cups-pdf wrote nothing";
             EXPECT_TRUE(test::pdfText(file).contains(
                 QStringLiteral("Consulta Inativos com Responsabilidade")));
@@ -712,7 +715,7 @@ TEST(CliPrinter, PrintsThroughTheQueueOrSaysWhyNothingPrinted) {
               QString::fromUtf8(c.reason), QStringLiteral("nada foi impresso")})
             EXPECT_TRUE(err.contains(part)) << err.toStdString() << " lacks " << part.toStdString();
         EXPECT_EQ(test::jobsTitled(c.queue, title), held);
-        EXPECT_EQ(queues->printedFiles(title), before);
+        EXPECT_EQ(queues->printedFiles(fileTitle), before);
     }
 }
 

@@ -55,6 +55,20 @@ inline int jobsTitled(const QString &queue, const QString &title) {
     return titled;
 }
 
+// The title of a queue's job; empty when the scheduler keeps no such job.
+inline QString jobTitle(const QString &queue, int id) {
+    cups_job_t *jobs = nullptr;
+    const int count =
+        cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.toUtf8().constData(), 0, CUPS_WHICHJOBS_ALL);
+    QString title;
+    for (int i = 0; i < count; ++i) {
+        if (jobs[i].id == id)
+            title = QString::fromUtf8(jobs[i].title);
+    }
+    cupsFreeJobs(count, jobs);
+    return title;
+}
+
 // A PDF written to its end: ghostscript, which cups-pdf runs, writes the trailer last.
 inline bool wholePdf(const QString &file) {
     QFile in(file);

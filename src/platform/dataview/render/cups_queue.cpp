@@ -119,7 +119,7 @@ int HeldCupsJob::sentJob() const {
     return sent;
 }
 
-Result<void> HeldCupsJob::release() {
+Result<int> HeldCupsJob::release() {
     // The scheduler's answer to the document QPrinter just handed over.
     if (!succeeded())
         return Error{{},
@@ -141,7 +141,7 @@ Result<void> HeldCupsJob::release() {
                  cupsUser());
     const IppResponse response(cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/jobs/"));
     if (succeeded())
-        return {};
+        return job;
     const QString error = QString::fromUtf8(cupsLastErrorString());
     cupsCancelJob2(CUPS_HTTP_DEFAULT, m_queue.toUtf8().constData(), job, 1);
     return Error{{},

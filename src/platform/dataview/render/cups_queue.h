@@ -31,9 +31,12 @@ class HeldCupsJob {
     // Before the painter begins: asks for the hold and notes the jobs already on the queue.
     explicit HeldCupsJob(QPrinter &printer);
 
-    // After the painter ended: lets the job print. An error says what failed; a job the
-    // scheduler refused, or one it took and will not release, prints nothing.
-    Result<void> release();
+    const QString &queue() const { return m_queue; }
+
+    // After the painter ended: lets the job print, and gives its id on the queue. An error says
+    // what failed; a job the scheduler refused, or one it took and will not release, prints
+    // nothing.
+    Result<int> release();
     // After the painter ended: cancels and purges the job, when it reached the queue.
     void cancel();
 

@@ -4,6 +4,7 @@
 #include "platform/dataview/layout/text_measurer.h"
 #include "platform/dataview/layout/units.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include <algorithm>
@@ -86,6 +87,12 @@ DocumentInfo documentInfoOf(const DataView &view, const QString &fallbackTitle) 
     info.author = organisation.join(QStringLiteral(" - "));
     info.subject = view.dataObject();
     return info;
+}
+
+QString pdfCreator() {
+    const QString version = QCoreApplication::applicationVersion();
+    return version.isEmpty() ? QStringLiteral("Ferrovane")
+                             : QStringLiteral("Ferrovane %1").arg(version);
 }
 
 }  // namespace fv

@@ -21,4 +21,7 @@ struct DocumentInfo {
 // fallbackTitle.
 DocumentInfo documentInfoOf(const DataView &view, const QString &fallbackTitle);
 
+// The program that made a PDF, with its version: "Ferrovane 1.2".
+QString pdfCreator();
+
 }  // namespace fv

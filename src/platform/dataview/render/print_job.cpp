@@ -8,7 +8,6 @@
 #include "platform/files/temporary_file.h"
 #include "platform/runtime_error.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -205,9 +204,7 @@ Result<void> PrintJob::closeToPdf(const PrintProgress &progress) {
     {
         QPdfWriter writer(&painted);
         writer.setTitle(m_info.title);
-        const QString version = QCoreApplication::applicationVersion();
-        writer.setCreator(version.isEmpty() ? QStringLiteral("Ferrovane")
-                                            : QStringLiteral("Ferrovane %1").arg(version));
+        writer.setCreator(pdfCreator());
         writer.setPageLayout(m_documents.front().pages->pageLayout());
         // One dot per cm1000, the layout's measure: the text is drawn with the very font
         // engines it was measured with, none loaded again at another size.
@@ -255,14 +252,16 @@ Result<void> PrintJob::closeToPrinter(const PrintProgress &progress) {
                          .arg(printerLabel(m_target.name))};
     QPrinter printer(info, QPrinter::HighResolution);
     printer.setFullPage(true);
-    printer.setDocName(m_title);
+    printer.setDocName(m_info.title);
     printer.setPageLayout(m_documents.front().pages->pageLayout());
     if (!printer.isValid())
         return Error{{},
                      QStringLiteral("Impressão: impressora %1 indisponível")
                          .arg(printerLabel(m_target.name))};
     Pages pages(m_documents);
-    return sendToPrinter(printer, pages, progress, &m_cancelled);
+    const Result<void> sent = sendToPrinter(printer, pages, progress, &m_printerJob);
+    m_cancelled = m_printerJob.cancelled;
+    return sent;
 }
 
 Result<void> printView(const DataView &view, const PrintTarget &target,

@@ -4,6 +4,7 @@
 #include "platform/dataview/layout/page_model.h"
 #include "platform/dataview/model/dataview.h"
 #include "platform/dataview/render/document_info.h"
+#include "platform/dataview/render/printer_output.h"
 #include "platform/result.h"
 
 #include <QPageLayout>
@@ -42,7 +43,7 @@ using PrintProgress = std::function<bool(int done, int total)>;
 //
 // A PDF carries the job's outline (one bookmark per group start, and one per view added with a
 // bookmark, its groups under it) and the document information of the first view, the job's
-// title when that view has none (documentInfoOf).
+// title when that view has none (documentInfoOf); a printer's job is named with that title.
 class PrintJob {
   public:
     // context.defaultPageLayout is replaced by the target's.
@@ -70,6 +71,8 @@ class PrintJob {
     bool cancelled() const { return m_cancelled; }
     // PDF targets: the file written by a successful close().
     const QString &outputFile() const { return m_outputFile; }
+    // Printer targets, after close(): the queue and job that took the pages (empty, 0: none).
+    const PrinterJob &printerJob() const { return m_printerJob; }
     // After close(): the bitmaps the pages sent looked up and did not find, each once for the
     // whole job; they printed as a blank space.
     const MissingBitmaps &missingBitmaps() const { return m_missingBitmaps; }
@@ -88,6 +91,7 @@ class PrintJob {
     bool m_open = true;
     bool m_cancelled = false;
     QString m_outputFile;
+    PrinterJob m_printerJob;
     MissingBitmaps m_missingBitmaps;
 };
 

@@ -11,8 +11,8 @@ namespace fv {
 
 Result<void> sendToPrinter(QPrinter &printer, PageSource &documents,
                            const std::function<bool(int done, int total)> &progress,
-                           bool *cancelled) {
-    *cancelled = false;
+                           PrinterJob *sent) {
+    *sent = PrinterJob();
     const QString name = printer.printerName();
     // A printer to a file (the print dialog's own PDF) goes through no queue.
     std::optional<HeldCupsJob> held;
@@ -38,7 +38,7 @@ Result<void> sendToPrinter(QPrinter &printer, PageSource &documents,
     if (!open)
         return open;
     if (result == OutputResult::Cancelled) {
-        *cancelled = true;
+        sent->cancelled = true;
         return {};
     }
     if (result == OutputResult::Failed)
@@ -46,14 +46,21 @@ Result<void> sendToPrinter(QPrinter &printer, PageSource &documents,
                      QStringLiteral("Impressão: falha na impressora \"%1\" durante o "
                                     "trabalho; nada foi impresso")
                          .arg(name)};
-    return held ? held->release() : Result<void>();
+    if (!held)
+        return {};
+    const Result<int> released = held->release();
+    if (!released)
+        return released.error();
+    sent->queue = held->queue();
+    sent->id = *released;
+    return {};
 }
 
 Result<void> sendToPrinter(QPrinter &printer, const std::vector<PageModel> &documents,
                            const std::function<bool(int done, int total)> &progress,
-                           bool *cancelled) {
+                           PrinterJob *sent) {
     PageModels pages(documents);
-    return sendToPrinter(printer, pages, progress, cancelled);
+    return sendToPrinter(printer, pages, progress, sent);
 }
 
 }  // namespace fv

@@ -1,6 +1,8 @@
 #include "platform/host/desktop/desktop_printing.h"
 
 #include "platform/dataview/layout/report_layout.h"
+#include "platform/dataview/render/document_info.h"
+#include "platform/dataview/render/pdf_finishing.h"
 #include "platform/dataview/render/printer_output.h"
 #include "platform/host/desktop/cancel_dialog.h"
 
@@ -76,9 +78,15 @@ int DesktopPrinting::finish(PrintJob &job, const QString &title, bool showCancel
     if (job.cancelled())
         return -1;
     tellMissing(job.missingBitmaps().paths());
-    if (m_pdfWritten && !job.outputFile().isEmpty())
-        m_pdfWritten(job.outputFile());
+    tellSent(job.printerJob(), job.outputFile());
     return 1;
+}
+
+void DesktopPrinting::tellSent(const PrinterJob &sent, const QString &file) const {
+    if (!file.isEmpty() && m_pdfWritten)
+        m_pdfWritten(file);
+    else if (!sent.queue.isEmpty() && m_sentToQueue)
+        m_sentToQueue(sent.queue, sent.id);
 }
 
 int DesktopPrinting::print(const DataView &view, bool showCancelDialog) {
@@ -98,7 +106,9 @@ int DesktopPrinting::printThroughDialog(const DataView &view) {
                                   ? QPrinterInfo::defaultPrinter()
                                   : QPrinterInfo::printerInfo(m_settings.printerName);
     QPrinter printer(info, QPrinter::HighResolution);
-    printer.setDocName(view.dataObject());
+    const DocumentInfo document = documentInfoOf(view, view.dataObject());
+    printer.setDocName(document.title);
+    printer.setCreator(pdfCreator());
     QPrintDialog dialog(&printer, m_parent);
     dialog.setWindowTitle(QStringLiteral("Imprimir"));
     if (dialog.exec() != QDialog::Accepted)
@@ -117,19 +127,28 @@ int DesktopPrinting::printThroughDialog(const DataView &view) {
     chosen.setMinimumMargins(QMarginsF());
     chosen.setMargins(QMarginsF());
     context.defaultPageLayout = chosen;
-    PageModel document = layoutReport(view, context);
+    PageModel pages = layoutReport(view, context);
     if (printer.printRange() == QPrinter::PageRange)
-        document = pageRange(document, printer.fromPage(), printer.toPage());
-    printer.setPageLayout(document.pageLayout);
+        pages = pageRange(pages, printer.fromPage(), printer.toPage());
+    printer.setPageLayout(pages.pageLayout);
 
-    SpoolingDialog cancel(view.dataObject(), m_parent);
-    bool cancelled = false;
-    if (const Result<void> sent = sendToPrinter(printer, {document}, cancel.progress(), &cancelled);
-        !sent)
-        return failed(sent.error().toString());
-    if (cancelled)
+    SpoolingDialog cancel(document.title, m_parent);
+    PrinterJob sent;
+    if (const Result<void> printed = sendToPrinter(printer, {pages}, cancel.progress(), &sent);
+        !printed)
+        return failed(printed.error().toString());
+    if (sent.cancelled)
         return -1;
-    tellMissing(document.missingBitmaps);
+    // A file: the PDF the dialog wrote, with the report's document information added.
+    const QString file =
+        printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
+    if (!file.isEmpty()) {
+        if (const Result<void> finished = finishPdf(file, {}, document); !finished)
+            return failed(QStringLiteral("Impressão em PDF: falha ao completar \"%1\": %2")
+                              .arg(file, finished.error().toString()));
+    }
+    tellMissing(pages.missingBitmaps);
+    tellSent(sent, file);
     return 1;
 }
 

@@ -34,9 +34,14 @@ class DesktopPrinting {
 
     // New settings for the jobs opened from now on.
     void setSettings(HostSettings settings) { m_settings = std::move(settings); }
-    // Told the file of every job that became a PDF in the folder of the settings.
+    // Told the file of every job that became a PDF: in the folder of the settings, or a file
+    // chosen in the print dialog.
     void setPdfWritten(std::function<void(const QString &file)> told) {
         m_pdfWritten = std::move(told);
+    }
+    // Told the queue and the job id of every job a CUPS queue took.
+    void setSentToQueue(std::function<void(const QString &queue, int job)> told) {
+        m_sentToQueue = std::move(told);
     }
     // Told the printer chosen in the print dialog when it is not the one of the settings; it is
     // the one of the settings from then on.
@@ -54,7 +59,9 @@ class DesktopPrinting {
 
     int print(const DataView &view, bool showCancelDialog);
     // Through the print dialog (printer, pages, copies) when withPrintDialog and the target is a
-    // printer; a PDF folder takes the record straight away.
+    // printer; a PDF folder takes the record straight away. The job is named with the report's
+    // title, and a PDF the dialog prints to a file carries the report's document information
+    // (documentInfoOf).
     int printRecord(const DataView &view, bool withPrintDialog);
 
     long open(const QString &jobName);
@@ -70,11 +77,13 @@ class DesktopPrinting {
     int printThroughDialog(const DataView &view);
     int failed(const QString &what);
     void tellMissing(const QStringList &paths) const;
+    void tellSent(const PrinterJob &sent, const QString &file) const;
 
     HostSettings m_settings;
     const Transaction &m_sqlca;
     QWidget *m_parent = nullptr;
     std::function<void(const QString &)> m_pdfWritten;
+    std::function<void(const QString &, int)> m_sentToQueue;
     std::function<void(const QString &)> m_printerChosen;
     std::function<void(const QStringList &)> m_bitmapsMissing;
     struct OpenJob {

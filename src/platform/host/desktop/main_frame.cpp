@@ -133,6 +133,8 @@ void MainFrame::startSession() {
         std::make_unique<DesktopSession>(m_views, m_store.host(), m_dialogs, m_screens, this);
     m_session->host().printing().setPdfWritten(
         [this](const QString &file) { m_status->showPdf(file); });
+    m_session->host().printing().setSentToQueue(
+        [this](const QString &queue, int job) { m_status->showQueued(queue, job); });
     m_session->host().printing().setPrinterChosen([this](const QString &printer) {
         HostSettings host = m_store.host();
         host.printerName = printer;

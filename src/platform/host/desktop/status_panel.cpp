@@ -61,6 +61,16 @@ void StatusPanel::showPdf(const QString &file) {
     m_pdf->show();
 }
 
+void StatusPanel::showQueued(const QString &queue, int job) {
+    QString text =
+        job > 0
+            ? QStringLiteral("Impressão enviada à fila \"%1\" (trabalho %2)").arg(queue).arg(job)
+            : QStringLiteral("Impressão enviada à fila \"%1\"").arg(queue);
+    if (const QString told = m_bar.currentMessage(); !told.isEmpty())
+        text += QStringLiteral(" — ") + told;
+    m_bar.showMessage(text);
+}
+
 void StatusPanel::clearNotices() {
     m_bar.clearMessage();
     m_pdf->hide();

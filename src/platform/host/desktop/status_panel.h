@@ -26,6 +26,9 @@ class StatusPanel : public QObject {
     // The rows of the active list; nullopt when no list is active.
     void setRowCount(std::optional<long> rows);
     void showPdf(const QString &file);
+    // A passing message: the job went to the CUPS queue, with its id there (0: not known); the
+    // message shown when it comes stays after it.
+    void showQueued(const QString &queue, int job);
     // The passing message and the notice go: what they told belonged to a sheet no longer in front.
     void clearNotices();
 
