@@ -171,6 +171,27 @@ TEST_F(FrameTest, TheShortcutsReachTheirCommands) {
     }
 }
 
+// A sheet with a control menu (the responsibilities at a date) as one without (the inactive).
+TEST_F(FrameTest, CtrlWClosesASheetWithAControlMenuAsAnyOther) {
+    const std::unique_ptr<MainFrame> frame = makeFrame();
+    ASSERT_TRUE(frame->connectDatabase());
+    for (const QString &screen :
+         {QStringLiteral("w_con_inativos"), QStringLiteral("w_con_responsabilidades")}) {
+        {
+            ModalAnswers cancel({[](QWidget *w) { static_cast<QDialog *>(w)->reject(); }});
+            openFromMenu(*frame, screen);
+        }
+        const w_sheet_man_universal *sheet = frame->session().sheets().active();
+        ASSERT_NE(sheet, nullptr) << screen.toStdString();
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+        QWidget *focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : frame.get(), Qt::Key_W, Qt::ControlModifier);
+        flush();
+        EXPECT_TRUE(frame->session().sheets().sheets().empty()) << screen.toStdString();
+    }
+}
+
 TEST_F(FrameTest, JanelaListsTheOpenSheetsAndBringsTheChosenOneForward) {
     const std::unique_ptr<MainFrame> frame = makeFrame();
     ASSERT_TRUE(frame->connectDatabase());

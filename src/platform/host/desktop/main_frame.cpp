@@ -272,6 +272,12 @@ void MainFrame::showSheet(w_sheet_man_universal *sheet) {
     QMdiSubWindow *window = m_mdi->addSubWindow(content, subWindowFlags(sheet->window));
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     window->installEventFilter(this);
+    // Its control menu's Close would take Ctrl+W from Arquivo > Fechar, leaving the key to
+    // neither: Fechar closes the sheet alike.
+    if (QMenu *control = window->systemMenu()) {
+        for (QAction *entry : control->actions())
+            entry->setShortcuts({});
+    }
 
     // At its design place and size, inside the area, off the place of a sheet already there: the
     // area as it is with the sheet's menu and toolbar shown, so that a sheet as large as the area
