@@ -186,9 +186,10 @@ int sortOrder(const Value &a, const Value &b) {
                           static_cast<std::size_t>(y.size()));
 }
 
-// Hundreds of rows, so that the runs to sort are long, drawn from texts that share long
-// prefixes, differ only in accents, case, length or a NUL, and numbers at both ends of their
-// range: the sort gives the rows in the order that comparing them cell by cell gives.
+// Thousands of rows, so that the runs to sort are long (past the length from which keys that lie
+// within 2^32 of each other sort by their bytes), drawn from texts that share long prefixes,
+// differ only in accents, case, length or a NUL, and numbers at both ends of their range or
+// near each other: the sort gives the rows in the order that comparing them cell by cell gives.
 TEST_F(RowBufferTest, LongRunsSortAsTheRowsCompareCellByCell) {
     QString withNul = QStringLiteral("ANA");
     withNul += QChar(0);
@@ -210,11 +211,15 @@ TEST_F(RowBufferTest, LongRunsSortAsTheRowsCompareCellByCell) {
                                        Value()};
     const std::vector<Value> tags = {s("a"), s("B"), s("b"), s(""), Value()};
     const std::vector<Value> dates = {d(2015, 1, 1), d(1969, 12, 31), d(2015, 1, 2), Value()};
-    const std::vector<Value> numbers = {n(std::numeric_limits<qint64>::min()), n(-1), n(0),
-                                        n(std::numeric_limits<qint64>::max()), Value()};
+    const std::vector<Value> farNumbers = {n(std::numeric_limits<qint64>::min()), n(-1), n(0),
+                                           n(std::numeric_limits<qint64>::max()), Value()};
+    // 2^32 - 1 apart at most, and apart in every byte
+    const std::vector<Value> nearNumbers = {
+        n(-1), n(0), n(256), n(1 << 16), n(1 << 24), n((qint64(1) << 32) - 2), Value()};
     const QList<CompiledSortKey> sorts[] = {
         {}, {{1, false}}, {{1, true}, {2, true}}, {{3, false}, {1, true}}, {{2, true}}};
-    for (const bool wide : {false, true}) {
+    for (const auto &[wide, numbers] : {std::pair{false, farNumbers}, std::pair{true, farNumbers},
+                                        std::pair{false, nearNumbers}}) {
         std::vector<Value> units = latin1;
         if (wide)
             units.push_back(s("Ωmega"));
@@ -224,7 +229,7 @@ TEST_F(RowBufferTest, LongRunsSortAsTheRowsCompareCellByCell) {
             seed = seed * 1103515245u + 12345u;
             return from[(seed >> 16) % from.size()];
         };
-        for (int r = 0; r < 600; ++r)
+        for (int r = 0; r < 3000; ++r)
             rows.push_back({pick(tags), pick(units), pick(dates), pick(numbers)});
         for (const QList<CompiledSortKey> &keys : sorts) {
             std::vector<int> columns;

@@ -3,7 +3,9 @@
 #include "platform/runtime_error.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
+#include <utility>
 
 namespace fv {
 namespace {
@@ -302,11 +304,60 @@ void RowBuffer::sortRun(const std::vector<OrderKey> &order, std::size_t from, st
 }
 
 void RowBuffer::sortItems(SortItem *items, std::size_t count, std::uint32_t *rows) {
+    constexpr std::size_t kRadixFrom = 1024;  // fewer items sort faster by comparing them
+    if (count >= kRadixFrom) {
+        const auto [low, high] =
+            std::minmax_element(items, items + count,
+                                [](const SortItem &a, const SortItem &b) { return a.key < b.key; });
+        if (high->key - low->key <= std::numeric_limits<std::uint32_t>::max()) {
+            radixSort(items, count, low->key, rows);
+            return;
+        }
+    }
     std::sort(items, items + count, [](const auto &a, const auto &b) {
         return a.key != b.key ? a.key < b.key : a.place < b.place;
     });
     for (std::size_t i = 0; i < count; ++i)
         rows[i] = items[i].physical;
+}
+
+// The items' room holds two arrays of a 64-bit word per item: the key above the lowest one in
+// the top half, the row in the bottom one. Each pass orders the words by a byte of the key,
+// keeping the order of words equal in it, from one array into the other. Words are read and
+// written through memcpy, as the bytes of the items they replace.
+void RowBuffer::radixSort(SortItem *items, std::size_t count, std::uint64_t lowest,
+                          std::uint32_t *rows) {
+    auto *room = reinterpret_cast<unsigned char *>(items);
+    const auto word = [room](std::size_t i) {
+        std::uint64_t w;
+        std::memcpy(&w, room + 8 * i, 8);
+        return w;
+    };
+    const auto put = [room](std::size_t i, std::uint64_t w) { std::memcpy(room + 8 * i, &w, 8); };
+    std::uint64_t spread = 0;
+    for (std::size_t i = 0; i < count; ++i) {  // word i lies over items already read
+        SortItem item;
+        std::memcpy(&item, room + sizeof(SortItem) * i, sizeof item);
+        const std::uint64_t key = item.key - lowest;
+        spread |= key;
+        put(i, key << 32 | item.physical);
+    }
+    std::size_t from = 0, to = count;  // the arrays' first words
+    for (int shift = 32; shift < 64 && (spread >> (shift - 32)) != 0; shift += 8) {
+        std::size_t starts[256] = {};
+        for (std::size_t i = 0; i < count; ++i)
+            ++starts[word(from + i) >> shift & 0xFF];
+        std::size_t at = 0;
+        for (std::size_t &start : starts)
+            at = std::exchange(start, at) + at;
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint64_t w = word(from + i);
+            put(to + starts[w >> shift & 0xFF]++, w);
+        }
+        std::swap(from, to);
+    }
+    for (std::size_t i = 0; i < count; ++i)
+        rows[i] = static_cast<std::uint32_t>(word(from + i));
 }
 
 void RowBuffer::sortByKey(const OrderKey &key, std::uint32_t *first, std::uint32_t *last,

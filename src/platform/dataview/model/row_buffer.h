@@ -98,6 +98,9 @@ class RowBuffer {
     };
     // Sorts the items by key, those of equal keys in their place, and puts their rows in order.
     static void sortItems(SortItem *items, std::size_t count, std::uint32_t *rows);
+    // ... when no key is more than 2^32 - 1 above lowest, the lowest of them, without comparing.
+    static void radixSort(SortItem *items, std::size_t count, std::uint64_t lowest,
+                          std::uint32_t *rows);
     // Stable sorts of the physical rows [first, last), tied on the keys of order before from,
     // by the keys from it; scratch has room for a SortItem per row of the range.
     void sortRun(const std::vector<OrderKey> &order, std::size_t from, std::uint32_t *first,
