@@ -192,6 +192,22 @@ TEST_F(ListAccessibilityTest, TheMenuKeyShowsTheSheetsCommands) {
     }
 }
 
+TEST_F(ListAccessibilityTest, ASheetOpenedHasTheKeysOnItsList) {
+    const std::unique_ptr<MainFrame> frame = makeFrame();
+    ASSERT_TRUE(frame->connectDatabase());
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    for (int i = 0; i < 2; ++i) {  // the first sheet, and one opened over it
+        const w_sheet_man_universal *sheet =
+            test::openFromMenu(*frame, QStringLiteral("w_con_inativos"));
+        ASSERT_NE(sheet, nullptr);
+        flush();
+        EXPECT_EQ(QApplication::focusWidget(), listOf(*sheet)) << i;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        EXPECT_EQ(listOf(*sheet)->dataView().getRow(), 2) << i;
+    }
+}
+
 TEST_F(ListAccessibilityTest, TabLeavesASheetForTheNextSheetAndTheFrame) {
     struct Case {
         int sheets;

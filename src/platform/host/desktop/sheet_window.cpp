@@ -136,6 +136,11 @@ void SheetWindow::syncControls() {
             place(m_shown.back());
         }
     }
+    // The sheet's focus is its first list shown's, so that the keys go to the list.
+    const auto shown = std::find_if(m_shown.begin(), m_shown.end(), [](const Shown &s) {
+        return s.widget && !s.widget->isHidden();
+    });
+    setFocusProxy(shown == m_shown.end() ? nullptr : shown->widget.data());
 }
 
 void SheetWindow::releaseControls() {

@@ -27,7 +27,8 @@ QRect pbuToPixels(int x, int y, int width, int height);
 // so that it follows the sheet's size: it scrolls when the sheet is smaller than the list.
 // Invisible controls keep their design place. It follows the sheet: new controls are shown as
 // they come; each list is named after the sheet's title. The sheet menu is the frame's to show.
-// Tab past its last control, or Shift+Tab before its first, leaves the sheet (focusLeft).
+// The sheet's focus goes to its first list shown; Tab past its last control, or Shift+Tab before
+// its first, leaves the sheet (focusLeft).
 // Call releaseControls() before the sheet's destroy frees the controls.
 class SheetWindow : public QWidget {
     Q_OBJECT
