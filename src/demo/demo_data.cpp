@@ -303,6 +303,8 @@ bool writeLookups(Writer &w) {
         if (!w.unit(u.code, u.acronym, u.name))
             return false;
     }
+    if (!w.unit(demo::kUnitWithoutHolders, "AINT", "ASSESSORIA DE RELAÇÕES INTERNACIONAIS"))
+        return false;
     for (const auto &p : vocab::positions()) {
         if (!w.position(p.code, p.name))
             return false;

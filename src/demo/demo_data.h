@@ -50,6 +50,8 @@ inline constexpr char kOtherProfileValue[] = "E";
 // Inactive, in force in a unit that the unit lookup does not know.
 inline constexpr char kUnknownUnitHolder[] = "00002006";
 inline constexpr char kUnknownUnit[] = "070400000000";
+// A unit of the lookup that no one holds, nor any unit below it.
+inline constexpr char kUnitWithoutHolders[] = "110000000000";
 // Inactive, in force in a responsibility type missing from TIPO_RESPONSABILIDADE.
 inline constexpr char kUnknownTypeHolder[] = "00002007";
 inline constexpr int kUnknownType = 99;

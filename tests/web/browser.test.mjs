@@ -309,8 +309,16 @@ test('the grouped units: the unit searched and chosen lists its holders by unit'
   await exportsHold(/Matrícula/, /020000000000 - PRAF/);
   await page.goto(base + grouped);
   assert.equal(await page.inputValue('#cod_org'), '020000000000');
-  // A unit that holds no one, and none below it.
-  await page.goto(base + grouped + '?selecao=1&cod_org=990000000000');
+  // A code the lookup does not offer is refused beside the field, as no unit chosen.
+  const outside = await page.goto(base + grouped + '?selecao=1&cod_org=990000000000');
+  assert.equal(outside.status(), 400);
+  assert.equal(await page.textContent('#cod_org_recusa'), 'Escolha a unidade.');
+  // A unit of the lookup that no one holds, nor any unit below it, chosen in the form.
+  await page.goto(base + grouped);
+  await page.fill('#cod_org_busca', 'AINT');
+  await page.click('button[name="procurar"]');
+  await page.selectOption('#cod_org', '110000000000');
+  await page.click('button[name="consultar"]');
   assert.match(await page.textContent('.aviso'), /Nenhum registro foi encontrado\./);
   assert.equal(await page.locator('tbody tr td').count(), 0);
   await accessible('grouped units list without rows');

@@ -152,6 +152,80 @@ TEST_F(WebAppTest, ARefusalShowsBesideItsField) {
     }
 }
 
+// A value no field of the dialog offers, on each kind of field of the four dialogs: refused
+// beside its field by the dialog's own check, as if nothing had been chosen there.
+TEST_F(WebAppTest, AValueOutsideAFieldsChoicesOrRangeIsRefusedBesideIt) {
+    struct OutOfRange {
+        QByteArray screen;
+        QByteArray query;
+        QString field;
+        QString refusal;
+    };
+    const QString noType = QStringLiteral("Escolha o tipo de responsabilidade.");
+    const QString noUnit = QStringLiteral("Escolha a unidade.");
+    const QString badProfile =
+        QStringLiteral("Perfil &quot;X&quot; inválido: use T (titular) ou S (substituto).");
+    const QByteArray type = "selecao=1&data_ini=2020-01-01&data_fim_nenhuma=1&tipo_perfil=T";
+    const QByteArray held = "selecao=1&cod_org=030100000000&tipo_perfil=T&data=2020-01-01";
+    const QByteArray history = "selecao=1&cod_org=030100000000&tipo_perfil=T";
+    const QList<OutOfRange> cases{
+        {"w_con_tipo_responsab", type + "&cod_respons=3", QStringLiteral("cod_respons"), noType},
+        {"w_con_tipo_responsab", type + "&cod_respons=-1", QStringLiteral("cod_respons"), noType},
+        {"w_con_tipo_responsab", type + "&cod_respons=1e3", QStringLiteral("cod_respons"), noType},
+        {"w_con_tipo_responsab",
+         "selecao=1&cod_respons=1&data_ini=2020-02-30&data_fim_nenhuma=1&tipo_perfil=T",
+         QStringLiteral("data_ini"), QStringLiteral("Informe a data inicial da nomeação.")},
+        {"w_con_tipo_responsab",
+         "selecao=1&cod_respons=1&data_ini=2020-01-01&data_fim_nenhuma=1&tipo_perfil=X",
+         QStringLiteral("tipo_perfil"), badProfile},
+        {"w_con_responsab_agrupada", "selecao=1&cod_org=990000000000", QStringLiteral("cod_org"),
+         noUnit},
+        {"w_con_responsab_agrupada", "selecao=1&cod_org=030100000001", QStringLiteral("cod_org"),
+         noUnit},
+        {"w_con_responsabilidades", held + "&cod_respons=99", QStringLiteral("cod_respons"),
+         noType},
+        {"w_con_responsabilidades",
+         "selecao=1&cod_respons=1&cod_org=990000000000&tipo_perfil=T&data=2020-01-01",
+         QStringLiteral("cod_org"), noUnit},
+        {"w_con_responsabilidades",
+         "selecao=1&cod_respons=1&cod_org=030100000000&tipo_perfil=X&data=2020-01-01",
+         QStringLiteral("tipo_perfil"), badProfile},
+        {"w_con_responsabilidades",
+         "selecao=1&cod_respons=1&cod_org=030100000000&tipo_perfil=T&data=2020-13-01",
+         QStringLiteral("data"), QStringLiteral("Informe a data de referência.")},
+        {"w_con_historico_responsab", history + "&cod_respons=32767", QStringLiteral("cod_respons"),
+         noType},
+        {"w_con_historico_responsab", "selecao=1&cod_respons=1&cod_org=000000000000&tipo_perfil=T",
+         QStringLiteral("cod_org"), noUnit},
+        {"w_con_historico_responsab", "selecao=1&cod_respons=1&cod_org=030100000000&tipo_perfil=X",
+         QStringLiteral("tipo_perfil"), badProfile},
+    };
+    for (const bool formShownFirst : {false, true}) {
+        cookie.clear();  // a new browser: a bookmark's selection, or one sent from the form
+        for (const OutOfRange &c : cases) {
+            if (formShownFirst) {
+                ASSERT_EQ(get("/tela/" + c.screen).status, 200);
+            }
+            const HttpResponse page = get("/tela/" + c.screen + "?" + c.query);
+            const QString html = QString::fromUtf8(page.body);
+            EXPECT_EQ(page.status, 400) << c.query.toStdString();
+            EXPECT_TRUE(html.contains(QStringLiteral("<p class=\"recusa\" id=\"%1_recusa\">%2</p>")
+                                          .arg(c.field, c.refusal)))
+                << c.query.toStdString() << "\n"
+                << html.toStdString();
+            EXPECT_FALSE(html.contains(QStringLiteral("<table"))) << c.query.toStdString();
+        }
+    }
+    // The same selections with values the fields offer give the lists.
+    const QList<QByteArray> accepted{
+        "/tela/w_con_tipo_responsab?" + type + "&cod_respons=2",
+        "/tela/w_con_responsab_agrupada?selecao=1&cod_org=030200000000",
+        "/tela/w_con_responsabilidades?" + held + "&cod_respons=1",
+        "/tela/w_con_historico_responsab?" + history + "&cod_respons=1"};
+    for (const QByteArray &target : accepted)
+        EXPECT_EQ(get(target).status, 200) << target.toStdString();
+}
+
 TEST_F(WebAppTest, ThePromptTakesTheMaskAndRefusesWhatItDoesNotLetThrough) {
     const QString form = QString::fromUtf8(get("/tela/w_con_individual").body);
     EXPECT_TRUE(form.contains(QStringLiteral("<label for=\"valor\">Consulta da Matrícula</label>")))

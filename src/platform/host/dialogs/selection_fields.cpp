@@ -2,6 +2,7 @@
 
 #include "platform/dataview/model/dataview.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace fv {
@@ -33,6 +34,13 @@ Result<void> readLookup(DataView &lookup, const QString &viewName, Transaction &
 
 constexpr int kUnitCodeLength = 12;
 
+// Whether the choices read hold one whose code is code.
+template <typename Choice, typename Code>
+bool offered(const QList<Choice> &choices, const Code &code) {
+    return std::any_of(choices.begin(), choices.end(),
+                       [&code](const Choice &choice) { return choice.code == code; });
+}
+
 }  // namespace
 
 void TypeField::read(const s_parms &record) {
@@ -45,12 +53,15 @@ void TypeField::write(s_parms &record) const {
 }
 
 Result<void> TypeField::check() const {
+    const Error none{name, QStringLiteral("Escolha o tipo de responsabilidade.")};
     if (!value)
-        return Error{name, QStringLiteral("Escolha o tipo de responsabilidade.")};
+        return none;
     if (*value < std::numeric_limits<qint16>::min() || *value > std::numeric_limits<qint16>::max())
         return Error{name, QStringLiteral("O código de responsabilidade %1 está fora do intervalo "
                                           "aceito (de -32768 a 32767).")
                                .arg(*value)};
+    if (choicesRead && !offered(choices, *value))
+        return none;
     return {};
 }
 
@@ -64,6 +75,7 @@ Result<void> TypeField::retrieveChoices(const ViewRegistry &views, Transaction &
         choices.append({lookup.getItemNumber(row, QStringLiteral("cod_respons")),
                         lookup.getItemString(row, QStringLiteral("dsc_respons"))});
     }
+    choicesRead = true;
     return {};
 }
 
@@ -76,12 +88,15 @@ void UnitField::write(s_parms &record) const {
 }
 
 Result<void> UnitField::check() const {
+    const Error none{name, QStringLiteral("Escolha a unidade.")};
     if (value.trimmed().isEmpty())
-        return Error{name, QStringLiteral("Escolha a unidade.")};
+        return none;
     if (value.size() != kUnitCodeLength)
         return Error{
             name, QStringLiteral("O código da unidade \"%1\" é inválido: deve ter 12 caracteres.")
                       .arg(value)};
+    if (choicesRead && !offered(choices, value))
+        return none;
     return {};
 }
 
@@ -95,6 +110,7 @@ Result<void> UnitField::retrieveChoices(const ViewRegistry &views, Transaction &
                         lookup.getItemString(row, QStringLiteral("sig_org")),
                         lookup.getItemString(row, QStringLiteral("c_sig_nom_org"))});
     }
+    choicesRead = true;
     return {};
 }
 

@@ -21,7 +21,9 @@ class ViewRegistry;
 // field with choices reads them from its host lookup view.
 
 // The responsibility type, by description (dddw_desc_tip_responsab), in long_arg[slot]. The
-// screens hold the code in a 16-bit integer, so the dialog takes -32768 to 32767 only.
+// screens hold the code in a 16-bit integer, so the dialog takes -32768 to 32767 only. Once its
+// choices are read, a code that is none of them is refused as no choice at all, since the dialog
+// offers no other (a host that asks no lookup, the scripted one, takes any code).
 struct TypeField {
     struct Choice {
         qint64 code = 0;
@@ -33,6 +35,7 @@ struct TypeField {
     QString name = QStringLiteral("cod_respons");
     std::optional<qint64> value = {};
     QList<Choice> choices = {};
+    bool choicesRead = false;
 
     void read(const s_parms &record);
     void write(s_parms &record) const;
@@ -41,7 +44,8 @@ struct TypeField {
 };
 
 // The unit, found by code, acronym or name in dddw_sig_ord, its 12-character code in
-// string_arg[slot].
+// string_arg[slot]; like the type, once its choices are read a code that is none of them is
+// refused as no choice.
 struct UnitField {
     struct Choice {
         QString code;
@@ -59,6 +63,7 @@ struct UnitField {
     QString name = QStringLiteral("cod_org");
     QString value = {};
     QList<Choice> choices = {};
+    bool choicesRead = false;
 
     void read(const s_parms &record);
     void write(s_parms &record) const;

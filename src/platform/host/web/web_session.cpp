@@ -162,9 +162,12 @@ struct WebSession::State {
     Transaction sqlca;
     QString connectError;
     QTemporaryDir folder;  // the session's prints and exports, each removed once sent
-    QHash<QString, s_parms> lastSelections;      // key: dialog name
-    QHash<QString, QString> lastPrompts;         // key: screen class
-    std::list<std::unique_ptr<OpenList>> lists;  // the most recent first
+    QHash<QString, s_parms> lastSelections;  // key: dialog name
+    QHash<QString, QString> lastPrompts;     // key: screen class
+    // The dialogs with their fields' choices, read as a form shows them: a selection sent is
+    // checked against the choices read last (read first when none were).
+    QHash<QString, SelectionDialogSpec> offered;  // key: dialog name
+    std::list<std::unique_ptr<OpenList>> lists;   // the most recent first
 
     State(const ViewRegistry &v, const WebAppSettings &s, const ConnectionSettings &c)
         : views(v), settings(s), connection(c) {}
@@ -177,7 +180,17 @@ struct WebSession::State {
                                    const std::shared_ptr<TaskProgress> &progress);
     OpenList *find(const QString &screen, const QString &selection);
     void keep(std::unique_ptr<OpenList> list);
+    // Reads the choices of spec's fields into offered.
+    Result<void> readChoices(const SelectionDialogSpec &spec);
 };
+
+Result<void> WebSession::State::readChoices(const SelectionDialogSpec &spec) {
+    SelectionDialogModel read(spec, {}, QDate());
+    Result<void> done = read.retrieveChoices(views, sqlca);
+    if (done)
+        offered.insert(spec.name, read.spec());
+    return done;
+}
 
 std::unique_ptr<OpenList> WebSession::State::open(const WebScreen &screen, const QString &selection,
                                                   HostScript script,
@@ -401,13 +414,17 @@ HttpResponse WebSession::screen(const WebScreen &screen, const QUrlQuery &query,
     QList<std::pair<QString, QString>> items;
     if (screen.dialog) {
         const SelectionDialogSpec &spec = *screen.dialog;
-        SelectionForm dialog(spec, state.lastSelections.value(spec.name), QDate::currentDate());
-        if (!selected || !dialog.take(query)) {
-            const Result<void> read = dialog.model().retrieveChoices(state.views, state.sqlca);
-            if (const Result<void> answers = read ? read : databaseAnswers(state.sqlca); !answers) {
-                m_lost = true;
-                return noConnection(answers.error().toString());
-            }
+        const Result<void> read = !selected || !state.offered.contains(spec.name)
+                                      ? state.readChoices(spec)
+                                      : Result<void>();
+        if (const Result<void> answers = read ? read : databaseAnswers(state.sqlca); !answers) {
+            m_lost = true;
+            return noConnection(answers.error().toString());
+        }
+        SelectionForm dialog(state.offered.value(spec.name, spec),
+                             state.lastSelections.value(spec.name), QDate::currentDate());
+        // Without its choices a selection cannot be checked: the form shows why.
+        if (!selected || !read || !dialog.take(query)) {
             const QString error = read ? QString() : read.error().toString();
             return pageResponse(spec.title, dialog.html(base, error),
                                 selected && !dialog.searching() ? 400 : 200);
