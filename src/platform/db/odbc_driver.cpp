@@ -77,11 +77,13 @@ PsqlOdbcLogs::PsqlOdbcLogs() : m_before(present()) {}
 
 QStringList PsqlOdbcLogs::present() {
     const passwd *account = getpwuid(getuid());
-    const QString tail = QStringLiteral("_%1%2.log")
+    const QString tail = QStringLiteral("%1%2.log")
                              .arg(account ? QString::fromLocal8Bit(account->pw_name) : QString())
                              .arg(QCoreApplication::applicationPid());
+    // Named after the program when the driver finds its name, after the user alone otherwise.
     return QDir(QStringLiteral("/tmp"))
-        .entryList({QStringLiteral("psqlodbc_*") + tail, QStringLiteral("mylog_*") + tail},
+        .entryList({QStringLiteral("psqlodbc_*_") + tail, QStringLiteral("mylog_*_") + tail,
+                    QStringLiteral("psqlodbc_") + tail, QStringLiteral("mylog_") + tail},
                    QDir::Files);
 }
 

@@ -20,10 +20,10 @@ OdbcDriverFamily odbcDriverFamily(const QString &driver);
 // false when the handle is not an ODBC one or the driver refuses.
 bool setOdbcQueryTimeout(const QVariant &statementHandle, int seconds);
 
-// The log files of this process that psqlODBC writes in /tmp ("psqlodbc_*_<user><pid>.log",
-// "mylog_*_<user><pid>.log"). When its odbcinst.ini registration turns logging on, it writes
-// one at disconnect whatever the connection asked; removeNew() takes away those that were not
-// there when this object was made.
+// The log files of this process that psqlODBC writes in /tmp ("psqlodbc_<program>_<user><pid>.log"
+// or "psqlodbc_<user><pid>.log", and the same with "mylog_"). When its odbcinst.ini registration
+// turns logging on, it writes one at disconnect whatever the connection asked; removeNew() takes
+// away those that were not there when this object was made.
 class PsqlOdbcLogs {
   public:
     PsqlOdbcLogs();
