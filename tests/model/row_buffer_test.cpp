@@ -312,6 +312,9 @@ TEST_F(RowBufferTest, StoresUtf8TextsAsTheirDecoding) {
         "\xC0\x80",
         "a\xFF",
         "\xE2\x80\x93 ",
+        "ANA MARIA DA SILVA  ",
+        "ABCDEFGH\xC3\x89",
+        "ABCDEFGHIJKLMNO\xCE\xA9",
     };
     {
         RowAppender appender(buffer);

@@ -44,6 +44,18 @@ std::uint32_t hashBytes(const unsigned char *p, std::size_t n, bool wide) {
     return static_cast<std::uint32_t>(h >> 32);
 }
 
+bool isAscii(const unsigned char *p, std::size_t n) {
+    std::uint64_t any = 0;
+    for (; n >= 8; p += 8, n -= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        any |= word;
+    }
+    for (; n > 0; ++p, --n)
+        any |= *p;
+    return (any & 0x8080808080808080ull) == 0;
+}
+
 struct LetterItem {
     std::uint64_t letters;
     TextPool::Id id;
@@ -89,6 +101,10 @@ std::optional<TextPool::Id> TextPool::addUtf8(QByteArrayView text) {
     const std::size_t offset = m_bytes.size();
     if (offset + size > kMaxBytes)
         return add(QString::fromUtf8(text));  // which tells whether it fits
+    if (isAscii(in, size)) {                  // most texts: their bytes are their Latin-1 ones
+        m_bytes.append(in, size);
+        return keep(offset, false);
+    }
     // A Latin-1 character takes one byte in UTF-8 below U+0080 and two (C2 or C3, then a
     // continuation byte) from it on; any other byte leaves the text to add().
     m_bytes.resize(offset + size);
