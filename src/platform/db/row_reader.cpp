@@ -1,9 +1,10 @@
 #include "platform/db/row_reader.h"
 
+#include "platform/db/libpq_functions.h"
+
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <charconv>
@@ -273,8 +274,13 @@ Result<void> stepSqlite(sqlite3 *connection, const QString &sql, const QList<Val
 
 namespace {
 
+// Retrievals reach here only on a connection of Qt's PostgreSQL driver, whose libpq is loaded.
+const LibpqFunctions &pq() {
+    return *loadedLibpq();
+}
+
 struct ClearResult {
-    void operator()(PGresult *result) const { PQclear(result); }
+    void operator()(PGresult *result) const { pq().PQclear(result); }
 };
 using PgResult = std::unique_ptr<PGresult, ClearResult>;
 
@@ -293,25 +299,26 @@ enum PgType : Oid {
 };
 
 Error pgError(pg_conn *connection) {
-    return {{}, QString::fromUtf8(PQerrorMessage(connection)).trimmed()};
+    return {{}, QString::fromUtf8(pq().PQerrorMessage(connection)).trimmed()};
 }
 
 // The columns of a result, each with its type, and the current row.
 class PgRow {
   public:
     PgRow(const PGresult *result, const std::vector<ColumnType::Kind> &kinds) : m_kinds(kinds) {
-        for (int c = 0; c < PQnfields(result); ++c)
-            m_types.push_back(PQftype(result, c));
+        for (int c = 0; c < pq().PQnfields(result); ++c)
+            m_types.push_back(pq().PQftype(result, c));
     }
     void setResult(const PGresult *result) { m_result = result; }
 
     QByteArrayView text(int column) const {
-        return QByteArrayView(PQgetvalue(m_result, 0, column), PQgetlength(m_result, 0, column));
+        return QByteArrayView(pq().PQgetvalue(m_result, 0, column),
+                              pq().PQgetlength(m_result, 0, column));
     }
 
     // The value as Qt's driver gives it for its type.
     QVariant variant(int column) const {
-        if (PQgetisnull(m_result, 0, column))
+        if (pq().PQgetisnull(m_result, 0, column))
             return QVariant();
         const QByteArrayView bytes = text(column);
         const QString value = QString::fromUtf8(bytes);
@@ -338,7 +345,7 @@ class PgRow {
 
     // Puts a cell in its column's type; false when it cannot be of it.
     bool put(int column, RowSink &sink) const {
-        if (PQgetisnull(m_result, 0, column)) {
+        if (pq().PQgetisnull(m_result, 0, column)) {
             sink.null();
             return true;
         }
@@ -384,13 +391,13 @@ class PgRow {
 // Stops the statement under way and takes what is left of its results, so that the connection
 // is ready for the next one.
 void abandon(pg_conn *connection) {
-    if (PGcancel *cancel = PQgetCancel(connection)) {
+    if (PGcancel *cancel = pq().PQgetCancel(connection)) {
         char ignored[256];
-        PQcancel(cancel, ignored, sizeof ignored);
-        PQfreeCancel(cancel);
+        pq().PQcancel(cancel, ignored, sizeof ignored);
+        pq().PQfreeCancel(cancel);
     }
-    while (PGresult *rest = PQgetResult(connection))
-        PQclear(rest);
+    while (PGresult *rest = pq().PQgetResult(connection))
+        pq().PQclear(rest);
 }
 
 }  // namespace
@@ -403,9 +410,10 @@ Result<void> stepPostgres(pg_conn *connection, const QString &sql, const QList<V
         texts.push_back(v.toText().toUtf8());
         values.push_back(v.isNull() ? nullptr : texts.back().constData());
     }
-    if (!PQsendQueryParams(connection, sql.toUtf8().constData(), static_cast<int>(values.size()),
-                           nullptr, values.data(), nullptr, nullptr, 0) ||
-        !PQsetSingleRowMode(connection)) {
+    if (!pq().PQsendQueryParams(connection, sql.toUtf8().constData(),
+                                static_cast<int>(values.size()), nullptr, values.data(), nullptr,
+                                nullptr, 0) ||
+        !pq().PQsetSingleRowMode(connection)) {
         abandon(connection);
         return pgError(connection);
     }
@@ -413,21 +421,22 @@ Result<void> stepPostgres(pg_conn *connection, const QString &sql, const QList<V
     std::optional<PgRow> current;
     QStringList names;
     qint64 row = 0;
-    while (PgResult result{PQgetResult(connection)}) {
-        const ExecStatusType status = PQresultStatus(result.get());
+    while (PgResult result{pq().PQgetResult(connection)}) {
+        const ExecStatusType status = pq().PQresultStatus(result.get());
         if (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK) {
-            const Error failed{{}, QString::fromUtf8(PQresultErrorMessage(result.get())).trimmed()};
+            const Error failed{
+                {}, QString::fromUtf8(pq().PQresultErrorMessage(result.get())).trimmed()};
             abandon(connection);
             return failed;
         }
         if (!current) {
-            const int count = PQnfields(result.get());
+            const int count = pq().PQnfields(result.get());
             if (count != types.size()) {
                 abandon(connection);
                 return columnCountError(count, types.size());
             }
             for (int c = 0; c < count; ++c)
-                names.append(QString::fromUtf8(PQfname(result.get(), c)));
+                names.append(QString::fromUtf8(pq().PQfname(result.get(), c)));
             sink.columns(names);
             current.emplace(result.get(), kinds);
         }

@@ -1,6 +1,7 @@
 #include "platform/db/transaction.h"
 
 #include "platform/db/db_log.h"
+#include "platform/db/libpq_functions.h"
 #include "platform/db/odbc_connection_string.h"
 #include "platform/db/odbc_driver.h"
 #include "platform/db/password_mask.h"
@@ -149,10 +150,10 @@ sqlite3 *sqliteConnection(const QSqlDatabase &db) {
 }
 
 // The libpq connection under Qt's PostgreSQL driver, so that retrievals read its rows through
-// libpq itself; nullptr for the other drivers.
+// libpq itself; nullptr for the other drivers, or when the driver's libpq cannot be reached.
 pg_conn *postgresConnection(const QSqlDatabase &db) {
     const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "pg_conn*") != 0)
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "pg_conn*") != 0 || !loadedLibpq())
         return nullptr;
     return *static_cast<pg_conn *const *>(handle.constData());
 }
