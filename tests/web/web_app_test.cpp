@@ -436,6 +436,51 @@ TEST_F(WebAppTest, ALogoutDuringAPageEndsTheSessionWithoutWaitingForThePage) {
     EXPECT_NE(cookie, session);  // the id stopped working: a new session
 }
 
+TEST_F(WebAppTest, ALoggedOutSessionClosesAsTheLastPageAskedOfItIsDone) {
+    // The screens open at once until the test holds them; the list opened while held tells
+    // when it is closed, which the session's end does on its thread before its connection.
+    auto held = std::make_shared<std::shared_future<void>>();
+    auto entered = std::make_shared<std::promise<void>>();
+    auto closed = std::make_shared<std::promise<void>>();
+    WebAppSettings settings;
+    settings.screens = web::shippedWebScreens();
+    const SheetFactory screens = settings.screens.factory;
+    settings.screens.factory = [screens, held, entered, closed](const QString &name,
+                                                                HostContext &context) {
+        if (!held->valid())
+            return screens(name, context);
+        entered->set_value();
+        held->wait();
+        std::unique_ptr<w_sheet_man_universal> sheet = screens(name, context);
+        QObject::connect(sheet.get(), &QObject::destroyed, [closed] { closed->set_value(); });
+        return sheet;
+    };
+    settings.connection.file = db->file();
+    app = std::make_unique<WebApp>(views, settings);
+    const QByteArray csrf = token(get("/tela/w_con_inativos"));
+    ASSERT_FALSE(csrf.isEmpty());
+
+    std::promise<void> gate;
+    *held = gate.get_future().share();
+    const auto send = [this](const QByteArray &target) {
+        HttpRequest request{"GET", target, {}, {}, QStringLiteral("127.0.0.1")};
+        request.headers.insert("cookie", cookie);
+        auto channel = std::make_shared<KeptAnswer>();
+        std::future<HttpResponse> answer = channel->answer();
+        app->handle(request, HttpReply(channel));
+        return answer;
+    };
+    std::future<HttpResponse> running = send("/tela/w_con_inativos?refazer=1");
+    std::future<HttpResponse> queued = send("/tela/w_con_inativos?pagina=2");
+    entered->get_future().wait();  // the first is under way, the second waits behind it
+    EXPECT_EQ(post("/sair", "csrf=" + csrf).status, 200);
+    gate.set_value();
+    EXPECT_EQ(running.get().status, 200);
+    EXPECT_EQ(queued.get().status, 200);  // asked before the logout
+    // With no other request and no sweep; bounded only so that a session left open fails.
+    EXPECT_EQ(closed->get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
+}
+
 TEST_F(WebAppTest, AnAddressWithDotDotOrAnEncodedNulIsRefused) {
     for (const QByteArray &target :
          {QByteArray("/../estilo.css"), QByteArray("/%2e%2e/%2e%2e/etc/passwd"),

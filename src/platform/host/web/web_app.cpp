@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <future>
-#include <iterator>
 
 namespace fv {
 
@@ -155,19 +154,14 @@ WebApp::~WebApp() {
     }
 }
 
-void WebApp::takeIdle(std::vector<std::shared_ptr<WebSession>> &ended) {
-    // A session at work stays until it is done, so that the sweep does not wait for it.
-    const auto done = std::stable_partition(m_leaving.begin(), m_leaving.end(),
-                                            [](const auto &session) { return session->busy(); });
-    std::move(done, m_leaving.end(), std::back_inserter(ended));
-    m_leaving.erase(done, m_leaving.end());
+void WebApp::endIdle() {
     const auto now = m_settings.clock();
     for (auto it = m_sessions.begin(); it != m_sessions.end();) {
         // A session at work is in use: its wait starts at the last sweep that found it so.
         if (it->second.session->busy())
             it->second.used = now;
         if (now - it->second.used >= m_settings.web.idleTimeout) {
-            ended.push_back(std::move(it->second.session));
+            m_reaper.take(std::move(it->second.session));
             it = m_sessions.erase(it);
         } else {
             ++it;
@@ -176,9 +170,8 @@ void WebApp::takeIdle(std::vector<std::shared_ptr<WebSession>> &ended) {
 }
 
 void WebApp::endIdleSessions() {
-    std::vector<std::shared_ptr<WebSession>> ended;
     std::lock_guard lock(m_mutex);
-    takeIdle(ended);
+    endIdle();
 }
 
 void WebApp::cancelTasks() {
@@ -188,22 +181,18 @@ void WebApp::cancelTasks() {
 }
 
 void WebApp::end(const QByteArray &id) {
-    std::vector<std::shared_ptr<WebSession>> ended;
     std::lock_guard lock(m_mutex);
     if (const auto found = m_sessions.find(id); found != m_sessions.end()) {
-        m_leaving.push_back(std::move(found->second.session));
+        m_reaper.take(std::move(found->second.session));
         m_sessions.erase(found);
     }
-    takeIdle(ended);
 }
 
 WebApp::Found WebApp::session(const HttpRequest &request, bool create) {
-    // Declared first: the sessions ended here close their connections after the lock is gone.
-    std::vector<std::shared_ptr<WebSession>> ended;
     const QByteArray id = sessionCookie(request);
     {
         std::lock_guard lock(m_mutex);
-        takeIdle(ended);
+        endIdle();
         if (const auto found = m_sessions.find(id); found != m_sessions.end()) {
             found->second.used = m_settings.clock();
             return {found->second.session};
@@ -297,21 +286,20 @@ HttpResponse WebApp::admit(WebSession *opened, const HttpRequest &asked, const Q
     std::shared_ptr<WebSession> made = std::move(*found);
     m_opening.erase(found);
     if (!opened->connectError().isEmpty()) {
-        m_leaving.push_back(std::move(made));
+        m_reaper.take(std::move(made));
         qCWarning(lcWeb).noquote() << QStringLiteral("entrada recusada cliente=%1: %2")
                                           .arg(client, opened->connectError())
                                           .replace(QLatin1Char('\n'), QLatin1Char(' '));
         return loginPage(asked, destination, kLoginRefused, 403);
     }
     m_throttle.succeeded(client);
-    // The id the browser had is not taken over: it ends (destroyed by the next sweep, off this
-    // thread), and the login has a new one.
+    // The id the browser had is not taken over: it ends, and the login has a new one.
     if (const auto previous = m_sessions.find(sessionCookie(asked)); previous != m_sessions.end()) {
-        m_leaving.push_back(std::move(previous->second.session));
+        m_reaper.take(std::move(previous->second.session));
         m_sessions.erase(previous);
     }
     if (static_cast<int>(m_sessions.size()) >= m_settings.maxSessions) {
-        m_leaving.push_back(std::move(made));
+        m_reaper.take(std::move(made));
         return errorResponse(503, QStringLiteral("O servidor atende o número máximo de sessões; "
                                                  "tente de novo mais tarde."));
     }

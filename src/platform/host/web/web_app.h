@@ -6,6 +6,7 @@
 #include "platform/host/sheet_manager.h"
 #include "platform/host/web/http_server.h"
 #include "platform/host/web/login_throttle.h"
+#include "platform/host/web/session_reaper.h"
 #include "platform/host/web/trusted_proxies.h"
 #include "platform/host/web_settings.h"
 
@@ -119,9 +120,8 @@ class WebApp {
     // Ends the session of id at once; it is destroyed, its connection closed, once the page it
     // is making is answered.
     void end(const QByteArray &id);
-    // Moves the idle sessions out of m_sessions, and those of m_leaving that are done, into
-    // ended (destroyed there, after the lock). A busy session is not idle.
-    void takeIdle(std::vector<std::shared_ptr<WebSession>> &ended);
+    // Under m_mutex: ends the idle sessions. A busy session is not idle.
+    void endIdle();
     // A Set-Cookie value for the answer to request: the cookie cleared when value is empty;
     // Secure when the browser reached the proxy over TLS.
     QByteArray setCookie(const HttpRequest &request, const QByteArray &name,
@@ -142,11 +142,11 @@ class WebApp {
     LoginThrottle m_throttle;
     std::mutex m_mutex;
     std::map<QByteArray, Kept> m_sessions;  // key: the cookie's id
-    // The logins connecting, held here until admitted; and the sessions ended, to be destroyed
-    // by a sweep once done with their work, from a thread not their own (a session cannot wait
-    // for its own thread).
+    // The logins connecting, held here until admitted.
     std::vector<std::shared_ptr<WebSession>> m_opening;
-    std::vector<std::shared_ptr<WebSession>> m_leaving;
+    // Where the sessions that end go, so that the thread that ends one never waits for its
+    // work. Destroyed first: the sessions still ending are waited for.
+    SessionReaper m_reaper;
 };
 
 }  // namespace fv

@@ -243,9 +243,20 @@ WebSession::WebSession(const ViewRegistry &views, const WebAppSettings &settings
 void WebSession::answer(const HttpReply &reply, std::function<HttpResponse()> page) {
     ++m_pending;
     m_thread.post([this, reply, page = std::move(page)] {
-        HttpResponse made = page();
+        // Sent to a session as it ended: its connection is already closed.
+        HttpResponse made =
+            m_state
+                ? page()
+                : errorResponse(503, QStringLiteral("A sessão terminou; abra a página de novo."));
         --m_pending;
         reply.send(std::move(made));
+    });
+}
+
+void WebSession::finish(std::function<void()> ended) {
+    m_thread.post([this, ended = std::move(ended)] {
+        m_state.reset();
+        ended();
     });
 }
 

@@ -57,6 +57,10 @@ class WebSession {
     // session is busy, never idle.
     void answer(const HttpReply &reply, std::function<HttpResponse()> page);
     bool busy() const { return m_pending > 0; }
+    // From any thread, returning at once: the session ends once the pages asked of it so far
+    // are made and sent. Its lists and its connection then close on its thread, and ended runs
+    // there, last; a page asked after that is answered that the session ended.
+    void finish(std::function<void()> ended);
 
     // On the session's thread: the page of the screen for the address's query (the form of its
     // selection, its list, a row chosen or double-clicked, an export), or, for a POST, the
