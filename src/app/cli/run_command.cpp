@@ -337,7 +337,7 @@ int run(RunOptions &options) {
         return fail({1, loaded.error()});
     Transaction sqlca;
     if (const Result<void> connected =
-            connectSqlca(sqlca, *connection, passwordFromEnvironment(*connection));
+            sqlca.connect(*connection, passwordFromEnvironment(*connection));
         !connected)
         return fail({1, connected.error()});
 

@@ -459,7 +459,7 @@ Result<void> Transaction::open(const ConnectionSettings &settings, const QString
         QSqlDatabase::removeDatabase(name);
         d->removeDriverLogs();
         return Error{{},
-                     QStringLiteral("não foi possível conectar a %1: %2")
+                     QStringLiteral("Não foi possível conectar ao banco de dados (%1).\n%2")
                          .arg(settings.describe(), opened.error().what)};
     }
     d->name = name;

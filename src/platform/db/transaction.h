@@ -66,7 +66,9 @@ class Transaction {
     // Opens the connection read-only, within settings.connectTimeout. The password is used for
     // this call only. When TZ is unset it is set to the system's default zone file
     // (":/etc/localtime"), the zone the process already uses, so that the drivers' date-times
-    // do not read that file again for every value.
+    // do not read that file again for every value. A failure is the message the user reads:
+    // "Não foi possível conectar ao banco de dados (<settings>)." and, below it, the database's
+    // or driver's own words, never the password.
     Result<void> connect(const ConnectionSettings &settings, const QString &password);
     void disconnect();
     bool isConnected() const;

@@ -6,16 +6,6 @@
 
 namespace fv {
 
-Result<void> connectSqlca(Transaction &sqlca, const ConnectionSettings &settings,
-                          const QString &password) {
-    const Result<void> connected = sqlca.connect(settings, password);
-    if (connected)
-        return {};
-    return Error{{},
-                 QStringLiteral("Não foi possível conectar ao banco de dados (%1).\n%2")
-                     .arg(settings.describe(), connected.error().toString())};
-}
-
 Result<void> lostDatabase(Transaction &sqlca, const SheetManager &sheets) {
     bool failed = false;
     for (const w_sheet_man_universal *sheet : sheets.sheets()) {

@@ -1,7 +1,6 @@
 #include "platform/host/desktop/connect_progress.h"
 
 #include "platform/db/transaction.h"
-#include "platform/host/database_connection.h"
 #include "platform/host/desktop/cancel_dialog.h"
 
 #include <QFutureWatcher>
@@ -16,7 +15,7 @@ std::optional<Result<void>> connectWithProgress(Transaction &sqlca,
                                                 const ConnectionSettings &settings,
                                                 const QString &password, QWidget *parent) {
     if (!settings.needsPassword())
-        return connectSqlca(sqlca, settings, password);  // a file answers at once
+        return sqlca.connect(settings, password);  // a file answers at once
 
     auto trial = std::make_shared<QPromise<Result<void>>>();
     QFutureWatcher<Result<void>> watcher;
@@ -24,7 +23,7 @@ std::optional<Result<void>> connectWithProgress(Transaction &sqlca,
     trial->start();
     QThreadPool::globalInstance()->start([trial, settings, password] {
         Transaction probe;
-        trial->addResult(connectSqlca(probe, settings, password));
+        trial->addResult(probe.connect(settings, password));
         trial->finish();
     });
     CancelDialog dialog(QStringLiteral("Banco de dados"),
@@ -33,7 +32,7 @@ std::optional<Result<void>> connectWithProgress(Transaction &sqlca,
         return std::nullopt;
     if (Result<void> tried = watcher.result(); !tried)
         return tried;
-    return connectSqlca(sqlca, settings, password);
+    return sqlca.connect(settings, password);
 }
 
 }  // namespace fv

@@ -130,7 +130,7 @@ QByteArray randomHex(int bytes) {
 
 Result<void> connectSessionSqlca(Transaction &sqlca, const ConnectionSettings &settings,
                                  const QString &password) {
-    if (const Result<void> connected = connectSqlca(sqlca, settings, password); !connected)
+    if (const Result<void> connected = sqlca.connect(settings, password); !connected)
         return connected;
     if (settings.backend != ConnectionSettings::Backend::SQLite)
         return {};

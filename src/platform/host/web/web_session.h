@@ -26,7 +26,7 @@ constexpr int kSessionPageCacheKiB = 256;
 // bytes random bytes from the system's generator, as hex: for ids and tokens.
 QByteArray randomHex(int bytes);
 
-// Connects a session's sqlca as connectSqlca does, with the page cache above on SQLite.
+// Connects a session's sqlca as Transaction::connect does, with the page cache above on SQLite.
 Result<void> connectSessionSqlca(Transaction &sqlca, const ConnectionSettings &settings,
                                  const QString &password);
 
