@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fv {
@@ -103,6 +104,30 @@ INSTANTIATE_TEST_SUITE_P(
                       // The 23.9 cm form: one detail per page.
                       PagesCase{"HalfPageDetails", {23944, 23944, 23944}, 24846, {0, 1, 2}}),
     [](const auto &p) { return std::string(p.param.name); });
+
+// Runs of equal bands added at once break as the same bands added one by one: runs that fill
+// pages exactly, cross several pages, start on a part-filled page, follow a band taller than
+// the page or take no room.
+TEST(PageBreakerTest, RunsBreakAsSingleBands) {
+    const struct {
+        int body;
+        std::vector<std::pair<int, std::size_t>> runs;  // height, count
+    } cases[] = {
+        {100, {{25, 8}}},          {100, {{30, 10}}},
+        {100, {{60, 1}, {30, 7}}}, {100, {{150, 1}, {0, 3}, {40, 5}}},
+        {100, {{0, 4}, {100, 3}}}, {100, {{120, 3}, {10, 25}}},
+        {24846, {{23944, 4}}},     {90, {{20, 3}, {45, 1}, {20, 9}, {90, 2}}},
+    };
+    for (const auto &c : cases) {
+        PageBreaker pages(c.body);
+        std::vector<int> heights;
+        for (const auto &[height, count] : c.runs) {
+            pages.add(height, count);
+            heights.insert(heights.end(), count, height);
+        }
+        EXPECT_EQ(pages.starts(), breakPages(heights, c.body)) << "body " << c.body;
+    }
+}
 
 }  // namespace
 }  // namespace fv

@@ -605,5 +605,90 @@ TEST_F(DataViewWidgetTest, BandIndexFindsBandsByOffsetAndRows) {
         EXPECT_EQ(index.detailOf(c.row), c.band) << "row " << c.row;
 }
 
+// The index answers as the band sequence with the bands that print nothing left out, its
+// offsets the sums of the lengths before: two levels, breaks of either, bands of no length.
+TEST(ListBandIndexTest, AgreesWithTheBandSequence) {
+    using Kind = BandSlot::Kind;
+    const struct {
+        const char *name;
+        int groups;
+        long rows;
+        std::vector<int> breaks;  // breakLevel of rows 2..rows
+        int header0, header1, detail, trailer0, trailer1, summary;
+    } cases[] = {
+        {"NoRows", 2, 0, {}, 5, 6, 7, 8, 9, 10},
+        {"NoRowsNoSummary", 1, 0, {}, 5, 0, 7, 8, 0, 0},
+        {"NoGroups", 0, 6, {0, 0, 0, 0, 0}, 0, 0, 7, 0, 0, 3},
+        {"TwoLevels", 2, 7, {0, 2, 0, 1, 2, 0}, 5, 6, 7, 8, 9, 10},
+        {"NoDetails", 2, 5, {2, 0, 1, 2}, 5, 6, 0, 8, 9, 10},
+        {"OnlyTrailers", 2, 5, {1, 1, 2, 0}, 0, 0, 0, 8, 9, 0},
+        {"NothingPrinted", 1, 4, {1, 0, 1}, 0, 0, 0, 0, 0, 0},
+        {"EveryRowBreaks", 1, 5, {1, 1, 1, 1}, 5, 0, 7, 0, 0, 10},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto breakLevel = [&](long row) {
+            return c.breaks.at(static_cast<std::size_t>(row - 2));
+        };
+        const auto height = [&](const BandSlot &slot) {
+            switch (slot.kind) {
+                case Kind::GroupHeader:
+                    return slot.level == 0 ? c.header0 : c.header1;
+                case Kind::GroupTrailer:
+                    return slot.level == 0 ? c.trailer0 : c.trailer1;
+                case Kind::Summary:
+                    return c.summary;
+                case Kind::Detail:
+                    break;
+            }
+            return c.detail;
+        };
+        std::vector<BandSlot> expected;
+        std::vector<qint64> tops{0};
+        for (const BandSlot &slot : bandSequence(c.groups, c.rows, breakLevel)) {
+            if (height(slot) > 0) {
+                expected.push_back(slot);
+                tops.push_back(tops.back() + height(slot));
+            }
+        }
+        ListBandIndex index;
+        index.rebuild(c.groups, c.rows, breakLevel, height);
+
+        ASSERT_EQ(index.size(), expected.size());
+        EXPECT_EQ(index.length(), tops.back());
+        std::vector<std::size_t> details(static_cast<std::size_t>(c.rows) + 2, ListBandIndex::npos);
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            const BandSlot slot = index.slot(i);
+            EXPECT_EQ(slot.kind, expected[i].kind) << "band " << i;
+            EXPECT_EQ(slot.level, expected[i].level) << "band " << i;
+            EXPECT_EQ(slot.row, expected[i].row) << "band " << i;
+            EXPECT_EQ(index.top(i), tops[i]) << "band " << i;
+            EXPECT_EQ(index.bottom(i), tops[i + 1]) << "band " << i;
+            EXPECT_EQ(index.bandAt(tops[i]), i) << "band " << i;
+            EXPECT_EQ(index.bandAt(tops[i + 1] - 1), i) << "band " << i;
+            if (expected[i].kind == Kind::Detail)
+                details[static_cast<std::size_t>(expected[i].row)] = i;
+        }
+        EXPECT_EQ(index.bandAt(-1), ListBandIndex::npos);
+        EXPECT_EQ(index.bandAt(tops.back()), ListBandIndex::npos);
+        for (long row = 0; row <= c.rows + 1; ++row)
+            EXPECT_EQ(index.detailOf(row), details[static_cast<std::size_t>(row)]) << "row " << row;
+
+        std::vector<BandSlot> runs;
+        index.forEachRun([&](const BandSlot &first, std::size_t count) {
+            for (std::size_t k = 0; k < count; ++k) {
+                BandSlot slot = first;
+                slot.row += static_cast<long>(k);
+                runs.push_back(slot);
+            }
+        });
+        ASSERT_EQ(runs.size(), expected.size());
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            EXPECT_EQ(runs[i].kind, expected[i].kind) << "run band " << i;
+            EXPECT_EQ(runs[i].row, expected[i].row) << "run band " << i;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace fv

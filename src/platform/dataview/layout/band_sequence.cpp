@@ -1,5 +1,7 @@
 #include "platform/dataview/layout/band_sequence.h"
 
+#include <algorithm>
+
 namespace fv {
 
 std::vector<BandSlot> bandSequence(int groupCount, long rowCount,
@@ -42,16 +44,27 @@ const CompiledBand &bandOf(const CompiledView &view, const BandSlot &slot) {
 }
 
 std::vector<std::size_t> breakPages(const std::vector<int> &heights, int bodyHeight) {
-    std::vector<std::size_t> starts{0};
-    int used = 0;
-    for (std::size_t i = 0; i < heights.size(); ++i) {
-        if (used > 0 && used + heights[i] > bodyHeight) {
-            starts.push_back(i);
-            used = 0;
+    PageBreaker pages(bodyHeight);
+    for (const int height : heights)
+        pages.add(height);
+    return pages.starts();
+}
+
+void PageBreaker::add(int height, std::size_t count) {
+    while (count > 0) {
+        if (m_used > 0 && m_used + height > m_body) {
+            m_starts.push_back(m_next);
+            m_used = 0;
         }
-        used += heights[i];
+        // This band goes on the page, then those after it while they fit.
+        const long long room = m_body - m_used - height;
+        const std::size_t fit =
+            height > 0 ? 1 + static_cast<std::size_t>(std::max(0LL, room) / height) : count;
+        const std::size_t placed = std::min(fit, count);
+        m_used += static_cast<long long>(height) * static_cast<long long>(placed);
+        m_next += placed;
+        count -= placed;
     }
-    return starts;
 }
 
 }  // namespace fv

@@ -2,6 +2,7 @@
 
 #include "platform/dataview/model/compiled_view.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -32,5 +33,20 @@ const CompiledBand &bandOf(const CompiledView &view, const BandSlot &slot);
 // stands alone on its page. Returns the index of the first band of every page; there is always
 // at least one page, starting at 0.
 std::vector<std::size_t> breakPages(const std::vector<int> &heights, int bodyHeight);
+
+// The same breaking, band after band as they are added.
+class PageBreaker {
+  public:
+    explicit PageBreaker(int bodyHeight) : m_body(bodyHeight) {}
+    // count bands of the same height, one after the other: worked out a page at a time.
+    void add(int height, std::size_t count = 1);
+    const std::vector<std::size_t> &starts() const { return m_starts; }
+
+  private:
+    int m_body;
+    long long m_used = 0;    // of the current page
+    std::size_t m_next = 0;  // the index of the next band added
+    std::vector<std::size_t> m_starts{0};
+};
 
 }  // namespace fv

@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <tuple>
 
 namespace fv {
 
@@ -21,21 +20,6 @@ namespace {
 // Screen pixels per cm1000 at 96 dpi logical, unzoomed.
 constexpr double kPixelsPerCm1000 = 96.0 / 2540.0;
 constexpr double kZoomStep = 0.1;
-
-// Order of the band kinds of one row in the list.
-int rank(BandSlot::Kind kind) {
-    switch (kind) {
-        case BandSlot::Kind::GroupHeader:
-            return 0;
-        case BandSlot::Kind::Detail:
-            return 1;
-        case BandSlot::Kind::GroupTrailer:
-            return 2;
-        case BandSlot::Kind::Summary:
-            break;
-    }
-    return 3;
-}
 
 // The right edge of the widest object of any band, in cm1000.
 int rightEdge(const CompiledView &view, const UnitScale &scale) {
@@ -55,45 +39,170 @@ int rightEdge(const CompiledView &view, const UnitScale &scale) {
 
 void ListBandIndex::rebuild(const DataView &view,
                             const std::function<int(const CompiledBand &)> &bandHeight) {
-    clear();
     const CompiledView *compiled = view.view();
-    if (!compiled)
+    if (!compiled) {
+        clear();
         return;
-    const std::vector<BandSlot> all =
-        bandSequence(static_cast<int>(compiled->groups.size()), view.rowCount(),
-                     [&view](long row) { return view.groupBreakLevel(row); });
-    m_slots.reserve(all.size());
-    m_tops.reserve(all.size() + 1);
-    for (const BandSlot &slot : all) {
-        const int height = bandHeight(bandOf(*compiled, slot));
-        if (height <= 0)
-            continue;
-        m_slots.push_back(slot);
-        m_tops.push_back(m_tops.back() + height);
+    }
+    rebuild(
+        static_cast<int>(compiled->groups.size()), view.rowCount(),
+        [&view](long row) { return view.groupBreakLevel(row); },
+        [&](const BandSlot &slot) { return bandHeight(bandOf(*compiled, slot)); });
+}
+
+void ListBandIndex::rebuild(int groupCount, long rowCount,
+                            const std::function<int(long row)> &breakLevel,
+                            const std::function<int(const BandSlot &)> &slotHeight) {
+    clear();
+    m_groups = groupCount;
+    m_rows = rowCount;
+    m_detail = slotHeight({BandSlot::Kind::Detail, 0, 1});
+    m_summary = slotHeight({BandSlot::Kind::Summary, 0, rowCount});
+    for (int level = 0; level < groupCount; ++level) {
+        m_headers.push_back(slotHeight({BandSlot::Kind::GroupHeader, level, 1}));
+        m_trailers.push_back(slotHeight({BandSlot::Kind::GroupTrailer, level, 1}));
+    }
+    m_chunks.push_back({1, rowCount > 0 ? 0 : groupCount});
+    if (groupCount > 0) {
+        for (long row = 2; row <= rowCount; ++row) {
+            if (const int level = breakLevel(row); level > 0)
+                m_chunks.push_back({row, level - 1});
+        }
+    }
+    for (std::size_t c = 0; c < m_chunks.size(); ++c) {
+        const Run end = walk(c, [](const Run &) { return false; });
+        if (c + 1 < m_chunks.size()) {
+            m_chunks[c + 1].firstBand = end.index;
+            m_chunks[c + 1].top = end.top;
+        } else {
+            m_size = end.index;
+            m_length = end.top;
+        }
     }
 }
 
 void ListBandIndex::clear() {
-    m_slots.clear();
-    m_tops.assign(1, 0);
+    m_groups = 0;
+    m_rows = 0;
+    m_detail = m_summary = 0;
+    m_headers.clear();
+    m_trailers.clear();
+    m_chunks.clear();
+    m_size = 0;
+    m_length = 0;
+}
+
+int ListBandIndex::heightOf(const BandSlot &slot) const {
+    switch (slot.kind) {
+        case BandSlot::Kind::GroupHeader:
+            return m_headers[slot.level];
+        case BandSlot::Kind::GroupTrailer:
+            return m_trailers[slot.level];
+        case BandSlot::Kind::Summary:
+            return m_summary;
+        case BandSlot::Kind::Detail:
+            break;
+    }
+    return m_detail;
+}
+
+ListBandIndex::Run ListBandIndex::walk(std::size_t c,
+                                       const std::function<bool(const Run &)> &f) const {
+    const Chunk &chunk = m_chunks[c];
+    const bool lastChunk = c + 1 == m_chunks.size();
+    const long lastRow = lastChunk ? m_rows : m_chunks[c + 1].firstRow - 1;
+    // The first level whose group closes at lastRow: all at the end of the rows, none without.
+    const int closes = !lastChunk ? m_chunks[c + 1].opens : m_rows > 0 ? 0 : m_groups;
+    Run run{{}, 0, 0, chunk.firstBand, chunk.top};
+    auto stops = [&](const BandSlot &first, long count) {
+        const int height = heightOf(first);
+        if (height <= 0 || count <= 0)
+            return false;
+        run.first = first;
+        run.count = static_cast<std::size_t>(count);
+        run.height = height;
+        if (f(run))
+            return true;
+        run.index += run.count;
+        run.top += static_cast<qint64>(height) * count;
+        return false;
+    };
+    for (int level = chunk.opens; level < m_groups; ++level) {
+        if (stops({BandSlot::Kind::GroupHeader, level, chunk.firstRow}, 1))
+            return run;
+    }
+    if (stops({BandSlot::Kind::Detail, 0, chunk.firstRow}, lastRow - chunk.firstRow + 1))
+        return run;
+    for (int level = m_groups - 1; level >= closes; --level) {
+        if (stops({BandSlot::Kind::GroupTrailer, level, lastRow}, 1))
+            return run;
+    }
+    if (lastChunk && stops({BandSlot::Kind::Summary, 0, m_rows}, 1))
+        return run;
+    run.count = 0;
+    return run;
+}
+
+ListBandIndex::Place ListBandIndex::find(std::size_t c, std::size_t i, qint64 y) const {
+    Place place;
+    walk(c, [&](const Run &run) {
+        const qint64 before =
+            i != npos ? static_cast<qint64>(i - run.index) : (y - run.top) / run.height;
+        if (before >= static_cast<qint64>(run.count))
+            return false;
+        place.slot = run.first;
+        if (run.first.kind == BandSlot::Kind::Detail)
+            place.slot.row += static_cast<long>(before);
+        place.index = run.index + static_cast<std::size_t>(before);
+        place.top = run.top + before * run.height;
+        place.height = run.height;
+        return true;
+    });
+    return place;
+}
+
+// The last chunk that begins at or before i: chunks without bands share their first band with
+// the next.
+ListBandIndex::Place ListBandIndex::locate(std::size_t i) const {
+    const auto it = std::upper_bound(
+        m_chunks.begin(), m_chunks.end(), i,
+        [](std::size_t band, const Chunk &chunk) { return band < chunk.firstBand; });
+    return find(static_cast<std::size_t>(it - m_chunks.begin()) - 1, i, 0);
+}
+
+qint64 ListBandIndex::bottom(std::size_t i) const {
+    const Place place = locate(i);
+    return place.top + place.height;
 }
 
 std::size_t ListBandIndex::bandAt(qint64 y) const {
     if (y < 0 || y >= length())
         return npos;
-    const auto it = std::upper_bound(m_tops.begin(), m_tops.end(), y);
-    return static_cast<std::size_t>(it - m_tops.begin()) - 1;
+    const auto it =
+        std::upper_bound(m_chunks.begin(), m_chunks.end(), y,
+                         [](qint64 offset, const Chunk &chunk) { return offset < chunk.top; });
+    return find(static_cast<std::size_t>(it - m_chunks.begin()) - 1, npos, y).index;
 }
 
 std::size_t ListBandIndex::detailOf(long row) const {
-    const auto key = std::make_tuple(row, rank(BandSlot::Kind::Detail));
-    const auto it = std::lower_bound(m_slots.begin(), m_slots.end(), key,
-                                     [](const BandSlot &slot, const auto &k) {
-                                         return std::make_tuple(slot.row, rank(slot.kind)) < k;
-                                     });
-    if (it == m_slots.end() || it->row != row || it->kind != BandSlot::Kind::Detail)
+    if (m_detail <= 0 || row < 1 || row > m_rows)
         return npos;
-    return static_cast<std::size_t>(it - m_slots.begin());
+    const auto it = std::upper_bound(m_chunks.begin(), m_chunks.end(), row,
+                                     [](long r, const Chunk &chunk) { return r < chunk.firstRow; });
+    const std::size_t c = static_cast<std::size_t>(it - m_chunks.begin()) - 1;
+    const Run details =
+        walk(c, [](const Run &run) { return run.first.kind == BandSlot::Kind::Detail; });
+    return details.index + static_cast<std::size_t>(row - m_chunks[c].firstRow);
+}
+
+void ListBandIndex::forEachRun(
+    const std::function<void(const BandSlot &first, std::size_t count)> &f) const {
+    for (std::size_t c = 0; c < m_chunks.size(); ++c) {
+        walk(c, [&](const Run &run) {
+            f(run.first, run.count);
+            return false;
+        });
+    }
 }
 
 DataViewWidget::DataViewWidget(DataView &view, LayoutContext context, QWidget *parent)
@@ -169,11 +278,11 @@ void DataViewWidget::breakPrintedPages() {
     const CompiledView &view = *m_renderedView;
     const int body =
         pageBodyHeight(view, pageLayoutOf(view.definition.page, m_context), *m_renderer);
-    std::vector<int> heights;
-    heights.reserve(m_index.size());
-    for (std::size_t i = 0; i < m_index.size(); ++i)
-        heights.push_back(m_renderer->height(bandOf(view, m_index.slot(i))));
-    m_pageStarts = breakPages(heights, body);
+    PageBreaker pages(body);
+    m_index.forEachRun([&](const BandSlot &first, std::size_t count) {
+        pages.add(m_renderer->height(bandOf(view, first)), count);
+    });
+    m_pageStarts = pages.starts();
 }
 
 void DataViewWidget::refresh() {

@@ -19,30 +19,73 @@ namespace fv {
 
 // The bands of a view laid end to end as one continuous list, without page breaks: for each
 // row in sorted order the headers of the groups it opens, its detail and the trailers of the
-// groups it closes, then the summary. Bands that print nothing are left out. Offsets are
-// prefix sums in the caller's length unit, built once per content change.
+// groups it closes, then the summary (bandSequence). Bands that print nothing are left out.
+// Offsets are in the caller's length unit. As the height of a band depends on its kind and
+// level alone, the index keeps one chunk per group break (one for the whole list without
+// groups), not one entry per band: band i and its offsets are worked out from the chunk.
 class ListBandIndex {
   public:
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
     // bandHeight gives the length of a band (0: it prints nothing).
     void rebuild(const DataView &view, const std::function<int(const CompiledBand &)> &bandHeight);
+    // The same from bandSequence's arguments; slotHeight gives the length of a slot's band.
+    void rebuild(int groupCount, long rowCount, const std::function<int(long row)> &breakLevel,
+                 const std::function<int(const BandSlot &)> &slotHeight);
     void clear();
 
-    std::size_t size() const { return m_slots.size(); }
-    const BandSlot &slot(std::size_t i) const { return m_slots[i]; }
-    qint64 top(std::size_t i) const { return m_tops[i]; }
-    qint64 bottom(std::size_t i) const { return m_tops[i + 1]; }
-    qint64 length() const { return m_tops.back(); }
+    std::size_t size() const { return m_size; }
+    BandSlot slot(std::size_t i) const { return locate(i).slot; }
+    qint64 top(std::size_t i) const { return locate(i).top; }
+    qint64 bottom(std::size_t i) const;
+    qint64 length() const { return m_length; }
 
     // The band that covers offset y; npos before the first or past the last band.
     std::size_t bandAt(qint64 y) const;
     // The detail band of row; npos when the row has none in the list.
     std::size_t detailOf(long row) const;
 
+    // Calls f(first, count) for the bands in order, in runs of count bands of one kind and
+    // level: a run of details covers rows first.row to first.row + count - 1.
+    void forEachRun(const std::function<void(const BandSlot &first, std::size_t count)> &f) const;
+
   private:
-    std::vector<BandSlot> m_slots;
-    std::vector<qint64> m_tops{0};  // one more than m_slots: the end of the list last
+    // Rows firstRow up to the next chunk's, the first opening the groups from level opens.
+    struct Chunk {
+        long firstRow = 1;
+        int opens = 0;
+        std::size_t firstBand = 0;
+        qint64 top = 0;
+    };
+    struct Place {
+        BandSlot slot;
+        std::size_t index = npos;
+        qint64 top = 0;
+        int height = 0;
+    };
+    // A run of count bands, each height long, that begins at band index and offset top.
+    struct Run {
+        BandSlot first;
+        std::size_t count = 0;
+        int height = 0;
+        std::size_t index = 0;
+        qint64 top = 0;
+    };
+    // Calls f(run) for the runs of chunk c in order, bands that print nothing left out, until f
+    // returns true; returns the run f stopped at, or the chunk's end as an empty run.
+    Run walk(std::size_t c, const std::function<bool(const Run &)> &f) const;
+    // The band of chunk c that holds band index i or, when i is npos, offset y.
+    Place find(std::size_t c, std::size_t i, qint64 y) const;
+    Place locate(std::size_t i) const;
+    int heightOf(const BandSlot &slot) const;
+
+    int m_groups = 0;
+    long m_rows = 0;
+    int m_detail = 0, m_summary = 0;
+    std::vector<int> m_headers, m_trailers;  // by level
+    std::vector<Chunk> m_chunks;
+    std::size_t m_size = 0;
+    qint64 m_length = 0;
 };
 
 // The on-screen list of a DataView: the header band at the top, the footer band at the bottom
