@@ -5,6 +5,7 @@
 
 #include <QFileDialog>
 #include <QMenu>
+#include <QStandardPaths>
 #include <QStatusBar>
 
 namespace fv {
@@ -85,6 +86,40 @@ TEST_F(ExportCommandTest, TheFileDialogOpensInTheLastFolderUsed) {
     frame->exportAction()->trigger();
     EXPECT_EQ(answers.pending(), 0);
     EXPECT_EQ(opened, QDir(folder).absolutePath());
+}
+
+// A first export opens in the user's documents, or in the home folder of an account that has
+// none, never in the directory the program was started from.
+TEST_F(ExportCommandTest, TheFirstFileDialogOpensInTheDocumentsOrTheHomeFolder) {
+    const QByteArray home = qgetenv("HOME");
+    const QString account = dir.filePath(QStringLiteral("conta"));
+    const QString elsewhere = dir.filePath(QStringLiteral("inicio"));
+    ASSERT_TRUE(QDir().mkpath(account) && QDir().mkpath(elsewhere));
+    const QString started = QDir::currentPath();
+    qputenv("HOME", QFile::encodeName(account));
+    QDir::setCurrent(elsewhere);
+    const std::unique_ptr<MainFrame> frame = makeFrame();
+    ASSERT_TRUE(frame->connectDatabase());
+    ASSERT_NE(test::openFromMenu(*frame, QStringLiteral("w_con_inativos")), nullptr);
+    QString opened;
+    const ModalAnswers::Step look = [&opened](QWidget *w) {
+        auto *dialog = qobject_cast<QFileDialog *>(w);
+        ASSERT_NE(dialog, nullptr);
+        opened = dialog->directory().absolutePath();
+        dialog->reject();
+    };
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    for (const bool hasDocuments : {false, true}) {
+        if (hasDocuments) {
+            ASSERT_TRUE(QDir().mkpath(documents));
+        }
+        ModalAnswers answers({look});
+        frame->exportAction()->trigger();
+        EXPECT_EQ(answers.pending(), 0);
+        EXPECT_EQ(opened, QDir(hasDocuments ? documents : account).absolutePath()) << hasDocuments;
+    }
+    QDir::setCurrent(started);
+    qputenv("HOME", home);
 }
 
 TEST_F(ExportCommandTest, CancelledInTheFileDialogWritesNothing) {

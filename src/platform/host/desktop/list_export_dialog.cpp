@@ -29,9 +29,12 @@ QString exportListToChosenFile(QWidget *parent, const DataView &list, const QStr
     QObject::connect(
         &dialog, &QFileDialog::filterSelected, &dialog,
         [&dialog](const QString &filter) { dialog.setDefaultSuffix(toString(formatOf(filter))); });
-    dialog.setDirectory(!folder.isEmpty() && QFileInfo(folder).isDir()
-                            ? folder
-                            : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    // A fresh account may have no documents folder: then the home folder, never the directory
+    // the program was started from.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    dialog.setDirectory(!folder.isEmpty() && QFileInfo(folder).isDir() ? folder
+                        : QFileInfo(documents).isDir()                 ? documents
+                                                                       : QDir::homePath());
     dialog.selectFile(list.dataObject() + QStringLiteral(".xlsx"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();

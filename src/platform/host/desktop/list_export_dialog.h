@@ -12,8 +12,8 @@ class DataView;
 // CSV (the format by the file's extension, else by the filter chosen), then writes it. Returns
 // the status line that says where it went; empty when the user cancelled, or when the export
 // failed, which a message box has then told. The dialog opens in folder, when it exists (else
-// in the user's documents); a list written sets folder to where it went. demoMark: the list
-// comes from the demo database, and the file says so (exportList).
+// in the user's documents, else in the home folder); a list written sets folder to where it went.
+// demoMark: the list comes from the demo database, and the file says so (exportList).
 QString exportListToChosenFile(QWidget *parent, const DataView &list, const QString &title,
                                QString &folder, bool demoMark);
 
