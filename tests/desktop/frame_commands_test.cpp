@@ -35,6 +35,7 @@ namespace fv {
 namespace {
 
 using test::answerBox;
+using test::answerPrompt;
 using test::FrameTest;
 using test::openFromMenu;
 
@@ -52,15 +53,6 @@ w_sheet_man_universal *openEmptyAtDate(MainFrame &frame) {
         dialog->reject();
     }});
     return test::openFromMenu(frame, QStringLiteral("w_con_responsabilidades"));
-}
-
-ModalAnswers::Step answerPrompt(const QString &text) {
-    return [text](QWidget *w) {
-        auto *prompt = qobject_cast<PromptDialog *>(w);
-        ASSERT_NE(prompt, nullptr);
-        prompt->edit()->setText(text);
-        prompt->accept();
-    };
 }
 
 ModalAnswers::Step answerFind(const QString &text) {

@@ -4,6 +4,7 @@
 #include "desktop/qt_application.h"
 #include "platform/host/desktop/main_frame.h"
 #include "platform/host/desktop/menu_binder.h"
+#include "platform/host/desktop/prompt_dialog.h"
 #include "platform/host/desktop/response_dialog.h"
 #include "platform/host/desktop/settings_store.h"
 #include "screens/screens.h"
@@ -14,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -26,6 +28,16 @@ namespace fv::test {
 inline w_sheet_man_universal *openFromMenu(MainFrame &frame, const QString &className) {
     frame.frameMenu()->action(QStringLiteral("m_consultas.") + className)->trigger();
     return frame.session().sheets().active();
+}
+
+// Answers a prompt with text.
+inline ModalAnswers::Step answerPrompt(const QString &text) {
+    return [text](QWidget *w) {
+        auto *prompt = qobject_cast<PromptDialog *>(w);
+        ASSERT_NE(prompt, nullptr);
+        prompt->edit()->setText(text);
+        prompt->accept();
+    };
 }
 
 // The frame over a generated demo database, with the settings in an INI file of its own, the

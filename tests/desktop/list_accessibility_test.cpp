@@ -1,4 +1,5 @@
 #include "desktop/frame_fixture.h"
+#include "platform/dataview/export/export_table.h"
 #include "platform/dataview/render/dataview_widget.h"
 #include "platform/host/desktop/status_panel.h"
 #include "platform/host/desktop/w_con_carga_atual_proc_dialog.h"
@@ -94,6 +95,64 @@ TEST_F(ListAccessibilityTest, TheInactiveHoldersAreATableOfWhatTheListShows) {
 
     EXPECT_TRUE(grid->isRowSelected(0));  // the current row
     EXPECT_FALSE(grid->isRowSelected(1));
+}
+
+TEST_F(ListAccessibilityTest, AFormsFieldsAreHeadedByTheLabelsItPrintsBesideThem) {
+    const std::unique_ptr<MainFrame> frame = makeFrame();
+    ASSERT_TRUE(frame->connectDatabase());
+    const w_sheet_man_universal *sheet = nullptr;
+    {
+        ModalAnswers answers({test::answerPrompt(QStringLiteral("2001"))});
+        sheet = test::openFromMenu(*frame, QStringLiteral("w_con_individual"));
+        ASSERT_EQ(answers.pending(), 0);
+    }
+    ASSERT_NE(sheet, nullptr);
+    DataViewWidget *list = listOf(*sheet);
+    ASSERT_NE(list, nullptr);
+    ASSERT_GT(list->dataView().rowCount(), 0);
+    QAccessibleInterface *table = accessible(list);
+    ASSERT_NE(table, nullptr);
+    QAccessibleTableInterface *grid = table->tableInterface();
+    ASSERT_NE(grid, nullptr);
+
+    // The column of each field, by the object it shows.
+    const ExportTable layout(*list->dataView().view());
+    auto columnOf = [&](const QString &object) {
+        for (qsizetype c = 0; c < layout.columns().size(); ++c) {
+            if (layout.columns()[c].objects.first()->def->name == object)
+                return static_cast<int>(c);
+        }
+        return -1;
+    };
+    ASSERT_EQ(grid->columnCount(), layout.columns().size());
+    const struct {
+        const char *object;
+        const char *label;
+    } cases[] = {
+        {"num_cep_end_pessoa", "CEP:"},                                 // to its left
+        {"dat_nasc_pessoa", "Data Nascimento:"},                        // after another field
+        {"tipo_responsabilidade_dsc_respons", "Tipo do Responsável:"},  // a taller label
+        {"c_ddd_telefone", "Telefone:"},                                // a computed field
+        {"nom_pai_pessoa", "Filiação:"},
+        {"nom_mae_pessoa", "Filiação:"},  // the field's second line
+    };
+    for (const auto &[object, label] : cases) {
+        const int column = columnOf(QLatin1String(object));
+        ASSERT_GE(column, 0) << object;
+        EXPECT_EQ(grid->columnDescription(column), QString::fromUtf8(label)) << object;
+        QAccessibleInterface *cell = grid->cellAt(0, column);
+        ASSERT_NE(cell, nullptr) << object;
+        const QList<QAccessibleInterface *> header =
+            cell->tableCellInterface()->columnHeaderCells();
+        ASSERT_EQ(header.size(), 1) << object;
+        EXPECT_EQ(header[0]->text(QAccessible::Name), QString::fromUtf8(label)) << object;
+    }
+    // No field is headed by its name.
+    for (int c = 0; c < grid->columnCount(); ++c) {
+        const QString heading = grid->columnDescription(c);
+        EXPECT_NE(heading, layout.columns()[c].objects.first()->def->name) << c;
+        EXPECT_FALSE(heading.isEmpty()) << c;
+    }
 }
 
 TEST_F(ListAccessibilityTest, TheKeysMoveTheCurrentRowAndTellTheRowFocused) {

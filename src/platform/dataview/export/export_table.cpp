@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <limits>
+#include <utility>
 
 namespace fv {
 
@@ -104,6 +106,59 @@ const CompiledObject *headingOf(const Box &column, const QList<const CompiledObj
     return nearest;
 }
 
+// The texts of a band that overlap none of its value places: its labels.
+QList<const CompiledObject *> labelsOf(const CompiledBand &band, const QList<Box> &places) {
+    QList<const CompiledObject *> labels;
+    for (const CompiledObject &object : band.objects) {
+        const Box box = Box::of(object);
+        if (isText(object) && std::none_of(places.begin(), places.end(),
+                                           [&](const Box &p) { return p.overlaps(box); }))
+            labels.append(&object);
+    }
+    return labels;
+}
+
+// The label a form prints for the value at place: the nearest of the band's labels and value
+// places on its line to its left, when that is a label; else the nearest of them above it (one
+// overlapping it horizontally), when that is a label, or a value starting at the same left
+// edge, whose label then heads this one too (a field on two lines); nullptr when none is.
+const CompiledObject *labelOf(const Box &place, const QList<Box> &places,
+                              const QList<const CompiledObject *> &labels) {
+    // The nearest label or value place that before accepts: one of the pair, or neither.
+    auto nearest = [&](auto before, auto distance) {
+        std::pair<const CompiledObject *, const Box *> found{nullptr, nullptr};
+        int best = std::numeric_limits<int>::max();
+        auto nearer = [&](const Box &box) {
+            if (!before(box) || distance(box) >= best)
+                return false;
+            best = distance(box);
+            return true;
+        };
+        for (const CompiledObject *text : labels) {
+            if (nearer(Box::of(*text)))
+                found = {text, nullptr};
+        }
+        for (const Box &other : places) {
+            if (nearer(other))
+                found = {nullptr, &other};
+        }
+        return found;
+    };
+    const auto [left, leftValue] =
+        nearest([&](const Box &b) { return b.overlapsVertically(place) && b.right <= place.left; },
+                [&](const Box &b) { return place.left - b.right; });
+    if (left || leftValue)
+        return left;
+    const auto [above, aboveValue] = nearest(
+        [&](const Box &b) {
+            return b.bottom <= place.top && b.left < place.right && place.left < b.right;
+        },
+        [&](const Box &b) { return place.top - b.bottom; });
+    if (aboveValue && aboveValue->left == place.left)
+        return labelOf(*aboveValue, places, labels);
+    return above;
+}
+
 // Objects gathered into lines of vertically overlapping ones, top to bottom, each left to right.
 QList<QList<const CompiledObject *>> linesOf(QList<const CompiledObject *> objects) {
     std::sort(objects.begin(), objects.end(), [](const auto *a, const auto *b) {
@@ -194,9 +249,13 @@ ExportTable::ExportTable(const CompiledView &view) : m_view(&view) {
 
     auto addBand = [&](const CompiledBand &band, int level) {
         const QList<Box> places = valuePlaces(band);
+        const QList<const CompiledObject *> labels = labelsOf(band, places);
         const qsizetype first = m_columns.size();
-        for (const Box &place : places)
-            m_columns.append({level, {}, headingOf(place, headings)});
+        for (const Box &place : places) {
+            const CompiledObject *heading = headingOf(place, headings);
+            m_columns.append(
+                {level, {}, heading, heading ? nullptr : labelOf(place, places, labels)});
+        }
         for (const CompiledObject &object : band.objects) {
             if (!showsValue(object) && !isText(object))
                 continue;
@@ -224,6 +283,10 @@ QStringList ExportTable::headings(const DataView &view) const {
         const ExportColumn &column = m_columns[c];
         if (const QString *own = ownHeading(column)) {
             out.append(*own);
+            continue;
+        }
+        if (column.label) {
+            out.append(view.displayText(0, *column.label).trimmed());
             continue;
         }
         if (!column.heading) {

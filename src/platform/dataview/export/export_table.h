@@ -26,6 +26,7 @@ struct ExportColumn {
     int level = 0;  // the group level (1 first) whose header band shows it; 0: the detail band
     QList<const CompiledObject *> objects;    // band order; on a row the first visible one shows
     const CompiledObject *heading = nullptr;  // the header band's heading text above it, if any
+    const CompiledObject *label = nullptr;    // without a heading, the band's label beside it
 };
 
 // A list laid out as a table, read from the view's bands once:
@@ -42,8 +43,11 @@ struct ExportColumn {
 //   among the headings that overlap it horizontally, the one whose left edge is nearest its own.
 //   A heading that several columns take is split among them, in column order, when its runs of
 //   two or more blanks cut it into as many parts ("Unidade    Responsabilidade"); otherwise
-//   each shows it whole. A column without a heading is headed by its first object's name (an
-//   unnamed one by its result column's name or its expression). A column one of whose objects
+//   each shows it whole. A column without a heading is headed by the label its band prints
+//   beside it, as a form does ("CEP:"): the nearest text on its line to its left, with no value
+//   between; else the text right above it, or the label of a value right above it that starts
+//   at its left edge. A column with neither is headed by its first object's name (an unnamed
+//   one by its result column's name or its expression). A column one of whose objects
 //   declares a heading of its own (ViewObject::heading) is headed by the first such: the view
 //   names there what a column holds where its printed headings repeat or mislead.
 // - Heading block: every other text, column and computed field of the header band, as it shows
