@@ -286,6 +286,23 @@ TEST_F(FrameTest, TheTitleAndStatusBarSayTheDemoDatabaseOnItAlone) {
               QStringLiteral("Conectado: arquivo SQLite %1").arg(copy));
 }
 
+// On a 1024 px screen a long file path in the connection field leaves the message its room.
+TEST_F(FrameTest, TheConnectionFieldLeavesTheMessageTwoThirdsOfTheBar) {
+    const std::unique_ptr<MainFrame> frame = makeFrame();
+    ASSERT_TRUE(frame->connectDatabase());
+    StatusPanel *status = frame->statusPanel();
+    const QString described = QStringLiteral("arquivo SQLite /home/%1/ferrovane.db")
+                                  .arg(QStringLiteral("pasta-muito-longa/").repeated(8));
+    status->setConnection(described);
+    frame->resize(1000, 700);
+    frame->show();
+    QCoreApplication::processEvents();
+    const QStatusBar *bar = frame->statusBar();
+    EXPECT_LE(status->connectionField()->width(), bar->width() / 3);
+    EXPECT_EQ(status->connectionField()->text(), QStringLiteral("Conectado: %1").arg(described));
+    EXPECT_EQ(status->connectionField()->toolTip(), status->connectionField()->text());
+}
+
 TEST_F(FrameTest, TheStatusBarKeepsTheConnectionAndTheRowsAndTellsWhereAPdfWent) {
     const std::unique_ptr<MainFrame> frame = makeFrame();
     StatusPanel *status = frame->statusPanel();

@@ -1,11 +1,30 @@
 #include "platform/host/desktop/status_panel.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPainter>
 #include <QStatusBar>
 
 namespace fv {
+
+namespace {
+// A label that draws its text elided in the middle when it has less room than the text.
+class ElidedLabel final : public QLabel {
+  public:
+    using QLabel::QLabel;
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+  protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter painter(this);
+        const QRect room = contentsRect();
+        painter.drawText(room, static_cast<int>(alignment()),
+                         fontMetrics().elidedText(text(), Qt::ElideMiddle, room.width()));
+    }
+};
+}  // namespace
 
 StatusPanel::StatusPanel(QStatusBar &bar) : QObject(&bar), m_bar(bar) {
     m_pdf = new QLabel(&bar);
@@ -25,15 +44,24 @@ StatusPanel::StatusPanel(QStatusBar &bar) : QObject(&bar), m_bar(bar) {
     m_rows->setObjectName(QStringLiteral("registros"));
     m_rows->hide();
     bar.addPermanentWidget(m_rows);
-    m_connection = new QLabel(&bar);
+    m_connection = new ElidedLabel(&bar);
     m_connection->setObjectName(QStringLiteral("conexao"));
     bar.addPermanentWidget(m_connection);
     setConnection(QString());
+    bar.installEventFilter(this);
+}
+
+bool StatusPanel::eventFilter(QObject *watched, QEvent *event) {
+    // The connection's file path must not take the room of the message and notice.
+    if (watched == &m_bar && event->type() == QEvent::Resize)
+        m_connection->setMaximumWidth(m_bar.width() / 3);
+    return QObject::eventFilter(watched, event);
 }
 
 void StatusPanel::setConnection(const QString &described) {
     m_connection->setText(described.isEmpty() ? QStringLiteral("Sem conexão com o banco de dados")
                                               : QStringLiteral("Conectado: %1").arg(described));
+    m_connection->setToolTip(m_connection->text());
 }
 
 void StatusPanel::setRowCount(std::optional<long> rows) {

@@ -15,7 +15,8 @@ namespace fv {
 // ("conexao") and the row count of the active list ("registros"), and the notice of the last
 // PDF written ("pdf"), with links that open the file or its folder (openRequested). One of the
 // notice and a passing message is shown at a time: the notice takes in the message shown when
-// it comes, and the next message takes its place.
+// it comes, and the next message takes its place. The connection takes at most a third of the
+// bar, elided in the middle, whole in its tooltip.
 class StatusPanel : public QObject {
     Q_OBJECT
   public:
@@ -38,6 +39,9 @@ class StatusPanel : public QObject {
 
   Q_SIGNALS:
     void openRequested(const QUrl &url);
+
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
     QStatusBar &m_bar;
