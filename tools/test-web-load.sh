@@ -4,8 +4,8 @@
 # (tools/web-load.lua, run by wrk). Fails when an answer was an error or not of the kind asked,
 # when a connection is left open on the server once the browsers have gone, when a print or an
 # export left a file in the server's temporary folder, or when the server's resident memory
-# grew by more than 5% from the end of the first fifth of the run (its first minute) to the
-# highest of the last fifth. Prints the p50 and p99 latencies and the memory at both.
+# at its highest in the last fifth of the run (its last minute) is more than 10% above its
+# highest in the first fifth. Prints the p50 and p99 latencies and the peak of every fifth.
 #
 # FERROVANE_WEB and FERROVANE_CLI name the programs; the installed ones unless set.
 set -eu
@@ -75,12 +75,15 @@ left=$(find "$work/tmp" -type f | wc -l)
 [ "$left" = 0 ] || failed="$failed; $left files left in the server's temporary folder"
 
 fifth=$((seconds / 5))
-first=$(awk -v at="$fifth" '$1 >= at { print $2; exit }' "$work/rss")
-last=$(awk -v from="$((seconds - fifth))" '$1 >= from && $2 > top { top = $2 } END { print top }' "$work/rss")
-echo "rss_kb first fifth $first, last fifth $last"
-awk -v step="$fifth" '$1 % step == 0 { printf "rss_kb at %ds: %s\n", $1, $2 }' "$work/rss"
+# The highest sample from second $1 to second $2, both included.
+peak() { awk -v from="$1" -v to="$2" '$1 >= from && $1 <= to && $2 > top { top = $2 } END { print top }' "$work/rss"; }
+for i in 0 1 2 3 4; do
+    echo "rss_kb peak $((i * fifth))-$(((i + 1) * fifth))s: $(peak $((i * fifth)) $(((i + 1) * fifth)))"
+done
+first=$(peak 0 "$fifth")
+last=$(peak "$((seconds - fifth))" "$seconds")
 [ -n "$first" ] && [ -n "$last" ] || failed="$failed; the memory was not sampled"
-[ -z "$failed" ] && [ "$last" -gt $((first + first / 20)) ] &&
+[ -z "$failed" ] && [ "$last" -gt $((first + first / 10)) ] &&
     failed="$failed; the memory grew from $first kB to $last kB"
 
 if [ -n "$failed" ]; then

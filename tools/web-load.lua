@@ -24,6 +24,7 @@ local step = 1
 local cookie = nil
 local printAddress = nil
 local printBody = nil
+-- Globals, for done() to read from each thread (thread:get).
 wrong = 0
 firstWrong = ""
 
@@ -44,11 +45,20 @@ function request()
   return wrk.format(method, path, headers)
 end
 
-local function refuse(status, headers, what)
+-- The page's notices, for the first wrong answer to say what the server said.
+local function notices(body)
+  local said = {}
+  for text in body:gmatch('<section class="aviso"[^>]*>(.-)</section>') do
+    table.insert(said, (text:gsub("<[^>]+>", " "):gsub("%s+", " ")))
+  end
+  return table.concat(said, "; ")
+end
+
+local function refuse(status, headers, body, what)
   wrong = wrong + 1
   if firstWrong == "" then
-    firstWrong = string.format("step %d: %d %s: %s", step, status,
-      tostring(headers["Content-Type"]), what)
+    firstWrong = string.format("step %d: %d %s: %s %s", step, status,
+      tostring(headers["Content-Type"]), what, notices(body or ""))
   end
 end
 
@@ -58,7 +68,7 @@ function response(status, headers, body)
   local expected = steps[step][3]
   local kind = headers["Content-Type"] or ""
   if status ~= 200 or kind:sub(1, #expected) ~= expected then
-    refuse(status, headers, "not the answer asked for")
+    refuse(status, headers, body, "not the answer asked for")
     step = 1  -- the visit starts again from its list
     return
   end
@@ -67,7 +77,7 @@ function response(status, headers, body)
       '<input type="hidden" name="acao" value="relatorio"><input type="hidden" ' ..
       'name="csrf" value="(%x+)">')
     if not action then
-      refuse(status, headers, "the question has no print form")
+      refuse(status, headers, body, "the question has no print form")
       step = 1
       return
     end

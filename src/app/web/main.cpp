@@ -19,6 +19,7 @@
 #include <csignal>
 #include <thread>
 
+#include <malloc.h>
 #include <pthread.h>
 
 namespace {
@@ -145,6 +146,10 @@ int main(int argc, char *argv[]) {
     sigaddset(&stopSignals, SIGTERM);
     sigaddset(&stopSignals, SIGINT);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    // As many malloc arenas as the server's I/O threads, not one for each session's thread: a page
+    // is made on one thread and freed on another, and memory freed into a hundred arenas stays
+    // held, so that the server would grow under a steady load.
+    mallopt(M_ARENA_MAX, fv::HttpLimits{}.threads);
     fv::useLogFormat();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -231,9 +236,13 @@ int main(int argc, char *argv[]) {
     settings.maxSessions = sessions;
     settings.web = *webSettings;
     fv::WebApp web(views, settings);
-    // An idle session's connection closes within a minute of its timeout, with no request.
+    // An idle session's connection closes within a minute of its timeout, with no request; the
+    // pages freed meanwhile go back to the system.
     QTimer idle;
-    QObject::connect(&idle, &QTimer::timeout, [&web] { web.endIdleSessions(); });
+    QObject::connect(&idle, &QTimer::timeout, [&web] {
+        web.endIdleSessions();
+        malloc_trim(0);
+    });
     idle.start(std::chrono::minutes(1));
     fv::HttpServer server(
         {},
