@@ -1,4 +1,5 @@
 #include "desktop/qt_application.h"
+#include "platform/host/desktop/dialog_buttons.h"
 #include "platform/host/desktop/login_dialog.h"
 #include "platform/host/desktop/message_box.h"
 #include "platform/host/desktop/prompt_dialog.h"
@@ -157,6 +158,15 @@ TEST(LoginDialogTest, PrefillsTheUserAndHidesThePassword) {
     QTest::keyClicks(dialog.passwordEdit(), QStringLiteral("segredo"));
     EXPECT_EQ(dialog.password(), QStringLiteral("segredo"));
     EXPECT_EQ(dialog.user(), QStringLiteral("leitor"));
+}
+
+TEST(LoginDialogTest, IsWideEnoughForItsTitle) {
+    ConnectionSettings connection;
+    connection.backend = ConnectionSettings::Backend::PostgreSQL;
+    connection.host = QStringLiteral("h");  // a form narrower than the title
+    LoginDialog dialog(connection);
+    dialog.show();
+    EXPECT_GE(dialog.width(), titleRoom(dialog));
 }
 
 TEST(DialogNamesTest, EveryInputOfTheSettingsLoginAndPromptIsNamedAfterItsLabel) {

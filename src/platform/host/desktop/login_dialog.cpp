@@ -24,6 +24,7 @@ LoginDialog::LoginDialog(const ConnectionSettings &connection, QWidget *parent) 
     QDialogButtonBox *buttons = acceptCancelButtons(this, QStringLiteral("Conectar"));
     form->addRow(buttons);
     nameFieldsByLabels(*this);
+    widenToTitle(*this);
     (connection.user.isEmpty() ? m_user : m_password)->setFocus();
 }
 
