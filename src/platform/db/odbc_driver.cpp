@@ -61,12 +61,16 @@ OdbcDriverFamily odbcDriverFamily(const QString &driver) {
     return OdbcDriverFamily::Other;
 }
 
-bool setOdbcQueryTimeout(const QVariant &statementHandle, int seconds) {
+void *odbcHandle(const QVariant &handle) {
     // Qt gives the handle as a void*, or under its ODBC name.
-    if (statementHandle.metaType() != QMetaType::fromType<void *>() &&
-        qstrcmp(statementHandle.typeName(), "SQLHANDLE") != 0)
-        return false;
-    SQLHANDLE statement = *static_cast<const SQLHANDLE *>(statementHandle.constData());
+    if (handle.metaType() != QMetaType::fromType<void *>() &&
+        qstrcmp(handle.typeName(), "SQLHANDLE") != 0)
+        return nullptr;
+    return *static_cast<const SQLHANDLE *>(handle.constData());
+}
+
+bool setOdbcQueryTimeout(const QVariant &statementHandle, int seconds) {
+    SQLHANDLE statement = odbcHandle(statementHandle);
     if (!statement)
         return false;
     return SQL_SUCCEEDED(SQLSetStmtAttr(statement, SQL_ATTR_QUERY_TIMEOUT,

@@ -16,6 +16,10 @@ QString odbcDriverLibrary(const QString &driver);
 // was registered under does not matter.
 OdbcDriverFamily odbcDriverFamily(const QString &driver);
 
+// An ODBC handle as Qt's driver gives it (QSqlResult::handle(), QSqlDriver::handle());
+// nullptr when the value holds none.
+void *odbcHandle(const QVariant &handle);
+
 // Sets the statement timeout of an ODBC statement, given as QSqlResult::handle() gives it;
 // false when the handle is not an ODBC one or the driver refuses.
 bool setOdbcQueryTimeout(const QVariant &statementHandle, int seconds);

@@ -1,10 +1,16 @@
 #include "platform/db/row_reader.h"
 
 #include "platform/db/libpq_functions.h"
+#include "platform/db/odbc_driver.h"
 
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSqlResult>
+#include <QVarLengthArray>
 
+#include <sql.h>
+#include <sqlext.h>
 #include <sqlite3.h>
 
 #include <charconv>
@@ -454,6 +460,219 @@ Result<void> stepPostgres(pg_conn *connection, const QString &sql, const QList<V
         }
         sink.endRow();
     }
+    return {};
+}
+
+namespace {
+
+// The diagnostic messages of a handle in order, each once after the one before, separated by a
+// blank: the text Qt's driver gives as the database's words.
+QString diagnostics(SQLSMALLINT handleType, SQLHANDLE handle) {
+    QString text;
+    if (!handle)
+        return text;
+    QVarLengthArray<SQLWCHAR> message(SQL_MAX_MESSAGE_LENGTH);
+    SQLWCHAR state[SQL_SQLSTATE_SIZE + 1];
+    SQLINTEGER native = 0;
+    SQLRETURN rc = SQL_SUCCESS;
+    for (SQLSMALLINT i = 1; rc != SQL_NO_DATA; ++i) {
+        SQLSMALLINT length = 0;
+        rc = SQLGetDiagRecW(handleType, handle, i, state, &native, nullptr, 0, &length);
+        if (SQL_SUCCEEDED(rc) && length > 0)
+            message.resize(length + 1);
+        rc = SQLGetDiagRecW(handleType, handle, i, state, &native, message.data(),
+                            static_cast<SQLSMALLINT>(message.size()), &length);
+        if (SQL_SUCCEEDED(rc)) {
+            const QString one =
+                QString::fromUtf16(reinterpret_cast<const char16_t *>(message.data()),
+                                   qMin<qsizetype>(length, message.size() - 1));
+            if (one != text)
+                text += (text.isEmpty() ? QString() : QStringLiteral(" ")) + one;
+        } else if (rc == SQL_ERROR || rc == SQL_INVALID_HANDLE) {
+            break;
+        }
+    }
+    return text;
+}
+
+// A failed fetch in the words Qt's driver gives it: its own, then the connection's and the
+// statement's messages.
+Error fetchError(SQLHANDLE connection, SQLHANDLE statement) {
+    QStringList messages;
+    for (const QString &text :
+         {diagnostics(SQL_HANDLE_DBC, connection), diagnostics(SQL_HANDLE_STMT, statement)}) {
+        if (!text.isEmpty())
+            messages.append(text);
+    }
+    const QString driver = QStringLiteral("QODBC: Unable to fetch next");
+    return {{}, messages.isEmpty() ? driver : driver + QStringLiteral(": ") + messages.join(u' ')};
+}
+
+bool isOdbcText(SQLSMALLINT type) {
+    switch (type) {
+        case SQL_CHAR:
+        case SQL_VARCHAR:
+        case SQL_LONGVARCHAR:
+        case SQL_WCHAR:
+        case SQL_WVARCHAR:
+        case SQL_WLONGVARCHAR:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Signed integers only: Qt's driver gives an unsigned BIGINT beyond qint64 as it stands.
+bool isOdbcInteger(SQLSMALLINT type, bool isUnsigned) {
+    switch (type) {
+        case SQL_TINYINT:
+        case SQL_SMALLINT:
+        case SQL_INTEGER:
+            return true;
+        case SQL_BIGINT:
+            return !isUnsigned;
+        default:
+            return false;
+    }
+}
+
+bool isOdbcDateTime(SQLSMALLINT type) {
+    switch (type) {
+        case SQL_DATE:
+        case SQL_TYPE_DATE:
+        case SQL_TIMESTAMP:
+        case SQL_TYPE_TIMESTAMP:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Whether a column of this ODBC type is read straight into its declared kind.
+bool readsDirectly(SQLHANDLE statement, int column, ColumnType::Kind kind) {
+    SQLLEN type = 0;
+    SQLLEN isUnsigned = SQL_FALSE;
+    const auto number = static_cast<SQLUSMALLINT>(column + 1);
+    if (!SQL_SUCCEEDED(SQLColAttribute(statement, number, SQL_DESC_CONCISE_TYPE, nullptr, 0,
+                                       nullptr, &type)) ||
+        !SQL_SUCCEEDED(SQLColAttribute(statement, number, SQL_DESC_UNSIGNED, nullptr, 0, nullptr,
+                                       &isUnsigned)))
+        return false;
+    const auto sqlType = static_cast<SQLSMALLINT>(type);
+    switch (kind) {
+        case ColumnType::Kind::Char:
+            return isOdbcText(sqlType);
+        case ColumnType::Kind::Long:
+            return isOdbcInteger(sqlType, isUnsigned != SQL_FALSE);
+        case ColumnType::Kind::DateTime:
+            return isOdbcDateTime(sqlType);
+    }
+    return false;
+}
+
+// The current row of an ODBC statement whose columns all read directly.
+class OdbcRow {
+  public:
+    explicit OdbcRow(SQLHANDLE statement) : m_statement(statement) {}
+
+    // Puts a cell in its column's kind; false for a date the driver could not read, as Qt's
+    // driver gives it then: an invalid date. SQL_NO_DATA or an error of SQLGetData reads as
+    // NULL, as it does there.
+    bool put(int column, ColumnType::Kind kind, RowSink &sink) {
+        const auto number = static_cast<SQLUSMALLINT>(column + 1);
+        SQLLEN indicator = SQL_NULL_DATA;
+        switch (kind) {
+            case ColumnType::Kind::Char:
+                return putText(number, sink);
+            case ColumnType::Kind::Long: {
+                SQLBIGINT n = 0;
+                if (!SQL_SUCCEEDED(
+                        SQLGetData(m_statement, number, SQL_C_SBIGINT, &n, sizeof n, &indicator)) ||
+                    indicator == SQL_NULL_DATA)
+                    sink.null();
+                else
+                    sink.number(n);
+                return true;
+            }
+            case ColumnType::Kind::DateTime: {
+                SQL_TIMESTAMP_STRUCT t{};
+                if (!SQL_SUCCEEDED(SQLGetData(m_statement, number, SQL_C_TYPE_TIMESTAMP, &t,
+                                              sizeof t, &indicator)) ||
+                    indicator == SQL_NULL_DATA) {
+                    sink.null();
+                    return true;
+                }
+                // Milliseconds, truncated, as Qt's driver keeps them.
+                return putDate(
+                    QDate(t.year, t.month, t.day),
+                    QTime(t.hour, t.minute, t.second, static_cast<int>(t.fraction / 1000000)),
+                    sink);
+            }
+        }
+        return false;
+    }
+
+  private:
+    // The text in UTF-16 pieces, as Qt's driver reads it, given to the sink without a QString.
+    bool putText(SQLUSMALLINT number, RowSink &sink) {
+        m_text.clear();
+        SQLWCHAR piece[4096];
+        for (;;) {
+            SQLLEN indicator = 0;
+            const SQLRETURN rc =
+                SQLGetData(m_statement, number, SQL_C_WCHAR, piece, sizeof piece, &indicator);
+            if (rc == SQL_NO_DATA)
+                break;
+            if (!SQL_SUCCEEDED(rc) || indicator == SQL_NULL_DATA) {
+                sink.null();
+                return true;
+            }
+            const qsizetype capacity = qsizetype(sizeof piece / sizeof *piece) - 1;
+            const bool more = rc == SQL_SUCCESS_WITH_INFO &&
+                              (indicator == SQL_NO_TOTAL || indicator / 2 > capacity);
+            const qsizetype length = more ? capacity : qsizetype(indicator / 2);
+            m_text.append(reinterpret_cast<const char16_t *>(piece), length);
+            if (!more)
+                break;
+        }
+        sink.text(m_text);
+        return true;
+    }
+
+    SQLHANDLE m_statement;
+    std::u16string m_text;
+};
+
+}  // namespace
+
+Result<void> readOdbcRows(QSqlQuery &query, const QList<ColumnType> &types, RowSink &sink) {
+    const SQLHANDLE statement = odbcHandle(query.result()->handle());
+    const QSqlRecord record = query.record();
+    const int count = record.count();
+    if (!statement || count != types.size())
+        return readRows(query, types, sink);
+    const std::vector<ColumnType::Kind> kinds = kindsOf(types);
+    for (int c = 0; c < count; ++c) {
+        if (!readsDirectly(statement, c, kinds[c]))
+            return readRows(query, types, sink);
+    }
+    QStringList names;
+    for (int c = 0; c < count; ++c)
+        names.append(record.fieldName(c));
+    sink.columns(names);
+    OdbcRow current(statement);
+    qint64 row = 0;
+    SQLRETURN rc = SQL_SUCCESS;
+    while (SQL_SUCCEEDED(rc = SQLFetch(statement))) {
+        ++row;
+        for (int c = 0; c < count; ++c) {
+            if (!current.put(c, kinds[c], sink))
+                return unreadable(row, sink.columnName(c, names[c]), QVariant(QDate()), kinds[c]);
+        }
+        sink.endRow();
+    }
+    if (rc != SQL_NO_DATA)
+        return fetchError(odbcHandle(query.driver()->handle()), statement);
     return {};
 }
 

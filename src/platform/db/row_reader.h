@@ -26,6 +26,14 @@ namespace fv {
 // Steps an executed forward-only query to its end.
 Result<void> readRows(QSqlQuery &query, const QList<ColumnType> &types, RowSink &sink);
 
+// Steps an executed forward-only query of Qt's ODBC driver to its end through ODBC itself
+// (SQLFetch, SQLGetData) when each column's type is one its declared type takes as it stands: a
+// char column of a character type (read as UTF-16, as the driver reads it), a long column of a
+// signed integer type, a datetime column of a date or timestamp type (read as its structure).
+// Gives the values and errors readRows gives on the same query, without a QVariant for each
+// value; a result with any other column goes through readRows.
+Result<void> readOdbcRows(QSqlQuery &query, const QList<ColumnType> &types, RowSink &sink);
+
 // Runs sql on an open SQLite connection through SQLite's own interface: binds the values in
 // order (a number as an integer, a text as text, a date-time as its wall-clock text, NULL as
 // NULL) and steps to the end. Gives the values that readRows gives through Qt's SQLite driver

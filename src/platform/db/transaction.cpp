@@ -394,8 +394,13 @@ Result<void> Transaction::Impl::select(const SqlStatement &statement, const QLis
         return bound;
     if (Result<void> executed = exec(query); !executed)
         return executed;
-    if (Result<void> read = readRows(query, columnTypes, sink); !read)
-        return read;
+    const bool odbc = settings.backend == ConnectionSettings::Backend::ODBC;
+    if (Result<void> read =
+            odbc ? readOdbcRows(query, columnTypes, sink) : readRows(query, columnTypes, sink);
+        !read)
+        return read.error().where.isEmpty()  // a failed fetch, not a value
+                   ? Error{{}, maskPasswordValues(read.error().what)}
+                   : read;
     if (query.lastError().isValid())
         return Error{{}, errorText(query.lastError())};
     return {};
