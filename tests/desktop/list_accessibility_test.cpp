@@ -135,6 +135,7 @@ TEST_F(ListAccessibilityTest, AFormsFieldsAreHeadedByTheLabelsItPrintsBesideThem
         {"c_ddd_telefone", "Telefone:"},                                // a computed field
         {"nom_pai_pessoa", "Filiação:"},
         {"nom_mae_pessoa", "Filiação:"},  // the field's second line
+        {"compute_pagina", "Página"},     // no label near it: the view names it
     };
     for (const auto &[object, label] : cases) {
         const int column = columnOf(QLatin1String(object));

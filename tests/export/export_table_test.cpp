@@ -174,6 +174,55 @@ TEST(ExportTableHeadings, AnObjectsOwnHeadingNamesItsColumn) {
                      QStringLiteral("Sigla"), QStringLiteral("Tipo")}));
 }
 
+// A form: each field beside or under its label, a field on two lines, one beside another field
+// under its own label, and a page counter far below the last text.
+constexpr char kForm[] = R"json({
+  "format": 1, "name": "e_ficha", "units": "cm1000",
+  "page": { "paper": "A4", "orientation": "portrait",
+            "margins": { "left": 1000, "right": 1000, "top": 1000, "bottom": 1000 } },
+  "arguments": [],
+  "sql": "SELECT CEP, TEL, PAI, MAE, OBS FROM dbo.T",
+  "columns": [
+    { "name": "cep", "dbname": "T.CEP", "type": "char(8)" },
+    { "name": "tel", "dbname": "T.TEL", "type": "char(12)" },
+    { "name": "pai", "dbname": "T.PAI", "type": "char(40)" },
+    { "name": "mae", "dbname": "T.MAE", "type": "char(40)" },
+    { "name": "obs", "dbname": "T.OBS", "type": "char(40)" }
+  ],
+  "header": { "height": 0, "objects": [] },
+  "detail": { "height": 5000, "objects": [
+    { "type": "text", "x": 0, "y": 0, "width": 800, "height": 300, "text": "CEP:  " },
+    { "type": "column", "name": "cep", "column": "cep", "x": 800, "y": 0, "width": 1300,
+      "height": 300 },
+    { "type": "text", "x": 2350, "y": 0, "width": 1250, "height": 300, "text": "Telefone:" },
+    { "type": "column", "name": "tel", "column": "tel", "x": 3600, "y": 0, "width": 2400,
+      "height": 300 },
+    { "type": "text", "x": 0, "y": 400, "width": 1000, "height": 300, "text": "Filiação:" },
+    { "type": "column", "name": "pai", "column": "pai", "x": 1000, "y": 400, "width": 6500,
+      "height": 300 },
+    { "type": "column", "name": "mae", "column": "mae", "x": 1000, "y": 780, "width": 6500,
+      "height": 300 },
+    { "type": "text", "x": 8000, "y": 400, "width": 3000, "height": 300, "text": "Observação" },
+    { "type": "column", "name": "obs", "column": "obs", "x": 8000, "y": 720, "width": 3000,
+      "height": 300 },
+    { "type": "text", "x": 0, "y": 2000, "width": 12000, "height": 300, "text": "Declaração" },
+    { "type": "compute", "name": "c_pagina", "expression": "1", "x": 9000, "y": 4000,
+      "width": 2000, "height": 300 } ] }
+})json";
+
+// Without headings above, each field is headed by the label the form prints beside it, or right
+// above it; one with neither by its name.
+TEST(ExportTableHeadings, AFormsFieldIsHeadedByItsLabel) {
+    ViewRegistry views;
+    ASSERT_TRUE(succeeded(views.loadJson(kForm, QStringLiteral("e_ficha.json"))));
+    DataView view(views);
+    view.setDataObject(QStringLiteral("e_ficha"));
+    EXPECT_EQ(ExportTable(*view.view()).headings(view),
+              (QStringList{QStringLiteral("CEP:"), QStringLiteral("Filiação:"),
+                           QStringLiteral("Filiação:"), QStringLiteral("Telefone:"),
+                           QStringLiteral("Observação"), QStringLiteral("c_pagina")}));
+}
+
 class ShippedListHeadingsTest : public ::testing::TestWithParam<ShippedCase> {};
 
 TEST_P(ShippedListHeadingsTest, EveryColumnUnderItsHeading) {

@@ -119,9 +119,10 @@ QList<const CompiledObject *> labelsOf(const CompiledBand &band, const QList<Box
 }
 
 // The label a form prints for the value at place: the nearest of the band's labels and value
-// places on its line to its left, when that is a label; else the nearest of them above it (one
-// overlapping it horizontally), when that is a label, or a value starting at the same left
-// edge, whose label then heads this one too (a field on two lines); nullptr when none is.
+// places on its line to its left, when that is a label; else the nearest of them right above it
+// (overlapping it horizontally, less than its height above), when that is a label, or a value
+// starting at the same left edge, whose label then heads this one too (a field on two lines);
+// nullptr when none is.
 const CompiledObject *labelOf(const Box &place, const QList<Box> &places,
                               const QList<const CompiledObject *> &labels) {
     // The nearest label or value place that before accepts: one of the pair, or neither.
@@ -144,14 +145,15 @@ const CompiledObject *labelOf(const Box &place, const QList<Box> &places,
         }
         return found;
     };
-    const auto [left, leftValue] =
+    const auto left =
         nearest([&](const Box &b) { return b.overlapsVertically(place) && b.right <= place.left; },
                 [&](const Box &b) { return place.left - b.right; });
-    if (left || leftValue)
-        return left;
+    if (left.first)
+        return left.first;
     const auto [above, aboveValue] = nearest(
         [&](const Box &b) {
-            return b.bottom <= place.top && b.left < place.right && place.left < b.right;
+            return b.bottom <= place.top && place.top - b.bottom < place.bottom - place.top &&
+                   b.left < place.right && place.left < b.right;
         },
         [&](const Box &b) { return place.top - b.bottom; });
     if (aboveValue && aboveValue->left == place.left)

@@ -45,8 +45,8 @@ struct ExportColumn {
 //   two or more blanks cut it into as many parts ("Unidade    Responsabilidade"); otherwise
 //   each shows it whole. A column without a heading is headed by the label its band prints
 //   beside it, as a form does ("CEP:"): the nearest text on its line to its left, with no value
-//   between; else the text right above it, or the label of a value right above it that starts
-//   at its left edge. A column with neither is headed by its first object's name (an unnamed
+//   between; else the text right above it (less than its height above), or the label of a
+//   value right above it that starts at its left edge. A column with neither is headed by its first object's name (an unnamed
 //   one by its result column's name or its expression). A column one of whose objects
 //   declares a heading of its own (ViewObject::heading) is headed by the first such: the view
 //   names there what a column holds where its printed headings repeat or mislead.
