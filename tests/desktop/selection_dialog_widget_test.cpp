@@ -5,6 +5,7 @@
 #include "platform/host/desktop/desktop_host.h"
 #include "screens/screens.h"
 #include "support/accessible_tree.h"
+#include "support/date_entries.h"
 #include "support/selection_lookups.h"
 #include "support/shipped_views_fixture.h"
 #include "support/succeeded.h"
@@ -358,6 +359,50 @@ TEST_F(SelectionDialogTest, AnImpossibleDateIsRefusedWithTheFocusOnIt) {
     d->accept();
     ASSERT_EQ(d->result(), QDialog::Accepted);
     EXPECT_EQ(d->returned()->datetime_arg[1], midnight(QDate(2020, 2, 28)));
+}
+
+// The dates of the shared table that a date edit can hold, typed in digits into the required
+// start date and into the optional end date: the same words as the other hosts, the focus on
+// the date refused; the end date's box ticked is no date.
+TEST_F(SelectionDialogTest, ADateIsRefusedInTheWordsOfEveryHost) {
+    s_parms previous;
+    previous.long_arg[1] = 1;
+    previous.string_arg[4] = QStringLiteral("T");
+    previous.datetime_arg[1] = midnight(QDate(2019, 1, 1));
+    for (const test::DateEntry &entry : test::dateEntries()) {
+        const QDate typed = QDate::fromString(entry.typed, QStringLiteral("dd/MM/yyyy"));
+        const bool digits = entry.typed.contains(QRegularExpression(QStringLiteral("^[\\d/]+$")));
+        for (const auto &[name, expected] :
+             {std::pair{"data_ini", entry.required}, std::pair{"data_fim", entry.optional}}) {
+            const bool end = QLatin1String(name) == QLatin1String("data_fim");
+            if (!digits && !(end && entry.typed.isEmpty()))
+                continue;  // a date edit holds no letters, and a required date is never empty
+            const auto d = open("w_con_tipo_responsab", previous);
+            d->show();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(d.get()));
+            auto *none = child<QCheckBox>(*d, "data_fim_nenhuma");
+            auto *date = child<QDateEdit>(*d, name);
+            ASSERT_TRUE(none && date);
+            none->setChecked(!end || entry.typed.isEmpty());
+            if (digits) {
+                date->setDate(QDate(2020, 1, 15));
+                date->setFocus(Qt::TabFocusReason);
+                QTest::keyClicks(date, QString(entry.typed).remove(u'/'));
+                child<QComboBox>(*d, "cod_respons")->setFocus();
+            }
+            const std::string what = std::string(name) + " " + entry.typed.toStdString();
+            if (expected.isEmpty()) {
+                d->accept();
+                ASSERT_EQ(d->result(), QDialog::Accepted) << what;
+                EXPECT_EQ(d->returned()->datetime_arg[end ? 2 : 1],
+                          typed.isValid() ? midnight(typed) : QDateTime())
+                    << what;
+                continue;
+            }
+            EXPECT_EQ(refusalOnOk(*d), expected) << what;
+            EXPECT_TRUE(d->focusWidget() == date || date->isAncestorOf(d->focusWidget())) << what;
+        }
+    }
 }
 
 TEST_F(SelectionDialogTest, CancelReturnsTheRecordPassed) {

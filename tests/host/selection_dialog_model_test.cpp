@@ -2,6 +2,7 @@
 
 #include "platform/host/scripted_host.h"
 #include "screens/screens.h"
+#include "support/date_entries.h"
 #include "support/qt_application.h"
 #include "support/selection_lookups.h"
 #include "support/shipped_views_fixture.h"
@@ -67,6 +68,31 @@ TEST_P(SelectionCheck, RefusesAConfirmedRecordSayingWhatIsMissingOrWrong) {
         EXPECT_TRUE(refusal.isEmpty()) << refusal.toStdString();
     else
         EXPECT_TRUE(refusal.contains(QString::fromUtf8(c.refusal))) << refusal.toStdString();
+}
+
+// A date entered, in the dialog's required start date and in its optional end date: refused
+// by the field's own check with what every host shows, under the field's name.
+TEST(DateFieldCheck, RefusesADayItsMonthLacksAndWhatIsNoDateRequiredOrNot) {
+    const QList<SelectionField> &fields = dialog("w_con_tipo_responsab").fields;
+    for (const test::DateEntry &entry : test::dateEntries()) {
+        for (const auto &[index, expected] :
+             {std::pair{1, entry.required}, std::pair{2, entry.optional}}) {
+            DateField date = std::get<DateField>(fields.at(index));
+            date.take(entry.typed);
+            const Result<void> checked = fieldCheck(date);
+            EXPECT_EQ(checked ? QString() : checked.error().what, expected)
+                << date.name.toStdString() << " " << entry.typed.toStdString();
+            if (!checked) {
+                EXPECT_EQ(checked.error().where, date.name);
+            }
+        }
+    }
+    // The ISO form a browser's date input sends reads the same.
+    DateField start = std::get<DateField>(fields.at(1));
+    start.take(QStringLiteral("2020-02-30"));
+    EXPECT_EQ(fieldCheck(start).error().what, QStringLiteral("A data 30/02/2020 não existe."));
+    start.take(QStringLiteral("2020-02-29"));
+    EXPECT_EQ(start.value, QDate(2020, 2, 29));
 }
 
 // The screens of the dialogs named in the cases.

@@ -1,6 +1,8 @@
 #include "platform/host/web/web_app.h"
 #include "app/web/web_screens.h"
+#include "platform/host/web/html.h"
 #include "screens/screen_fixture.h"
+#include "support/date_entries.h"
 #include "views/shipped_views.h"
 
 #include <QFile>
@@ -152,6 +154,31 @@ TEST_F(WebAppTest, ARefusalShowsBesideItsField) {
     }
 }
 
+// A date as typed where the browser has no date input: refused beside its field in the words
+// of the desktop, the required start date and the optional end date alike.
+TEST_F(WebAppTest, ADateThatIsNoDayOfItsMonthOrNoDateIsRefusedBesideItsField) {
+    for (const test::DateEntry &entry : test::dateEntries()) {
+        const QByteArray typed = QUrl::toPercentEncoding(entry.typed);
+        for (const auto &[field, query, expected] :
+             {std::tuple{QStringLiteral("data_ini"), "data_ini=" + typed + "&data_fim_nenhuma=1",
+                         entry.required},
+              std::tuple{QStringLiteral("data_fim"), "data_ini=01/01/2019&data_fim=" + typed,
+                         entry.optional}}) {
+            const HttpResponse page =
+                get("/tela/w_con_tipo_responsab?selecao=1&cod_respons=1&tipo_perfil=T&" + query);
+            const QString html = QString::fromUtf8(page.body);
+            EXPECT_EQ(page.status, expected.isEmpty() ? 200 : 400) << query.toStdString();
+            if (!expected.isEmpty()) {
+                EXPECT_TRUE(
+                    html.contains(QStringLiteral("<p class=\"recusa\" id=\"%1_recusa\">%2</p>")
+                                      .arg(field, escaped(expected))))
+                    << query.toStdString() << "\n"
+                    << html.toStdString();
+            }
+        }
+    }
+}
+
 // A value no field of the dialog offers, on each kind of field of the four dialogs: refused
 // beside its field by the dialog's own check, as if nothing had been chosen there.
 TEST_F(WebAppTest, AValueOutsideAFieldsChoicesOrRangeIsRefusedBesideIt) {
@@ -174,7 +201,7 @@ TEST_F(WebAppTest, AValueOutsideAFieldsChoicesOrRangeIsRefusedBesideIt) {
         {"w_con_tipo_responsab", type + "&cod_respons=1e3", QStringLiteral("cod_respons"), noType},
         {"w_con_tipo_responsab",
          "selecao=1&cod_respons=1&data_ini=2020-02-30&data_fim_nenhuma=1&tipo_perfil=T",
-         QStringLiteral("data_ini"), QStringLiteral("Informe a data inicial da nomeação.")},
+         QStringLiteral("data_ini"), QStringLiteral("A data 30/02/2020 não existe.")},
         {"w_con_tipo_responsab",
          "selecao=1&cod_respons=1&data_ini=2020-01-01&data_fim_nenhuma=1&tipo_perfil=X",
          QStringLiteral("tipo_perfil"), badProfile},
@@ -192,7 +219,9 @@ TEST_F(WebAppTest, AValueOutsideAFieldsChoicesOrRangeIsRefusedBesideIt) {
          QStringLiteral("tipo_perfil"), badProfile},
         {"w_con_responsabilidades",
          "selecao=1&cod_respons=1&cod_org=030100000000&tipo_perfil=T&data=2020-13-01",
-         QStringLiteral("data"), QStringLiteral("Informe a data de referência.")},
+         QStringLiteral("data"),
+         QStringLiteral(
+             "&quot;2020-13-01&quot; não é uma data: informe dia, mês e ano (dd/mm/aaaa).")},
         {"w_con_historico_responsab", history + "&cod_respons=32767", QStringLiteral("cod_respons"),
          noType},
         {"w_con_historico_responsab", "selecao=1&cod_respons=1&cod_org=000000000000&tipo_perfil=T",

@@ -41,17 +41,9 @@ QString SelectionDialogWidget::lookupError() const {
     return m_error->text();
 }
 
-void SelectionDialogWidget::takeChoices() {
+Result<void> SelectionDialogWidget::check() {
     for (qsizetype i = 0; i < m_editors.size(); ++i)
         m_editors.at(i)->take(m_model.fields()[i]);
-}
-
-Result<void> SelectionDialogWidget::check() {
-    for (const FieldEditor *editor : std::as_const(m_editors)) {
-        if (Result<void> refusal = editor->check(); !refusal)
-            return refusal;
-    }
-    takeChoices();
     return m_model.validate();
 }
 

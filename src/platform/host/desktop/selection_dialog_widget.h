@@ -25,8 +25,7 @@ class SelectionDialogWidget : public ResponseDialog {
     void accept() override;
 
   private:
-    void takeChoices();
-    // What the widgets refuse, then the choices taken and what the model refuses.
+    // The choices taken from the widgets, then what the model refuses.
     Result<void> check();
     // The keyboard focus to the control of the field a refusal named.
     void focusField(const QString &name);

@@ -213,19 +213,15 @@ DateFieldEditor::DateFieldEditor(const DateField &field, QWidget *dialog)
     layout()->addStretch();
 }
 
-Result<void> DateFieldEditor::check() const {
-    if ((m_none && m_none->isChecked()) || m_date->impossible().isEmpty())
-        return {};
-    return Error{m_date->objectName(),
-                 QStringLiteral("A data %1 não existe.").arg(m_date->impossible())};
-}
-
 QWidget *DateFieldEditor::input() const {
     return m_date;
 }
 
 void DateFieldEditor::take(SelectionField &field) const {
-    std::get<DateField>(field).value = m_none && m_none->isChecked() ? QDate() : m_date->date();
+    const QString impossible = m_date->impossible();
+    std::get<DateField>(field).take(m_none && m_none->isChecked() ? QString()
+                                    : impossible.isEmpty() ? m_date->date().toString(Qt::ISODate)
+                                                           : impossible);
 }
 
 FieldEditor *makeFieldEditor(const SelectionField &field, QWidget *dialog) {

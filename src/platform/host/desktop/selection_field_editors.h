@@ -30,9 +30,6 @@ class FieldEditor : public QObject {
     virtual QString label() const = 0;
     QBoxLayout *layout() const { return m_layout; }
     virtual void take(SelectionField &field) const = 0;
-    // What the widget itself refuses before the field is taken (Error::where: the field's
-    // name); most take whatever they show.
-    virtual Result<void> check() const { return {}; }
     // The input that a refusal of the field points to and its label names (the box, the list,
     // the first button).
     virtual QWidget *input() const = 0;
@@ -93,15 +90,13 @@ class ProfileFieldEditor : public FieldEditor {
 };
 
 // A date, typed in digits from the day on or picked in a calendar; an optional one has a box
-// that leaves it empty.
+// that leaves it empty. A day its month lacks is taken as typed, for the field to refuse.
 class DateFieldEditor : public FieldEditor {
     Q_OBJECT
   public:
     DateFieldEditor(const DateField &field, QWidget *dialog);
     QString label() const override { return m_label; }
     void take(SelectionField &field) const override;
-    // A day its month does not have, as typed.
-    Result<void> check() const override;
     QWidget *input() const override;
 
   private:

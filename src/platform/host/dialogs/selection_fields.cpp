@@ -2,6 +2,8 @@
 
 #include "platform/dataview/model/dataview.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <limits>
 
@@ -33,6 +35,32 @@ Result<void> readLookup(DataView &lookup, const QString &viewName, Transaction &
 }
 
 constexpr int kUnitCodeLength = 12;
+
+const QString kShownDate = QStringLiteral("dd/MM/yyyy");
+const QString kIsoDate = QStringLiteral("yyyy-MM-dd");
+
+// A date in either form whose day its month does not have ("30/02/2020", "2020-02-30"), as
+// "dd/mm/yyyy"; empty for any other text.
+QString impossibleDate(const QString &text) {
+    static const QRegularExpression shown(QStringLiteral("^(\\d{2})/(\\d{2})/(\\d{4})$"));
+    static const QRegularExpression iso(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})$"));
+    int day = 0, month = 0, year = 0;
+    if (const QRegularExpressionMatch dayFirst = shown.match(text); dayFirst.hasMatch()) {
+        day = dayFirst.captured(1).toInt();
+        month = dayFirst.captured(2).toInt();
+        year = dayFirst.captured(3).toInt();
+    } else if (const QRegularExpressionMatch yearFirst = iso.match(text); yearFirst.hasMatch()) {
+        year = yearFirst.captured(1).toInt();
+        month = yearFirst.captured(2).toInt();
+        day = yearFirst.captured(3).toInt();
+    }
+    const QDate first(year, month, 1);
+    if (!first.isValid() || day <= first.daysInMonth() || day > 31)
+        return {};
+    return QStringLiteral("%1/%2")
+        .arg(day, 2, 10, QLatin1Char('0'))
+        .arg(first.toString(QStringLiteral("MM/yyyy")));
+}
 
 // Whether the choices read hold one whose code is code.
 template <typename Choice, typename Code>
@@ -155,6 +183,7 @@ Result<void> ProfileField::check() const {
 
 void DateField::read(const s_parms &record) {
     value = element(record.datetime_arg, slot).value_or(QDateTime()).date();
+    typed.clear();
 }
 
 void DateField::write(s_parms &record) const {
@@ -162,7 +191,22 @@ void DateField::write(s_parms &record) const {
         value.isValid() ? QDateTime(value, QTime(0, 0), Qt::UTC) : QDateTime();
 }
 
+void DateField::take(const QString &text) {
+    const QString entered = text.trimmed();
+    value = QDate::fromString(entered, kShownDate);
+    if (!value.isValid())
+        value = QDate::fromString(entered, kIsoDate);
+    typed = value.isValid() ? QString() : entered;
+}
+
 Result<void> DateField::check() const {
+    if (!typed.isEmpty()) {
+        if (const QString impossible = impossibleDate(typed); !impossible.isEmpty())
+            return Error{name, QStringLiteral("A data %1 não existe.").arg(impossible)};
+        return Error{name, QStringLiteral("\"%1\" não é uma data: informe dia, mês e ano "
+                                          "(dd/mm/aaaa).")
+                               .arg(typed)};
+    }
     if (!value.isValid() && !optional())
         return Error{name, missing};
     return {};

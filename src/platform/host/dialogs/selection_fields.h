@@ -91,7 +91,8 @@ struct ProfileField {
 
 // A date, at midnight in datetime_arg[slot]. A required date says `missing` when absent and
 // starts at today in a dialog opened without one; an optional date (empty `missing`) may be
-// null, which the dialog offers as `noneText`.
+// null, which the dialog offers as `noneText`. A text entered that is no date (a day its month
+// lacks, or no date at all) is kept as `typed` and refused, required or optional.
 struct DateField {
     long slot = 1;
     QString name = {};
@@ -99,10 +100,13 @@ struct DateField {
     QString missing = {};
     QString noneText = {};
     QDate value = {};
+    QString typed = {};
 
     bool optional() const { return missing.isEmpty(); }
     void read(const s_parms &record);
     void write(s_parms &record) const;
+    // The date entered as "dd/mm/yyyy" or "yyyy-mm-dd"; a blank text is no date.
+    void take(const QString &text);
     Result<void> check() const;
 };
 

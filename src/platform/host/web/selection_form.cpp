@@ -51,7 +51,7 @@ bool SelectionForm::take(const QUrlQuery &query) {
                 } else if constexpr (std::is_same_v<Field, DateField>) {
                     const bool none =
                         f.optional() && query.hasQueryItem(f.name + QLatin1String("_nenhuma"));
-                    f.value = none ? QDate() : QDate::fromString(text, kDateFormat);
+                    f.take(none ? QString() : text);
                 } else {
                     f.value = text;
                 }
@@ -155,7 +155,8 @@ QString SelectionForm::fieldHtml(const SelectionField &field) const {
                     none = QStringLiteral(
                                "<label><input type=\"checkbox\" name=\"%1_nenhuma\" "
                                "value=\"1\"%2> %3</label>")
-                               .arg(f.name, selected(!f.value.isValid(), " checked"),
+                               .arg(f.name,
+                                    selected(!f.value.isValid() && f.typed.isEmpty(), " checked"),
                                     escaped(f.noneText));
                 return QStringLiteral(
                            "<div class=\"campo\"><label for=\"%1\">%2</label>"
