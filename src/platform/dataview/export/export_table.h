@@ -46,10 +46,11 @@ struct ExportColumn {
 //   each shows it whole. A column without a heading is headed by the label its band prints
 //   beside it, as a form does ("CEP:"): the nearest text on its line to its left, with no value
 //   between; else the text right above it (less than its height above), or the label of a
-//   value right above it that starts at its left edge. A column with neither is headed by its first object's name (an unnamed
-//   one by its result column's name or its expression). A column one of whose objects
-//   declares a heading of its own (ViewObject::heading) is headed by the first such: the view
-//   names there what a column holds where its printed headings repeat or mislead.
+//   value right above it that starts at its left edge. A column with neither is headed by its
+//   first object's name (an unnamed one by its result column's name or its expression). A
+//   column one of whose objects declares a heading of its own (ViewObject::heading) is headed
+//   by the first such: the view names there what a column holds where its printed headings
+//   repeat or mislead.
 // - Heading block: every other text, column and computed field of the header band, as it shows
 //   above the first row, gathered into lines (objects overlapping vertically), top to bottom,
 //   each line's texts left to right joined by a blank: the organisation lines, the title and
