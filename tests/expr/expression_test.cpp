@@ -317,6 +317,9 @@ TEST_F(ExpressionTest, ReportsWhatItUses) {
     EXPECT_TRUE(parse("if(isNull(today()), 1, 2)").usesToday());
     EXPECT_FALSE(parse("trim(texto)").usesToday());
     EXPECT_EQ(parse(" an_cod ").text(), QStringLiteral(" an_cod "));
+    EXPECT_EQ(parse("if(isNull(numero), 0, numero) + if(isNull(texto), 1, 2)").columns(),
+              (std::vector<int>{0, 2}));
+    EXPECT_TRUE(parse("an_cod + 1").columns().empty());
 }
 
 TEST_F(ExpressionTest, NullFlowsThroughOperatorsAndFunctions) {

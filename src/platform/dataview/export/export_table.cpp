@@ -339,11 +339,14 @@ ExportCell ExportTable::cell(const DataView &view, long row, int column) const {
         // Evaluated once, for both its value and its text.
         value = view.evaluate(*object->compute, row);
         cell.text = object->display.apply(value);
+    } else if (object->def->type == ViewObject::Type::Column) {
+        // Read once, for both its text and its value.
+        const Value stored = view.getItem(row, object->column);
+        cell.text = view.columnText(row, *object, stored);
+        if (m_view->columnTypes.at(object->column).kind != ColumnType::Kind::Char)
+            value = stored;
     } else {
         cell.text = view.displayText(row, *object);
-        if (object->def->type == ViewObject::Type::Column &&
-            m_view->columnTypes.at(object->column).kind != ColumnType::Kind::Char)
-            value = view.getItem(row, object->column);
     }
     if (value.isInteger() && fitsWorkbook(value.asInteger()) &&
         showsNumber(cell.text, value.asInteger())) {

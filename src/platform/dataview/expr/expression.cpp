@@ -53,7 +53,7 @@ Result<Expression> Expression::parse(const QString &text, const ExpressionScope 
     e.m_tree = std::make_shared<const expr::Tree>(std::move(parsed->tree));
     e.m_text = text;
     e.m_usesPage = parsed->usesPage;
-    e.m_usesRow = parsed->usesRow;
+    e.m_columns = std::move(parsed->columns);
     e.m_usesToday = parsed->usesToday;
     return e;
 }
@@ -69,7 +69,7 @@ bool Expression::usesPage() const {
 }
 
 bool Expression::usesRow() const {
-    return m_usesRow;
+    return !m_columns.empty();
 }
 
 bool Expression::usesToday() const {

@@ -21,7 +21,8 @@ struct ExpressionScope {
 };
 
 // What an expression reads when evaluated. row may be null (no row: header of an empty
-// report); column references then give NULL.
+// report); column references then give NULL. Only the row's values at Expression::columns() are
+// read.
 struct EvalContext {
     const std::vector<Value> *row = nullptr;
     const QList<Value> *arguments = nullptr;
@@ -51,8 +52,10 @@ class Expression {
 
     Value evaluate(const EvalContext &ctx) const;
 
-    bool usesPage() const;   // page() or pageCount() occur
-    bool usesRow() const;    // a column occurs
+    bool usesPage() const;  // page() or pageCount() occur
+    bool usesRow() const;   // a column occurs
+    // The row's columns it reads, ascending, each once: EvalContext::row needs only those.
+    const std::vector<int> &columns() const { return m_columns; }
     bool usesToday() const;  // today() occurs
     const QString &text() const;
 
@@ -60,7 +63,7 @@ class Expression {
     std::shared_ptr<const expr::Tree> m_tree;  // immutable, shared between copies
     QString m_text;
     bool m_usesPage = false;
-    bool m_usesRow = false;
+    std::vector<int> m_columns;
     bool m_usesToday = false;
 };
 

@@ -4,6 +4,8 @@
 
 #include <QList>
 
+#include <algorithm>
+
 namespace fv::expr {
 
 namespace {
@@ -75,7 +77,9 @@ class Parser {
             fail(QStringLiteral("um operador ou o fim do texto"));
         r.tree.literals = std::move(m_literals);
         r.usesPage = m_usesPage;
-        r.usesRow = m_usesRow;
+        std::sort(m_columns.begin(), m_columns.end());
+        m_columns.erase(std::unique(m_columns.begin(), m_columns.end()), m_columns.end());
+        r.columns = std::move(m_columns);
         r.usesToday = m_usesToday;
         return r;
     }
@@ -285,7 +289,7 @@ class Parser {
         Node n;
         if (m_scope.column && (n.index = m_scope.column(text)) >= 0) {
             n.op = Op::Column;
-            m_usesRow = true;
+            m_columns.push_back(n.index);
             return n;
         }
         if (m_scope.argument && (n.index = m_scope.argument(text)) >= 0) {
@@ -310,7 +314,7 @@ class Parser {
     int m_depth = 0;
     QList<QString> m_literals;
     bool m_usesPage = false;
-    bool m_usesRow = false;
+    std::vector<int> m_columns;
     bool m_usesToday = false;
 };
 

@@ -5,12 +5,14 @@
 
 #include <QString>
 
+#include <vector>
+
 namespace fv::expr {
 
 struct ParseResult {
     Tree tree;  // slots not yet assigned
     bool usesPage = false;
-    bool usesRow = false;
+    std::vector<int> columns;  // the row's columns read, ascending, each once
     bool usesToday = false;
 };
 

@@ -421,8 +421,8 @@ int DataView::groupBreakLevel(long row) const {
 }
 
 void DataView::rowsChanged() {
-    m_evalRowNumber = 0;
     m_evalRow.clear();
+    m_evalRowOf.clear();
     m_lookupIndexes.clear();
 }
 
@@ -433,12 +433,19 @@ void DataView::clearRows() {
     rowsChanged();
 }
 
-const std::vector<Value> *DataView::evalRow(long row) const {
+const std::vector<Value> *DataView::evalRow(long row, const Expression &e) const {
     if (row == 0)
         return nullptr;
-    if (row != m_evalRowNumber) {
-        m_rows.rowValues(rowIndex(row, QStringLiteral("(expression)")), m_evalRow);
-        m_evalRowNumber = row;
+    const std::size_t index = rowIndex(row, QStringLiteral("(expression)"));
+    const auto columns = static_cast<std::size_t>(m_rows.columnCount());
+    m_evalRow.resize(columns);
+    m_evalRowOf.resize(columns);
+    for (int c : e.columns()) {
+        const auto at = static_cast<std::size_t>(c);
+        if (m_evalRowOf[at] != row) {
+            m_evalRow[at] = m_rows.value(index, c);
+            m_evalRowOf[at] = row;
+        }
     }
     return &m_evalRow;
 }
@@ -446,7 +453,7 @@ const std::vector<Value> *DataView::evalRow(long row) const {
 Value DataView::evaluate(const Expression &e, long row, int page, int pageCount) const {
     requireView();
     EvalContext ctx;
-    ctx.row = e.usesRow() ? evalRow(row) : nullptr;
+    ctx.row = e.usesRow() ? evalRow(row, e) : nullptr;
     ctx.arguments = &m_arguments;
     ctx.page = page;
     ctx.pageCount = pageCount;
@@ -480,9 +487,8 @@ std::optional<QString> DataView::lookupDisplay(const Value &stored, int dataColu
     return m_rows.value(*hit, displayColumn).toText();
 }
 
-QString DataView::columnText(long row, const CompiledObject &object) const {
+QString DataView::columnText(long row, const CompiledObject &object, const Value &v) const {
     const ViewObject &def = *object.def;
-    const Value v = m_rows.value(rowIndex(row, def.column), object.column);
     if (v.isNull())
         return QString();
     if (!def.codeTable.isEmpty()) {
@@ -513,7 +519,10 @@ QString DataView::displayText(long row, const CompiledObject &object, int page,
     requireView();
     switch (object.def->type) {
         case ViewObject::Type::Column:
-            return row == 0 ? QString() : columnText(row, object);
+            return row == 0
+                       ? QString()
+                       : columnText(row, object,
+                                    m_rows.value(rowIndex(row, object.def->column), object.column));
         case ViewObject::Type::Compute:
             return object.display.apply(evaluate(*object.compute, row, page, pageCount));
         case ViewObject::Type::Text:

@@ -111,6 +111,9 @@ class DataView : public QObject {
                         int pageCount = 0) const;
     // By object name, else the first column object on that column. Unknown: RuntimeError.
     QString displayText(long row, const QString &columnOrObjectName) const;
+    // What a column object shows on row (1..rowCount) for the value stored there (getItem's),
+    // as displayText: for a caller that reads the value anyway.
+    QString columnText(long row, const CompiledObject &object, const Value &stored) const;
 
     // Evaluation of an expression of this view on a row (0: no row) and page.
     Value evaluate(const Expression &e, long row, int page = 0, int pageCount = 0) const;
@@ -183,10 +186,10 @@ class DataView : public QObject {
     QList<Value> distinctValues(int column) const;  // non-NULL, in row order
     void retrieveNestedReports();
     void keepChildErrors(const DataView &child);
-    QString columnText(long row, const CompiledObject &object) const;
     std::optional<QString> lookupDisplay(const Value &stored, int dataColumn,
                                          int displayColumn) const;
-    const std::vector<Value> *evalRow(long row) const;
+    // The row's values for e: those of its columns read, the others left as they are.
+    const std::vector<Value> *evalRow(long row, const Expression &e) const;
     const CompiledObject &textObject(const QString &objectName) const;
     QString contextOf(long row, const QString &column) const;
 
@@ -205,8 +208,8 @@ class DataView : public QObject {
     QDate m_today;
 
     // Caches, rebuilt on demand and dropped whenever the rows change.
-    mutable long m_evalRowNumber = 0;
-    mutable std::vector<Value> m_evalRow;
+    mutable std::vector<Value> m_evalRow;   // by column
+    mutable std::vector<long> m_evalRowOf;  // by column: the row its value is of, 0: none
     mutable QHash<int, QHash<QString, std::size_t>> m_lookupIndexes;  // data column -> row
 };
 
