@@ -384,17 +384,6 @@ TEST_F(WebAppTest, ASessionWithoutALoginConnectsAgainAtItsNextPage) {
     EXPECT_EQ(cookie, session);
 }
 
-// Where an answer goes when the HTTP server would send it: kept for the test.
-class KeptAnswer : public HttpReply::Channel {
-  public:
-    void send(HttpResponse response) override { m_answer.set_value(std::move(response)); }
-    void expireAfter(std::chrono::milliseconds, HttpResponse) override {}
-    std::future<HttpResponse> answer() { return m_answer.get_future(); }
-
-  private:
-    std::promise<HttpResponse> m_answer;
-};
-
 TEST_F(WebAppTest, ASessionAtWorkIsNotIdleAndItsWaitStartsAgainAfter) {
     std::promise<void> gate;
     const std::shared_future<void> opened = gate.get_future().share();
@@ -414,7 +403,7 @@ TEST_F(WebAppTest, ASessionAtWorkIsNotIdleAndItsWaitStartsAgainAfter) {
 
     HttpRequest request{"GET", "/tela/w_con_inativos", {}, {}, QStringLiteral("127.0.0.1")};
     request.headers.insert("cookie", cookie);
-    auto channel = std::make_shared<KeptAnswer>();
+    auto channel = std::make_shared<WaitedAnswer>();
     std::future<HttpResponse> page = channel->answer();
     app->handle(request, HttpReply(channel));
     now += std::chrono::minutes(31);
@@ -454,7 +443,7 @@ TEST_F(WebAppTest, ALogoutDuringAPageEndsTheSessionWithoutWaitingForThePage) {
     HttpRequest request{
         "GET", "/tela/w_con_inativos?refazer=1", {}, {}, QStringLiteral("127.0.0.1")};
     request.headers.insert("cookie", cookie);
-    auto channel = std::make_shared<KeptAnswer>();
+    auto channel = std::make_shared<WaitedAnswer>();
     std::future<HttpResponse> page = channel->answer();
     app->handle(request, HttpReply(channel));
     EXPECT_EQ(post("/sair", "csrf=" + csrf).status, 200);
@@ -494,7 +483,7 @@ TEST_F(WebAppTest, ALoggedOutSessionClosesAsTheLastPageAskedOfItIsDone) {
     const auto send = [this](const QByteArray &target) {
         HttpRequest request{"GET", target, {}, {}, QStringLiteral("127.0.0.1")};
         request.headers.insert("cookie", cookie);
-        auto channel = std::make_shared<KeptAnswer>();
+        auto channel = std::make_shared<WaitedAnswer>();
         std::future<HttpResponse> answer = channel->answer();
         app->handle(request, HttpReply(channel));
         return answer;

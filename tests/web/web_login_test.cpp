@@ -512,17 +512,6 @@ TEST_F(WebLoginTest, XForwardedForCountsOnlyFromATrustedProxyAndItsRightmostUntr
     }
 }
 
-// Where an answer goes when the HTTP server would send it: kept for the test.
-class KeptAnswer : public HttpReply::Channel {
-  public:
-    void send(HttpResponse response) override { m_answer.set_value(std::move(response)); }
-    void expireAfter(std::chrono::milliseconds, HttpResponse) override {}
-    std::future<HttpResponse> answer() { return m_answer.get_future(); }
-
-  private:
-    std::promise<HttpResponse> m_answer;
-};
-
 TEST_F(WebLoginTest, ALoginConnectsOnItsSessionsThreadAndHoldsUpNoServerThread) {
     // A database server that never answers, until it goes away.
     auto silent = std::make_unique<test::ListeningSocket>();
@@ -539,7 +528,7 @@ TEST_F(WebLoginTest, ALoginConnectsOnItsSessionsThreadAndHoldsUpNoServerThread) 
     HttpRequest request{
         "POST", "/entrar", {}, "csrf=" + csrf + "&usuario=leitor&senha=x", browser.address};
     request.headers.insert("cookie", "fv_entrada=" + browser.cookies.value("fv_entrada"));
-    auto channel = std::make_shared<KeptAnswer>();
+    auto channel = std::make_shared<WaitedAnswer>();
     std::future<HttpResponse> answer = channel->answer();
     app->handle(request, HttpReply(channel));
     // The handler is back while the server has not answered the connection.

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <future>
 #include <memory>
 #include <utility>
 
@@ -70,6 +71,17 @@ class HttpReply {
   private:
     struct State;
     std::shared_ptr<State> d;
+};
+
+// A channel whose answer a caller waits for: the waiting handle of WebApp and the tests.
+class WaitedAnswer : public HttpReply::Channel {
+  public:
+    void send(HttpResponse response) override { m_answer.set_value(std::move(response)); }
+    void expireAfter(std::chrono::milliseconds, HttpResponse) override {}
+    std::future<HttpResponse> answer() { return m_answer.get_future(); }
+
+  private:
+    std::promise<HttpResponse> m_answer;
 };
 
 // What a client may send and how long it may take: a request whose header or body is larger is

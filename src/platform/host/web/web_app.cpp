@@ -15,7 +15,6 @@
 #include <QUrlQuery>
 
 #include <algorithm>
-#include <future>
 
 namespace fv {
 
@@ -112,18 +111,6 @@ HttpResponse withCookie(HttpResponse response, const QByteArray &cookie) {
         response.addHeader("Set-Cookie", cookie);
     return response;
 }
-
-// Where the answer goes for a caller that waits for it.
-class WaitedAnswer : public HttpReply::Channel {
-  public:
-    void send(HttpResponse response) override { m_answer.set_value(std::move(response)); }
-    void expireAfter(std::chrono::milliseconds, HttpResponse) override {}
-
-    std::future<HttpResponse> answer() { return m_answer.get_future(); }
-
-  private:
-    std::promise<HttpResponse> m_answer;
-};
 
 }  // namespace
 
