@@ -20,10 +20,10 @@
 #include "platform/host/host_context.h"
 #include "platform/host/scripted_host.h"
 #include "platform/host/w_sheet_man_universal.h"
+#include "screen_rows.h"
 #include "views/shipped_views.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QKeyEvent>
 
@@ -55,46 +55,13 @@ class ListSheet : public w_sheet_man_universal {
     std::shared_ptr<u_dwi> control;
 };
 
-// The registration of row r: unique, so that finding it finds that row.
-QString registration(long r) {
-    return QStringLiteral("%1").arg(r, 8, 10, QLatin1Char('0'));
-}
-
-// rows rows with redraw off, row 1 current; redraw stays off.
-void fill(DataView &view, long rows) {
-    view.setRedraw(false);
-    const QDateTime start(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
-    for (long r = 1; r <= rows; ++r) {
-        view.insertRow(0);
-        view.setItem(r, 0, Value::integer(12));
-        view.setItem(r, 1, Value::string(registration(r)));
-        view.setItem(r, 2, Value::string(QStringLiteral("010203000000")));
-        view.setItem(r, 3, Value::dateTime(start.addDays(r % 7000)));
-        view.setItem(r, 4, Value::string(QStringLiteral("Portaria %1/2010").arg(r)));
-        if (r % 3 != 0)
-            view.setItem(r, 5, Value::dateTime(start.addDays(r % 7000 + 10)));
-        if (r % 4 == 0)
-            view.setItem(r, 6, Value::dateTime(start.addDays(r % 7000 + 400)));
-        view.setItem(r, 7, Value::string(r % 2 ? QStringLiteral("T") : QStringLiteral("S")));
-    }
-    view.setRow(1);
-}
-
-template <typename F>
-double elapsedMs(F f) {
-    QElapsedTimer timer;
-    timer.start();
-    f();
-    return timer.nsecsElapsed() / 1e6;
-}
-
 // The median of kRounds runs of f, each after prepare (untimed).
 template <typename P, typename F>
 double medianMs(P prepare, F f) {
     std::vector<double> times;
     for (int i = 0; i < kRounds; ++i) {
         prepare();
-        times.push_back(elapsedMs(f));
+        times.push_back(bench::elapsedMs(f));
     }
     std::nth_element(times.begin(), times.begin() + kRounds / 2, times.end());
     return times[kRounds / 2];
@@ -110,7 +77,7 @@ struct SheetList {
         window.resize(1280, 800);
         window.show();
         list = window.controlWidget(QStringLiteral("dw_1"));
-        fill(view(), rows);
+        bench::fillResponsibilities(view(), rows);
         image = QImage(window.size(), QImage::Format_ARGB32_Premultiplied);
     }
     DataView &view() { return sheet.control->model(); }
@@ -161,7 +128,7 @@ struct Figures {
 int runCase(const ViewRegistry &registry, long rows) {
     SheetList list(registry, rows);
     Figures f;
-    f.first = elapsedMs([&] {
+    f.first = bench::elapsedMs([&] {
         list.show();
         list.paint();
     });
@@ -172,7 +139,7 @@ int runCase(const ViewRegistry &registry, long rows) {
     f.move = medianMs([&] { list.view().setRow(middle); }, [&] { list.down(); });
     long found = 0;
     f.find = medianMs([&] { list.view().setRow(middle); },
-                      [&] { found = list.find(registration(middle + kFindDistance)); });
+                      [&] { found = list.find(bench::registration(middle + kFindDistance)); });
     if (found != middle + kFindDistance) {
         std::fprintf(stderr, "bench_desktop: found row %ld, not %ld\n", found,
                      middle + kFindDistance);
@@ -202,7 +169,7 @@ int check(const ViewRegistry &registry) {
             return 1;
         }
         const long wanted = rows / 2 + kFindDistance;
-        if (const long found = list.find(registration(wanted)); found != wanted) {
+        if (const long found = list.find(bench::registration(wanted)); found != wanted) {
             std::fprintf(stderr, "bench_desktop: found row %ld, not %ld\n", found, wanted);
             return 1;
         }

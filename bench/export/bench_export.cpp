@@ -25,7 +25,6 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -38,13 +37,6 @@ namespace {
 constexpr int kScale = 13;  // about 102,000 appointments
 constexpr int kCheckScale = 1;
 constexpr int kRuns = 5;
-
-double elapsedMs(const std::function<void()> &run) {
-    const auto start = std::chrono::steady_clock::now();
-    run();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-        .count();
-}
 
 // The growth of resident memory over run, in kB, from a heap that has handed its free memory
 // back to the system (so that what run allocates shows).
@@ -159,15 +151,16 @@ int main(int argc, char **argv) {
     double retrieveMs = 1e300, csvMs = 1e300, xlsxMs = 1e300, rawMs = 1e300;
     long csvPeakKb = 0, xlsxPeakKb = 0;
     for (int i = 0; i < (checking ? 1 : kRuns); ++i) {  // in turn: all see the same load
-        retrieveMs = std::min(retrieveMs, elapsedMs([&] { rows = view.retrieve(); }));
-        csvMs = std::min(csvMs, elapsedMs([&] {
+        retrieveMs = std::min(retrieveMs, fv::bench::elapsedMs([&] { rows = view.retrieve(); }));
+        csvMs = std::min(csvMs, fv::bench::elapsedMs([&] {
                              csvWritten = fv::exportList(view, csv, fv::ExportFormat::Csv);
                          }));
-        xlsxMs = std::min(xlsxMs, elapsedMs([&] {
+        xlsxMs = std::min(xlsxMs, fv::bench::elapsedMs([&] {
                               xlsxWritten = fv::exportList(view, xlsx, fv::ExportFormat::Xlsx);
                           }));
         const std::vector<std::vector<RawCell>> cells = rawCells(view);  // untimed
-        rawMs = std::min(rawMs, elapsedMs([&] { rawWritten = rawWorkbook(cells, raw); }));
+        rawMs =
+            std::min(rawMs, fv::bench::elapsedMs([&] { rawWritten = rawWorkbook(cells, raw); }));
     }
     if (rows < (checking ? 1 : 100000))
         return fail(QStringLiteral("%1 rows retrieved: %2").arg(rows).arg(view.lastError()));

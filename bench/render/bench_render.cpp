@@ -11,10 +11,10 @@
 
 #include "bench_support.h"
 #include "platform/dataview/render/dataview_widget.h"
+#include "screen_rows.h"
 #include "views/shipped_views.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QImage>
 
 #include <algorithm>
@@ -37,39 +37,11 @@ constexpr long kCheckRows = 1'000;
 constexpr int kRounds = 25;
 constexpr int kRuns = 3;
 
-// rows rows with redraw off, row 1 current; redraw stays off.
-void fill(DataView &view, long rows) {
-    view.setRedraw(false);
-    const QDateTime start(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
-    for (long r = 1; r <= rows; ++r) {
-        view.insertRow(0);
-        view.setItem(r, 0, Value::integer(12));
-        view.setItem(r, 1, Value::string(QStringLiteral("%1").arg(r, 8, 10, QLatin1Char('0'))));
-        view.setItem(r, 2, Value::string(QStringLiteral("010203000000")));
-        view.setItem(r, 3, Value::dateTime(start.addDays(r % 7000)));
-        view.setItem(r, 4, Value::string(QStringLiteral("Portaria %1/2010").arg(r)));
-        if (r % 3 != 0)
-            view.setItem(r, 5, Value::dateTime(start.addDays(r % 7000 + 10)));
-        if (r % 4 == 0)
-            view.setItem(r, 6, Value::dateTime(start.addDays(r % 7000 + 400)));
-        view.setItem(r, 7, Value::string(r % 2 ? QStringLiteral("T") : QStringLiteral("S")));
-    }
-    view.setRow(1);
-}
-
-template <typename F>
-double elapsedMs(F f) {
-    QElapsedTimer timer;
-    timer.start();
-    f();
-    return timer.nsecsElapsed() / 1e6;
-}
-
 template <typename F>
 double medianMs(F f) {
     std::vector<double> times;
     for (int i = 0; i < kRounds; ++i)
-        times.push_back(elapsedMs(f));
+        times.push_back(bench::elapsedMs(f));
     std::nth_element(times.begin(), times.begin() + kRounds / 2, times.end());
     return times[kRounds / 2];
 }
@@ -81,7 +53,7 @@ struct List {
         widget = std::make_unique<DataViewWidget>(view);
         widget->resize(1280, 800);
         widget->show();
-        fill(view, rows);
+        bench::fillResponsibilities(view, rows);
         image = QImage(widget->size(), QImage::Format_ARGB32_Premultiplied);
     }
     // Redraw on: the band index rebuilt, the scroll bars settled (on a queued signal).
@@ -100,7 +72,7 @@ struct List {
 // warm paints at row 1 and scrolled to row 99,000. Prints "first top scrolled" in milliseconds.
 int paintCase(const ViewRegistry &registry, long rows) {
     List list(registry, rows);
-    const double first = elapsedMs([&] {
+    const double first = bench::elapsedMs([&] {
         list.show();
         list.paint();
     });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -21,6 +22,15 @@ bool checkMode(int argc, char **argv);
 // it wrote to its standard output; nullopt when it could not run or did not exit with 0. Each
 // case of a benchmark runs in a process of its own, so that memory and caches start alike.
 std::optional<std::string> runSelf(const std::string &arguments);
+
+// The wall time that f() takes, in milliseconds.
+template <typename F>
+double elapsedMs(F f) {
+    const auto start = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
 
 // 64-bit FNV-1a, to compare large results of two sides through one number.
 class Digest {
