@@ -51,6 +51,21 @@ Error unreadable(qint64 row, const QString &column, const QVariant &v, ColumnTyp
                                         : QStringLiteral("uma data e hora válida"))};
 }
 
+// Puts a row's values in the sink in column order and ends the row; row counts from 1, in the
+// order read. put(c, kind) puts column c; a value that cannot be of its column's kind stops the
+// row with its error, the value shown as shown(c) gives it.
+template <typename Put, typename Shown>
+Result<void> putRow(qint64 row, const std::vector<ColumnType::Kind> &kinds,
+                    const QStringList &names, RowSink &sink, Put put, Shown shown) {
+    for (int c = 0; c < names.size(); ++c) {
+        const ColumnType::Kind kind = kinds[static_cast<std::size_t>(c)];
+        if (!put(c, kind))
+            return unreadable(row, sink.columnName(c, names[c]), shown(c), kind);
+    }
+    sink.endRow();
+    return {};
+}
+
 std::vector<ColumnType::Kind> kindsOf(const QList<ColumnType> &types) {
     std::vector<ColumnType::Kind> kinds;
     kinds.reserve(static_cast<std::size_t>(types.size()));
@@ -233,13 +248,12 @@ Result<void> readRows(QSqlQuery &query, const QList<ColumnType> &types, RowSink 
     const std::vector<ColumnType::Kind> kinds = kindsOf(types);
     qint64 row = 0;
     while (query.next()) {
-        ++row;
-        for (int c = 0; c < count; ++c) {
-            const QVariant v = query.value(c);
-            if (!putVariant(v, kinds[c], sink))
-                return unreadable(row, sink.columnName(c, names[c]), v, kinds[c]);
-        }
-        sink.endRow();
+        const Result<void> put = putRow(
+            ++row, kinds, names, sink,
+            [&](int c, ColumnType::Kind kind) { return putVariant(query.value(c), kind, sink); },
+            [&](int c) { return query.value(c); });
+        if (!put)
+            return put;
     }
     return {};
 }
@@ -266,12 +280,12 @@ Result<void> stepSqlite(sqlite3 *connection, const QString &sql, const QList<Val
     qint64 row = 0;
     int rc = SQLITE_OK;
     while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
-        ++row;
-        for (int c = 0; c < count; ++c) {
-            if (!current.put(c, kinds[c], sink))
-                return unreadable(row, sink.columnName(c, names[c]), current.variant(c), kinds[c]);
-        }
-        sink.endRow();
+        const Result<void> put = putRow(
+            ++row, kinds, names, sink,
+            [&](int c, ColumnType::Kind kind) { return current.put(c, kind, sink); },
+            [&](int c) { return current.variant(c); });
+        if (!put)
+            return put;
     }
     if (rc != SQLITE_DONE)
         return sqliteError(connection);
@@ -311,7 +325,7 @@ Error pgError(pg_conn *connection) {
 // The columns of a result, each with its type, and the current row.
 class PgRow {
   public:
-    PgRow(const PGresult *result, const std::vector<ColumnType::Kind> &kinds) : m_kinds(kinds) {
+    explicit PgRow(const PGresult *result) {
         for (int c = 0; c < pq().PQnfields(result); ++c)
             m_types.push_back(pq().PQftype(result, c));
     }
@@ -350,14 +364,14 @@ class PgRow {
     }
 
     // Puts a cell in its column's type; false when it cannot be of it.
-    bool put(int column, RowSink &sink) const {
+    bool put(int column, ColumnType::Kind kind, RowSink &sink) const {
         if (pq().PQgetisnull(m_result, 0, column)) {
             sink.null();
             return true;
         }
         const Oid type = m_types[static_cast<std::size_t>(column)];
         const QByteArrayView bytes = text(column);
-        switch (m_kinds[static_cast<std::size_t>(column)]) {
+        switch (kind) {
             case ColumnType::Kind::Char:
                 if (type != kBool && type != kDate && type != kTimestamp && type != kTimestampTz) {
                     sink.utf8Text(bytes);
@@ -385,11 +399,10 @@ class PgRow {
                 }
                 break;
         }
-        return putVariant(variant(column), m_kinds[static_cast<std::size_t>(column)], sink);
+        return putVariant(variant(column), kind, sink);
     }
 
   private:
-    const std::vector<ColumnType::Kind> &m_kinds;
     std::vector<Oid> m_types;
     const PGresult *m_result = nullptr;
 };
@@ -444,21 +457,19 @@ Result<void> stepPostgres(pg_conn *connection, const QString &sql, const QList<V
             for (int c = 0; c < count; ++c)
                 names.append(QString::fromUtf8(pq().PQfname(result.get(), c)));
             sink.columns(names);
-            current.emplace(result.get(), kinds);
+            current.emplace(result.get());
         }
         if (status == PGRES_TUPLES_OK)
             continue;  // the end of the rows
         current->setResult(result.get());
-        ++row;
-        for (int c = 0; c < names.size(); ++c) {
-            if (!current->put(c, sink)) {
-                const Error failed =
-                    unreadable(row, sink.columnName(c, names[c]), current->variant(c), kinds[c]);
-                abandon(connection);
-                return failed;
-            }
+        const Result<void> put = putRow(
+            ++row, kinds, names, sink,
+            [&](int c, ColumnType::Kind kind) { return current->put(c, kind, sink); },
+            [&](int c) { return current->variant(c); });
+        if (!put) {
+            abandon(connection);
+            return put;
         }
-        sink.endRow();
     }
     return {};
 }
@@ -664,12 +675,12 @@ Result<void> readOdbcRows(QSqlQuery &query, const QList<ColumnType> &types, RowS
     qint64 row = 0;
     SQLRETURN rc = SQL_SUCCESS;
     while (SQL_SUCCEEDED(rc = SQLFetch(statement))) {
-        ++row;
-        for (int c = 0; c < count; ++c) {
-            if (!current.put(c, kinds[c], sink))
-                return unreadable(row, sink.columnName(c, names[c]), QVariant(QDate()), kinds[c]);
-        }
-        sink.endRow();
+        const Result<void> put = putRow(
+            ++row, kinds, names, sink,
+            [&](int c, ColumnType::Kind kind) { return current.put(c, kind, sink); },
+            [](int) { return QVariant(QDate()); });  // only a date fails: the driver's invalid one
+        if (!put)
+            return put;
     }
     if (rc != SQL_NO_DATA)
         return fetchError(odbcHandle(query.driver()->handle()), statement);
