@@ -22,6 +22,30 @@ TEST(ValueTest, DateTimesKeepWallClock) {
     EXPECT_TRUE(Value::dateTime(QDateTime()).isNull());
 }
 
+// The milliseconds of a wall-clock text are those of the date-time parseWallClock gives, from
+// its UTF-16 and its Latin-1 form alike; a text it refuses is refused by both.
+TEST(ValueTest, WallClockMillisecondsAgreeWithTheDateTime) {
+    for (const char *text :
+         {"1970-01-01", "0001-01-01", "0001-03-01 00:00:01", "1899-12-31 23:59:59", "1900-02-28",
+          "2000-02-29 12:00:00", "2004-02-29", "2019-11-03T00:30:00", "2023-12-31 23:59:59.999",
+          "2024-03-01 10:20:30.5", "2024-02-29 08:07:06.04", "9999-12-31 23:59:59"}) {
+        const std::optional<Value> v = parseWallClock(QString::fromLatin1(text));
+        ASSERT_TRUE(v) << text;
+        const qint64 expected = v->asDateTime().toMSecsSinceEpoch();
+        EXPECT_EQ(parseWallClockMs(QString::fromLatin1(text)), expected) << text;
+        EXPECT_EQ(parseWallClockMs(QLatin1StringView(text)), expected) << text;
+    }
+    for (const char *refused :
+         {"0000-01-01", "1900-02-29", "2023-02-29", "2024-04-31", "2024-13-01", "2024-00-10",
+          "2024-01-00", "2024-01-01 24:00:00", "2024-01-01 23:60:00", "2024-01-01 23:59:60",
+          "2024-01-01 10:00", "2024-01-01 10:00:00.", "2024-1-01", "2024-01-01x10:00:00",
+          "abcd-01-01", ""}) {
+        EXPECT_FALSE(parseWallClock(QString::fromLatin1(refused))) << refused;
+        EXPECT_FALSE(parseWallClockMs(QString::fromLatin1(refused))) << refused;
+        EXPECT_FALSE(parseWallClockMs(QLatin1StringView(refused))) << refused;
+    }
+}
+
 TEST(ColumnTypeTest, ParsesDeclaredTypes) {
     EXPECT_EQ(ColumnType::parse(QStringLiteral("char(12)"))->length, 12);
     EXPECT_EQ(ColumnType::parse(QStringLiteral("long"))->kind, ColumnType::Kind::Long);

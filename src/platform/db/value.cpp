@@ -55,45 +55,68 @@ QString Value::toText() const {
 namespace {
 
 struct WallClock {
-    QDate date;
-    QTime time;
+    int year, month, day;
+    int hour = 0, minute = 0, second = 0, ms = 0;
 };
+
+bool isLeapYear(int year) {
+    return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+}
+
+// A date QDate takes: the Gregorian calendar has no year 0.
+bool isValidDate(int year, int month, int day) {
+    constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return year >= 1 && month >= 1 && month <= 12 && day >= 1 &&
+           day <= kDays[month - 1] + (month == 2 && isLeapYear(year) ? 1 : 0);
+}
+
+// Days from 1970-01-01 to a valid date of a year from 1 on (proleptic Gregorian, as QDate).
+qint64 daysSinceEpoch(int year, int month, int day) {
+    const int y = year - (month <= 2 ? 1 : 0);
+    const int era = y / 400;
+    const int yearOfEra = y - era * 400;
+    const int dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return qint64(era) * 146097 + dayOfEra - 719468;
+}
 
 template <typename Text>
 std::optional<WallClock> parseParts(Text s) {
     if (s.size() < 10 || s[4] != QLatin1Char('-') || s[7] != QLatin1Char('-'))
         return std::nullopt;
     bool ok = true;
-    const QDate d(digits(s, 0, 4, &ok), digits(s, 5, 2, &ok), digits(s, 8, 2, &ok));
-    if (!ok || !d.isValid())
+    WallClock w{digits(s, 0, 4, &ok), digits(s, 5, 2, &ok), digits(s, 8, 2, &ok)};
+    if (!ok || !isValidDate(w.year, w.month, w.day))
         return std::nullopt;
     if (s.size() == 10)
-        return WallClock{d, QTime(0, 0)};
+        return w;
     if (s.size() < 19 || (s[10] != QLatin1Char(' ') && s[10] != QLatin1Char('T')) ||
         s[13] != QLatin1Char(':') || s[16] != QLatin1Char(':'))
         return std::nullopt;
-    int ms = 0;
     if (s.size() > 19) {
         if (s[19] != QLatin1Char('.') || s.size() < 21)
             return std::nullopt;
         const int n = static_cast<int>(qMin<qsizetype>(s.size() - 20, 3));
-        ms = digits(s, 20, n, &ok);
+        w.ms = digits(s, 20, n, &ok);
         for (int i = n; i < 3; ++i)
-            ms *= 10;
+            w.ms *= 10;
     }
-    const QTime t(digits(s, 11, 2, &ok), digits(s, 14, 2, &ok), digits(s, 17, 2, &ok), ms);
-    if (!ok || !t.isValid())
+    w.hour = digits(s, 11, 2, &ok);
+    w.minute = digits(s, 14, 2, &ok);
+    w.second = digits(s, 17, 2, &ok);
+    if (!ok || w.hour > 23 || w.minute > 59 || w.second > 59)
         return std::nullopt;
-    return WallClock{d, t};
+    return w;
 }
 
 }  // namespace
 
 std::optional<Value> parseWallClock(QStringView s) {
-    const std::optional<WallClock> parts = parseParts(s);
-    if (!parts)
+    const std::optional<WallClock> w = parseParts(s);
+    if (!w)
         return std::nullopt;
-    return Value::dateTime(parts->date, parts->time);
+    return Value::dateTime(QDate(w->year, w->month, w->day),
+                           QTime(w->hour, w->minute, w->second, w->ms));
 }
 
 qint64 wallClockMs(QDate date, QTime time) {
@@ -103,12 +126,15 @@ qint64 wallClockMs(QDate date, QTime time) {
 }
 
 namespace {
+// By the fields' arithmetic: the texts of a large retrieval go through here.
 template <typename Text>
 std::optional<qint64> wallClockMsOf(Text s) {
-    const std::optional<WallClock> parts = parseParts(s);
-    if (!parts)
+    const std::optional<WallClock> w = parseParts(s);
+    if (!w)
         return std::nullopt;
-    return wallClockMs(parts->date, parts->time);
+    const qint64 seconds = daysSinceEpoch(w->year, w->month, w->day) * 86400 + w->hour * 3600 +
+                           w->minute * 60 + w->second;
+    return seconds * 1000 + w->ms;
 }
 }  // namespace
 
