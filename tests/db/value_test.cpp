@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 using namespace fv;
 
 TEST(ValueTest, NullSortsFirstAndKindsCompareByKind) {
@@ -43,6 +45,24 @@ TEST(ValueTest, WallClockMillisecondsAgreeWithTheDateTime) {
         EXPECT_FALSE(parseWallClock(QString::fromLatin1(refused))) << refused;
         EXPECT_FALSE(parseWallClockMs(QString::fromLatin1(refused))) << refused;
         EXPECT_FALSE(parseWallClockMs(QLatin1StringView(refused))) << refused;
+    }
+}
+
+// A date by its fields, BCE ones too, gives the milliseconds of its QDate; one QDate does not
+// take gives none.
+TEST(ValueTest, WallClockMillisecondsOfADatesFields) {
+    for (const QDate date : {QDate(1970, 1, 1), QDate(1, 1, 1), QDate(-1, 12, 31), QDate(-1, 2, 29),
+                             QDate(-5, 2, 29), QDate(-44, 3, 15), QDate(-4713, 1, 1),
+                             QDate(1600, 2, 29), QDate(2024, 12, 31), QDate(32767, 12, 31)}) {
+        ASSERT_TRUE(date.isValid()) << date.toString().toStdString();
+        EXPECT_EQ(wallClockMs(date.year(), date.month(), date.day(), 3'723'004),
+                  wallClockMs(date, QTime(1, 2, 3, 4)))
+            << date.toString(Qt::ISODate).toStdString();
+    }
+    for (const auto &[year, month, day] :
+         {std::array{0, 1, 1}, {-2, 2, 29}, {1700, 2, 29}, {2024, 6, 31}, {2024, 0, 1}}) {
+        EXPECT_FALSE(QDate(year, month, day).isValid());
+        EXPECT_FALSE(wallClockMs(year, month, day, 0)) << year << "-" << month << "-" << day;
     }
 }
 

@@ -15,6 +15,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -581,6 +582,19 @@ bool readsDirectly(SQLHANDLE statement, int column, ColumnType::Kind kind) {
     return false;
 }
 
+// An ODBC timestamp as Qt's driver reads it: milliseconds, truncated; a time that is not one
+// of a day as midnight. false for a date the driver could not read.
+bool putTimestamp(const SQL_TIMESTAMP_STRUCT &t, RowSink &sink) {
+    const qint64 ms = t.fraction / 1'000'000;
+    const bool isTime = t.hour < 24 && t.minute < 60 && t.second < 60 && ms < 1000;
+    const std::optional<qint64> at =
+        wallClockMs(t.year, t.month, t.day,
+                    isTime ? ((t.hour * 60 + t.minute) * 60 + t.second) * 1000 + ms : 0);
+    if (at)
+        sink.dateTime(*at);
+    return at.has_value();
+}
+
 // The current row of an ODBC statement whose columns all read directly.
 class OdbcRow {
   public:
@@ -613,11 +627,7 @@ class OdbcRow {
                     sink.null();
                     return true;
                 }
-                // Milliseconds, truncated, as Qt's driver keeps them.
-                return putDate(
-                    QDate(t.year, t.month, t.day),
-                    QTime(t.hour, t.minute, t.second, static_cast<int>(t.fraction / 1000000)),
-                    sink);
+                return putTimestamp(t, sink);
             }
         }
         return false;
@@ -654,6 +664,146 @@ class OdbcRow {
     std::u16string m_text;
 };
 
+// The rows of an ODBC statement fetched a block at a time into buffers bound to its columns
+// (SQLBindCol): a call for a block in place of one for each cell. A text column is bound to as
+// many characters as the driver says it holds; a text that is longer (the driver's guess for a
+// column of unknown size) is read whole from its row (SQLSetPos, then SQLGetData), and a driver
+// that cannot position there fails the reading in its words. The rows are read one at a time,
+// unbound, where the driver does not read a bound column of a block's row, or does not say a
+// text column's size. The statement goes back to a row at a time, unbound, when the block goes.
+// A fetch that fails gives none of its block's rows.
+class OdbcBlock {
+  public:
+    static constexpr SQLULEN kRows = 256;
+    static constexpr SQLLEN kMostCharacters = 4000;  // a wider text column is read cell by cell
+
+    OdbcBlock(SQLHANDLE connection, SQLHANDLE statement, const std::vector<ColumnType::Kind> &kinds)
+        : m_statement(statement), m_status(kRows) {
+        SQLUINTEGER getData = 0;
+        m_bound = SQL_SUCCEEDED(SQLGetInfo(connection, SQL_GETDATA_EXTENSIONS, &getData,
+                                           sizeof getData, nullptr)) &&
+                  (getData & (SQL_GD_BLOCK | SQL_GD_BOUND)) == (SQL_GD_BLOCK | SQL_GD_BOUND);
+        for (std::size_t c = 0; c < kinds.size() && m_bound; ++c)
+            m_bound = bind(static_cast<SQLUSMALLINT>(c + 1), kinds[c]);
+        m_bound =
+            m_bound &&
+            SQL_SUCCEEDED(
+                SQLSetStmtAttr(statement, SQL_ATTR_ROW_BIND_TYPE, SQL_BIND_BY_COLUMN, 0)) &&
+            SQL_SUCCEEDED(SQLSetStmtAttr(statement, SQL_ATTR_ROW_ARRAY_SIZE,
+                                         reinterpret_cast<SQLPOINTER>(kRows), 0)) &&
+            SQL_SUCCEEDED(SQLSetStmtAttr(statement, SQL_ATTR_ROWS_FETCHED_PTR, &m_fetched, 0)) &&
+            SQL_SUCCEEDED(SQLSetStmtAttr(statement, SQL_ATTR_ROW_STATUS_PTR, m_status.data(), 0));
+        if (!m_bound)
+            unbind();
+    }
+    ~OdbcBlock() { unbind(); }
+    OdbcBlock(const OdbcBlock &) = delete;
+    OdbcBlock &operator=(const OdbcBlock &) = delete;
+
+    // false when a column could not be bound: the rows are then read cell by cell.
+    bool isBound() const { return m_bound; }
+    // The rows the last fetch gave.
+    SQLULEN fetched() const { return m_fetched; }
+
+    // Puts a cell of the block's row in its column's kind; false for a date the driver could
+    // not read, as Qt's driver gives it then: an invalid date.
+    bool put(SQLULEN row, int column, RowSink &sink) const {
+        const Column &c = m_columns[static_cast<std::size_t>(column)];
+        const SQLLEN indicator = c.indicators[row];
+        if (indicator == SQL_NULL_DATA) {
+            sink.null();
+            return true;
+        }
+        const unsigned char *cell = c.cells.data() + row * c.width;
+        switch (c.kind) {
+            case ColumnType::Kind::Char:
+                sink.text(QStringView(reinterpret_cast<const char16_t *>(cell),
+                                      static_cast<qsizetype>(indicator / sizeof(SQLWCHAR))));
+                return true;
+            case ColumnType::Kind::Long: {
+                SQLBIGINT n;
+                std::memcpy(&n, cell, sizeof n);
+                sink.number(n);
+                return true;
+            }
+            case ColumnType::Kind::DateTime: {
+                SQL_TIMESTAMP_STRUCT t;
+                std::memcpy(&t, cell, sizeof t);
+                return putTimestamp(t, sink);
+            }
+        }
+        return false;
+    }
+
+    // Whether a cell of the block's row came whole into its buffer, a text not cut short.
+    bool isWhole(SQLULEN row, int column) const {
+        const Column &c = m_columns[static_cast<std::size_t>(column)];
+        const SQLLEN indicator = c.indicators[row];
+        return c.kind != ColumnType::Kind::Char || indicator == SQL_NULL_DATA ||
+               (indicator >= 0 && static_cast<std::size_t>(indicator) < c.width);
+    }
+    bool isWhole(SQLULEN row) const {
+        for (int c = 0; c < static_cast<int>(m_columns.size()); ++c) {
+            if (!isWhole(row, c))
+                return false;
+        }
+        return true;
+    }
+    // Whether the driver could not fetch the block's row.
+    bool isError(SQLULEN row) const { return m_status[row] == SQL_ROW_ERROR; }
+
+  private:
+    struct Column {
+        ColumnType::Kind kind;
+        std::size_t width;  // bytes of a cell
+        std::vector<unsigned char> cells;
+        std::vector<SQLLEN> indicators;
+    };
+
+    bool bind(SQLUSMALLINT number, ColumnType::Kind kind) {
+        Column c{kind, 0, {}, std::vector<SQLLEN>(kRows)};
+        SQLSMALLINT type = SQL_C_WCHAR;
+        switch (kind) {
+            case ColumnType::Kind::Char: {
+                SQLLEN characters = 0;
+                if (!SQL_SUCCEEDED(SQLColAttribute(m_statement, number, SQL_DESC_LENGTH, nullptr, 0,
+                                                   nullptr, &characters)) ||
+                    characters <= 0 || characters > kMostCharacters)
+                    return false;
+                // A character beyond the BMP takes two units, and the terminating zero one.
+                c.width = (2 * static_cast<std::size_t>(characters) + 1) * sizeof(SQLWCHAR);
+                break;
+            }
+            case ColumnType::Kind::Long:
+                type = SQL_C_SBIGINT;
+                c.width = sizeof(SQLBIGINT);
+                break;
+            case ColumnType::Kind::DateTime:
+                type = SQL_C_TYPE_TIMESTAMP;
+                c.width = sizeof(SQL_TIMESTAMP_STRUCT);
+                break;
+        }
+        c.cells.resize(c.width * kRows);
+        m_columns.push_back(std::move(c));
+        Column &bound = m_columns.back();
+        return SQL_SUCCEEDED(SQLBindCol(m_statement, number, type, bound.cells.data(),
+                                        static_cast<SQLLEN>(bound.width), bound.indicators.data()));
+    }
+
+    void unbind() {
+        SQLFreeStmt(m_statement, SQL_UNBIND);
+        SQLSetStmtAttr(m_statement, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(1), 0);
+        SQLSetStmtAttr(m_statement, SQL_ATTR_ROWS_FETCHED_PTR, nullptr, 0);
+        SQLSetStmtAttr(m_statement, SQL_ATTR_ROW_STATUS_PTR, nullptr, 0);
+    }
+
+    SQLHANDLE m_statement;
+    std::vector<Column> m_columns;
+    std::vector<SQLUSMALLINT> m_status;
+    SQLULEN m_fetched = 0;
+    bool m_bound = false;
+};
+
 }  // namespace
 
 Result<void> readOdbcRows(QSqlQuery &query, const QList<ColumnType> &types, RowSink &sink) {
@@ -671,19 +821,35 @@ Result<void> readOdbcRows(QSqlQuery &query, const QList<ColumnType> &types, RowS
     for (int c = 0; c < count; ++c)
         names.append(record.fieldName(c));
     sink.columns(names);
+    const SQLHANDLE connection = odbcHandle(query.driver()->handle());
     OdbcRow current(statement);
+    const OdbcBlock block(connection, statement, kinds);
     qint64 row = 0;
     SQLRETURN rc = SQL_SUCCESS;
     while (SQL_SUCCEEDED(rc = SQLFetch(statement))) {
-        const Result<void> put = putRow(
-            ++row, kinds, names, sink,
-            [&](int c, ColumnType::Kind kind) { return current.put(c, kind, sink); },
-            [](int) { return QVariant(QDate()); });  // only a date fails: the driver's invalid one
-        if (!put)
-            return put;
+        const SQLULEN rows = block.isBound() ? block.fetched() : 1;
+        for (SQLULEN r = 0; r < rows; ++r) {
+            // A text longer than its column's size (a driver's guess for a column of unknown
+            // size) is read whole from its row.
+            const bool whole = !block.isBound() || block.isWhole(r);
+            if (block.isBound() &&
+                (block.isError(r) ||
+                 (!whole && !SQL_SUCCEEDED(SQLSetPos(statement, static_cast<SQLSETPOSIROW>(r + 1),
+                                                     SQL_POSITION, SQL_LOCK_NO_CHANGE)))))
+                return fetchError(connection, statement);
+            const Result<void> put = putRow(
+                ++row, kinds, names, sink,
+                [&](int c, ColumnType::Kind kind) {
+                    return block.isBound() && block.isWhole(r, c) ? block.put(r, c, sink)
+                                                                  : current.put(c, kind, sink);
+                },
+                [](int) { return QVariant(QDate()); });  // only a date fails: the driver's one
+            if (!put)
+                return put;
+        }
     }
     if (rc != SQL_NO_DATA)
-        return fetchError(odbcHandle(query.driver()->handle()), statement);
+        return fetchError(connection, statement);
     return {};
 }
 

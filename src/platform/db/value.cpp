@@ -59,25 +59,31 @@ struct WallClock {
     int hour = 0, minute = 0, second = 0, ms = 0;
 };
 
-bool isLeapYear(int year) {
-    return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+// Years as QDate counts them, with no year 0 (1 BCE is -1), to the astronomical count.
+int astronomical(int year) {
+    return year < 0 ? year + 1 : year;
 }
 
-// A date QDate takes: the Gregorian calendar has no year 0.
+bool isLeapYear(int year) {
+    const int y = astronomical(year);
+    return y % 4 == 0 && (y % 100 != 0 || y % 400 == 0);
+}
+
+// A date QDate takes.
 bool isValidDate(int year, int month, int day) {
     constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return year >= 1 && month >= 1 && month <= 12 && day >= 1 &&
+    return year != 0 && month >= 1 && month <= 12 && day >= 1 &&
            day <= kDays[month - 1] + (month == 2 && isLeapYear(year) ? 1 : 0);
 }
 
-// Days from 1970-01-01 to a valid date of a year from 1 on (proleptic Gregorian, as QDate).
+// Days from 1970-01-01 to a valid date (proleptic Gregorian, as QDate).
 qint64 daysSinceEpoch(int year, int month, int day) {
-    const int y = year - (month <= 2 ? 1 : 0);
-    const int era = y / 400;
-    const int yearOfEra = y - era * 400;
-    const int dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    return qint64(era) * 146097 + dayOfEra - 719468;
+    const qint64 y = astronomical(year) - (month <= 2 ? 1 : 0);
+    const qint64 era = (y >= 0 ? y : y - 399) / 400;
+    const qint64 yearOfEra = y - era * 400;
+    const qint64 dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const qint64 dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + dayOfEra - 719468;
 }
 
 template <typename Text>
@@ -125,6 +131,12 @@ qint64 wallClockMs(QDate date, QTime time) {
     return (date.toJulianDay() - kEpochDay) * kMsPerDay + time.msecsSinceStartOfDay();
 }
 
+std::optional<qint64> wallClockMs(int year, int month, int day, qint64 msSinceMidnight) {
+    if (!isValidDate(year, month, day))
+        return std::nullopt;
+    return daysSinceEpoch(year, month, day) * 86'400'000 + msSinceMidnight;
+}
+
 namespace {
 // By the fields' arithmetic: the texts of a large retrieval go through here.
 template <typename Text>
@@ -132,9 +144,8 @@ std::optional<qint64> wallClockMsOf(Text s) {
     const std::optional<WallClock> w = parseParts(s);
     if (!w)
         return std::nullopt;
-    const qint64 seconds = daysSinceEpoch(w->year, w->month, w->day) * 86400 + w->hour * 3600 +
-                           w->minute * 60 + w->second;
-    return seconds * 1000 + w->ms;
+    return wallClockMs(w->year, w->month, w->day,
+                       ((w->hour * 60 + w->minute) * 60 + w->second) * qint64(1000) + w->ms);
 }
 }  // namespace
 

@@ -56,6 +56,8 @@ std::optional<Value> parseWallClock(QStringView text);
 // A wall-clock date-time as milliseconds since 1970-01-01 00:00, the time taken as UTC: the
 // number a Value's QDateTime gives (toMSecsSinceEpoch), without building one.
 qint64 wallClockMs(QDate date, QTime time = QTime(0, 0));
+// The same of a date by its fields and a time of day; nullopt for a date QDate does not take.
+std::optional<qint64> wallClockMs(int year, int month, int day, qint64 msSinceMidnight);
 // parseWallClock's text straight to wallClockMs; nullopt where parseWallClock gives nullopt.
 // The text as UTF-16, or as the bytes of its UTF-8 or Latin-1 form (the digits and separators
 // are ASCII, so any other byte fails it as its character would).
