@@ -35,36 +35,22 @@ void putRows(RowSink &sink, int rows) {
 class ThreadNoting final : public RowSink {
   public:
     void columns(const QStringList &names) override { calls.columns(names); }
-    void null() override {
-        note();
-        calls.null();
-    }
-    void text(QStringView value) override {
-        note();
-        calls.text(value);
-    }
-    void utf8Text(QByteArrayView value) override {
-        note();
-        calls.utf8Text(value);
-    }
-    void number(qint64 value) override {
-        note();
-        calls.number(value);
-    }
-    void dateTime(qint64 ms) override {
-        note();
-        calls.dateTime(ms);
-    }
-    void endRow() override {
-        note();
-        calls.endRow();
-    }
+    void null() override { record(&RowSink::null); }
+    void text(QStringView value) override { record(&RowSink::text, value); }
+    void utf8Text(QByteArrayView value) override { record(&RowSink::utf8Text, value); }
+    void number(qint64 value) override { record(&RowSink::number, value); }
+    void dateTime(qint64 ms) override { record(&RowSink::dateTime, ms); }
+    void endRow() override { record(&RowSink::endRow); }
 
     test::Recorder calls;
     std::set<std::thread::id> threads;
 
   private:
-    void note() { threads.insert(std::this_thread::get_id()); }
+    template <typename... Args>
+    void record(void (RowSink::*call)(Args...), Args... args) {
+        threads.insert(std::this_thread::get_id());
+        (calls.*call)(args...);
+    }
 };
 
 }  // namespace
