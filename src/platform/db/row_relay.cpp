@@ -40,7 +40,8 @@ void RowRelay::grow(std::size_t n) {
 void RowRelay::put(unsigned char tag, const void *payload, std::size_t size) {
     unsigned char *at = room(1 + size);
     *at = tag;
-    std::memcpy(at + 1, payload, size);
+    if (size > 0)
+        std::memcpy(at + 1, payload, size);
     m_filling.size += 1 + size;
 }
 
@@ -62,7 +63,8 @@ void RowRelay::text(QStringView value) {
     unsigned char *at = room(1 + sizeof units + pad + 2 * units);
     *at = kText;
     std::memcpy(at + 1, &units, sizeof units);
-    std::memcpy(at + 1 + sizeof units + pad, value.utf16(), 2 * units);
+    if (units > 0)  // an empty view may have no characters at all
+        std::memcpy(at + 1 + sizeof units + pad, value.utf16(), 2 * units);
     m_filling.size += 1 + sizeof units + pad + 2 * units;
 }
 
@@ -71,7 +73,8 @@ void RowRelay::utf8Text(QByteArrayView value) {
     unsigned char *at = room(1 + sizeof bytes + bytes);
     *at = kUtf8;
     std::memcpy(at + 1, &bytes, sizeof bytes);
-    std::memcpy(at + 1 + sizeof bytes, value.data(), bytes);
+    if (bytes > 0)
+        std::memcpy(at + 1 + sizeof bytes, value.data(), bytes);
     m_filling.size += 1 + sizeof bytes + bytes;
 }
 
