@@ -6,7 +6,6 @@
 #include "platform/db/odbc_driver.h"
 #include "platform/db/password_mask.h"
 #include "platform/db/row_reader.h"
-#include "platform/db/row_relay.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -371,12 +370,7 @@ Result<void> Transaction::Impl::select(const SqlStatement &statement, const QLis
         const Result<QList<Value>> bindings = statement.bindings(values);
         if (!bindings)
             return bindings.error();
-        // SQLite steps in this process: the sink stores a row while the next one is stepped.
-        RowRelay relay(sink);
-        const Result<void> read =
-            stepSqlite(connection, statement.positionalSql(), *bindings, columnTypes, relay);
-        relay.finish();
-        return read;
+        return stepSqlite(connection, statement.positionalSql(), *bindings, columnTypes, sink);
     }
     if (pg_conn *connection = postgresConnection(database())) {
         const Result<QList<Value>> bindings = statement.bindings(values);

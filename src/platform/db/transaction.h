@@ -83,9 +83,8 @@ class Transaction {
     Result<ResultSet> select(const SqlStatement &statement, const QList<Value> &values,
                              const QList<ColumnType> &columnTypes);
     // The same, each row handed to sink as the statement steps, none held on the way (on
-    // SQLite through SQLite's own interface on the connection, the sink called on a thread of
-    // its own for a large result: RowRelay). On failure the rows already handed stay with the
-    // sink.
+    // SQLite through SQLite's own interface on the connection). On failure the rows already
+    // handed stay with the sink.
     Result<void> select(const SqlStatement &statement, const QList<Value> &values,
                         const QList<ColumnType> &columnTypes, RowSink &sink);
 
