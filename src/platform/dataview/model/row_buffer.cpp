@@ -292,12 +292,18 @@ void RowBuffer::sortRun(const std::vector<OrderKey> &order, std::size_t from, st
         });
         return;
     }
-    sortByKey(order[from], first, last, scratch);
-    const Column &column = *order[from].column;
+    // The rows tied on the key are found by the keys the sort left in order, not by their cells:
+    // the NULLs as one run, then each run of equal keys.
+    const auto [nulls, nullsEnd] = sortByKey(order[from], first, last, scratch);
     for (std::uint32_t *run = first; run != last;) {
         std::uint32_t *end = run + 1;
-        while (end != last && compareCells(column, *run, *end) == 0)
-            ++end;
+        if (run == nulls && nulls != nullsEnd) {
+            end = nullsEnd;
+        } else {
+            const std::uint64_t key = scratch[run - first].key;
+            while (end != last && end != nulls && scratch[end - first].key == key)
+                ++end;
+        }
         sortRun(order, from + 1, run, end, scratch + (run - first));
         run = end;
     }
@@ -356,12 +362,27 @@ void RowBuffer::radixSort(SortItem *items, std::size_t count, std::uint64_t lowe
         }
         std::swap(from, to);
     }
-    for (std::size_t i = 0; i < count; ++i)
-        rows[i] = static_cast<std::uint32_t>(word(from + i));
+    // Each item again, in order: its key (from the lowest), its row. Item i takes the room of
+    // words 2i and 2i+1, read before it is written in either direction the loop goes.
+    const auto emit = [&](std::size_t i) {
+        const std::uint64_t w = word(from + i);
+        const SortItem item{lowest + (w >> 32), 0, static_cast<std::uint32_t>(w)};
+        rows[i] = item.physical;
+        std::memcpy(room + sizeof(SortItem) * i, &item, sizeof item);
+    };
+    if (from == 0) {
+        for (std::size_t i = count; i-- > 0;)
+            emit(i);
+    } else {
+        for (std::size_t i = 0; i < count; ++i)
+            emit(i);
+    }
 }
 
-void RowBuffer::sortByKey(const OrderKey &key, std::uint32_t *first, std::uint32_t *last,
-                          SortItem *scratch) const {
+std::pair<std::uint32_t *, std::uint32_t *> RowBuffer::sortByKey(const OrderKey &key,
+                                                                 std::uint32_t *first,
+                                                                 std::uint32_t *last,
+                                                                 SortItem *scratch) const {
     const Column &column = *key.column;
     // NULL is the smallest value: first in an ascending key, last in a descending one.
     std::uint32_t *middle = std::stable_partition(
@@ -383,6 +404,7 @@ void RowBuffer::sortByKey(const OrderKey &key, std::uint32_t *first, std::uint32
         scratch[i] = {key.descending ? ~n : n, static_cast<std::uint32_t>(i), row};
     }
     sortItems(scratch, count, values);
+    return key.descending ? std::pair{middle, last} : std::pair{first, middle};
 }
 
 void RowBuffer::sort(const QList<CompiledSortKey> &keys) {

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace fv {
@@ -96,7 +97,8 @@ class RowBuffer {
         std::uint32_t place;
         std::uint32_t physical;
     };
-    // Sorts the items by key, those of equal keys in their place, and puts their rows in order.
+    // Sorts the items by key, those of equal keys in their place, and puts their rows in order;
+    // the items are left in order, each with its key.
     static void sortItems(SortItem *items, std::size_t count, std::uint32_t *rows);
     // ... when no key is more than 2^32 - 1 above lowest, the lowest of them, without comparing.
     static void radixSort(SortItem *items, std::size_t count, std::uint64_t lowest,
@@ -106,8 +108,11 @@ class RowBuffer {
     void sortRun(const std::vector<OrderKey> &order, std::size_t from, std::uint32_t *first,
                  std::uint32_t *last, SortItem *scratch) const;
     // ... by one key only.
-    void sortByKey(const OrderKey &key, std::uint32_t *first, std::uint32_t *last,
-                   SortItem *scratch) const;
+    // The rows that are NULL in it are the range returned (first or last); the others' keys are
+    // left in order in scratch, at their rows' places from first.
+    std::pair<std::uint32_t *, std::uint32_t *> sortByKey(const OrderKey &key, std::uint32_t *first,
+                                                          std::uint32_t *last,
+                                                          SortItem *scratch) const;
     int compareCells(const Column &column, std::uint32_t a, std::uint32_t b) const;
     int sortOrder(const Column &column, std::uint32_t a, std::uint32_t b) const;
     Value cell(const Column &column, std::uint32_t physical) const;
