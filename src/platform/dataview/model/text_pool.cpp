@@ -44,6 +44,23 @@ std::uint32_t hashBytes(const unsigned char *p, std::size_t n, bool wide) {
     return static_cast<std::uint32_t>(h >> 32);
 }
 
+// Whether n bytes are alike, eight at a time: the texts of a row buffer are short, where a call
+// of memcmp costs more than the comparing.
+bool sameBytes(const unsigned char *a, const unsigned char *b, std::size_t n) {
+    for (; n >= 8; a += 8, b += 8, n -= 8) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a, 8);
+        std::memcpy(&y, b, 8);
+        if (x != y)
+            return false;
+    }
+    for (; n > 0; ++a, ++b, --n) {
+        if (*a != *b)
+            return false;
+    }
+    return true;
+}
+
 bool isAscii(const unsigned char *p, std::size_t n) {
     std::uint64_t any = 0;
     for (; n >= 8; p += 8, n -= 8) {
@@ -102,8 +119,11 @@ std::optional<TextPool::Id> TextPool::addUtf8(QByteArrayView text) {
     if (offset + size > kMaxBytes)
         return add(QString::fromUtf8(text));  // which tells whether it fits
     if (isAscii(in, size)) {                  // most texts: their bytes are their Latin-1 ones
+        // The text of the row before, as rows often repeat it, is known without a copy.
+        if (m_ends.size() > 0 && holds(m_last, in, size, false))
+            return m_last;
         m_bytes.append(in, size);
-        return keep(offset, false);
+        return keepOther(offset, false);
     }
     // A Latin-1 character takes one byte in UTF-8 below U+0080 and two (C2 or C3, then a
     // continuation byte) from it on; any other byte leaves the text to add().
@@ -127,7 +147,7 @@ std::optional<TextPool::Id> TextPool::addUtf8(QByteArrayView text) {
 
 bool TextPool::holds(Id id, const unsigned char *units, std::size_t size, bool wide) const {
     return isWide(id) == wide && end(id) - unitsAt(id) == size &&
-           std::memcmp(m_bytes.data() + unitsAt(id), units, size) == 0;
+           sameBytes(m_bytes.data() + unitsAt(id), units, size);
 }
 
 std::uint32_t TextPool::hash(Id id) const {
@@ -144,6 +164,13 @@ std::optional<TextPool::Id> TextPool::keep(std::size_t offset, bool wide) {
         m_bytes.resize(offset);
         return m_last;
     }
+    return keepOther(offset, wide);
+}
+
+std::optional<TextPool::Id> TextPool::keepOther(std::size_t offset, bool wide) {
+    const std::size_t units = offset + (wide ? offset % 2 : 0);
+    const unsigned char *text = m_bytes.data() + units;
+    const std::size_t size = m_bytes.size() - units;
     if (m_ends.size() == std::numeric_limits<Id>::max()) {
         m_bytes.resize(offset);
         return std::nullopt;

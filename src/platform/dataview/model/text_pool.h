@@ -64,6 +64,8 @@ class TextPool {
     // next text or, when it is the text added last or the index holds it, as the one held (the
     // bytes written dropped).
     std::optional<Id> keep(std::size_t offset, bool wide);
+    // The same, the text known not to be the one added last.
+    std::optional<Id> keepOther(std::size_t offset, bool wide);
     bool holds(Id id, const unsigned char *units, std::size_t size, bool wide) const;
     std::uint32_t hash(Id id) const;
     // Places a text in the index, which has room for it.
