@@ -211,7 +211,7 @@ void TextPool::index(Id id, std::uint32_t hash) {
 
 void TextPool::growIndex() {
     m_slots.release();
-    m_slots.resize(std::bit_ceil(std::max<std::size_t>(1024, 4 * m_ends.size())));
+    m_slots.resize(std::bit_ceil(std::max<std::size_t>(1024, 2 * m_ends.size())));
     for (Id id = 0; id < m_ends.size(); ++id)
         index(id, hash(id));
 }
