@@ -37,11 +37,18 @@ TEST(ValueTest, WallClockMillisecondsAgreeWithTheDateTime) {
         EXPECT_EQ(parseWallClockMs(QString::fromLatin1(text)), expected) << text;
         EXPECT_EQ(parseWallClockMs(QLatin1StringView(text)), expected) << text;
     }
-    for (const char *refused :
-         {"0000-01-01", "1900-02-29", "2023-02-29", "2024-04-31", "2024-13-01", "2024-00-10",
-          "2024-01-00", "2024-01-01 24:00:00", "2024-01-01 23:60:00", "2024-01-01 23:59:60",
-          "2024-01-01 10:00", "2024-01-01 10:00:00.", "2024-1-01", "2024-01-01x10:00:00",
-          "abcd-01-01", ""}) {
+    for (const char *refused : {"0000-01-01",          "1900-02-29",
+                                "2023-02-29",          "2024-04-31",
+                                "2024-13-01",          "2024-00-10",
+                                "2024-01-00",          "2024-01-01 24:00:00",
+                                "2024-01-01 23:60:00", "2024-01-01 23:59:60",
+                                "2024-01-01 10:00",    "2024-01-01 10:00:00.",
+                                "2024-1-01",           "2024-01-01x10:00:00",
+                                "abcd-01-01",          "",
+                                "0000-01-01 00:00:00", "2023-02-29 10:00:00",
+                                "2024-01-0a 10:00:00", "2024/01/01 10:00:00",
+                                "2024-01-01 10:00-00", "2024-01-01 1:00:000",
+                                "2024-01-01 -1:00:00"}) {
         EXPECT_FALSE(parseWallClock(QString::fromLatin1(refused))) << refused;
         EXPECT_FALSE(parseWallClockMs(QString::fromLatin1(refused))) << refused;
         EXPECT_FALSE(parseWallClockMs(QLatin1StringView(refused))) << refused;
