@@ -41,6 +41,7 @@ Result<void> exportList(const DataView &view, const QString &fileName, ExportFor
         writer->begin(table, {table.headingBlock(view), table.headings(view), demoMark});
         std::vector<ExportCell> cells(static_cast<std::size_t>(table.columns().size()));
         for (long row = 1; row <= view.rowCount(); ++row) {
+            view.prefetchAfter(row);
             // Group columns show their group's first row, as the group header does.
             const int breakLevel = view.groupBreakLevel(row);
             for (qsizetype c = 0; c < table.columns().size(); ++c) {

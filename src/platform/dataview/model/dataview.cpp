@@ -329,6 +329,15 @@ std::size_t DataView::rowIndex(long row, const QString &column) const {
     return static_cast<std::size_t>(row - 1);
 }
 
+void DataView::prefetchAfter(long row) const {
+    constexpr long kCellsAhead = 8;  // the cells, then their texts' places nearer the reading
+    constexpr long kTextsAhead = 4;
+    if (row >= 1) {
+        m_rows.prefetch(static_cast<std::size_t>(row - 1 + kCellsAhead));
+        m_rows.prefetchTexts(static_cast<std::size_t>(row - 1 + kTextsAhead));
+    }
+}
+
 Value DataView::getItem(long row, const QString &column) const {
     const int c = columnIndexOf(column, row);
     return m_rows.value(rowIndex(row, column), c);

@@ -81,6 +81,9 @@ class DataView : public QObject {
 
     // Typed reads. Char columns are right-trimmed on read (all backends then agree). Reading a
     // column of another type (a text from a datetime column, ...) is a RuntimeError.
+    // A hint from a pass over many rows in order, at row (from 1): the rows a few after it are
+    // asked for, so that their cells are in the cache when the pass reads them.
+    void prefetchAfter(long row) const;
     Value getItem(long row, const QString &column) const;
     Value getItem(long row, int columnIndex) const;                    // columnIndex from 0
     QString getItemString(long row, const QString &column) const;      // NULL gives a null QString

@@ -201,6 +201,28 @@ Value RowBuffer::cell(const Column &column, std::uint32_t physical) const {
     return Value();
 }
 
+void RowBuffer::prefetch(std::size_t row) const {
+    if (row >= m_order.size())
+        return;
+    const std::uint32_t physical = m_order[row];
+    for (const Column &c : m_columns) {
+        if (c.kind == ColumnType::Kind::Char)
+            __builtin_prefetch(c.texts.data() + physical);
+        else
+            __builtin_prefetch(c.numbers.data() + physical);
+    }
+}
+
+void RowBuffer::prefetchTexts(std::size_t row) const {
+    if (row >= m_order.size())
+        return;
+    const std::uint32_t physical = m_order[row];
+    for (const Column &c : m_columns) {
+        if (c.kind == ColumnType::Kind::Char)
+            c.pool.prefetch(c.texts[physical]);
+    }
+}
+
 Value RowBuffer::value(std::size_t row, int column) const {
     return cell(m_columns[column], m_order[row]);
 }

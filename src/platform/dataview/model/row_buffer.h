@@ -57,6 +57,13 @@ class RowBuffer {
     // each run of rows equal on them by the other columns, as sort does; no columns: sort({}).
     void sortTiedRuns(const QList<int> &columns);
 
+    // Asks the processor for a row's cells ahead of their reading: rows read in their order lie
+    // anywhere in the columns once sorted, each cell a miss of the cache otherwise. First the
+    // cells (a few rows ahead), then where their texts lie in the pools (nearer, once the cells
+    // are in).
+    void prefetch(std::size_t row) const;
+    void prefetchTexts(std::size_t row) const;
+
     std::vector<Value> rowValues(std::size_t row) const;
     void rowValues(std::size_t row, std::vector<Value> &out) const;
 

@@ -33,6 +33,11 @@ class TextPool {
     void dropIndex();
 
     std::size_t count() const { return m_ends.size(); }
+    // Asks the processor for where a text lies, ahead of its reading.
+    void prefetch(Id id) const {
+        if (id < m_ends.size())
+            __builtin_prefetch(m_ends.data() + (id == 0 ? 0 : id - 1));
+    }
     QString string(Id id) const;
     std::size_t length(Id id) const;
     bool isWide(Id id) const { return m_ends[id] & kWide; }
