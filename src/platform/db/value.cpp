@@ -153,29 +153,7 @@ std::optional<qint64> parseWallClockMs(QStringView s) {
     return wallClockMsOf(s);
 }
 
-namespace {
-// "YYYY-MM-DD HH:MM:SS", the form a database gives a date-time in, read in one pass over its
-// bytes: nearly every text of a large retrieval is of it.
-std::optional<qint64> fullWallClockMs(const unsigned char *p) {
-    unsigned bad = 0;
-    const auto digit = [&](int i) {
-        const unsigned d = p[i] - unsigned('0');
-        bad |= d > 9 ? 1u : 0u;
-        return static_cast<int>(d);
-    };
-    const auto two = [&](int i) { return digit(i) * 10 + digit(i + 1); };
-    const int year = two(0) * 100 + two(2);
-    const int month = two(5), day = two(8), hour = two(11), minute = two(14), second = two(17);
-    if (bad != 0 || p[4] != '-' || p[7] != '-' || (p[10] != ' ' && p[10] != 'T') || p[13] != ':' ||
-        p[16] != ':' || hour > 23 || minute > 59 || second > 59)
-        return std::nullopt;
-    return wallClockMs(year, month, day, ((hour * 60 + minute) * 60 + second) * qint64(1000));
-}
-}  // namespace
-
 std::optional<qint64> parseWallClockMs(QLatin1StringView s) {
-    if (s.size() == 19)
-        return fullWallClockMs(reinterpret_cast<const unsigned char *>(s.data()));
     return wallClockMsOf(s);
 }
 
