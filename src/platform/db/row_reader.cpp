@@ -83,6 +83,15 @@ bool putDate(QDate date, QTime time, RowSink &sink) {
     return true;
 }
 
+// A wall-clock text as the database gives it (UTF-8, its digits and separators ASCII); false
+// when it is none.
+bool putWallClock(QByteArrayView text, RowSink &sink) {
+    const std::optional<qint64> ms = parseWallClockMs(QLatin1StringView(text.data(), text.size()));
+    if (ms)
+        sink.dateTime(*ms);
+    return ms.has_value();
+}
+
 // A real is a whole number only when it has no fraction and is within range.
 bool putReal(double real, RowSink &sink) {
     if (real != std::trunc(real) || real < -0x1p63 || real >= 0x1p63)
@@ -218,14 +227,8 @@ class SqliteRow {
                 }
                 break;
             case ColumnType::Kind::DateTime:
-                if (type == SQLITE_TEXT) {
-                    const QByteArrayView bytes = text(column);
-                    if (const std::optional<qint64> ms =
-                            parseWallClockMs(QLatin1StringView(bytes.data(), bytes.size()))) {
-                        sink.dateTime(*ms);
-                        return true;
-                    }
-                }
+                if (type == SQLITE_TEXT && putWallClock(text(column), sink))
+                    return true;
                 break;
         }
         return putVariant(variant(column), kind, sink);
@@ -391,13 +394,8 @@ class PgRow {
                 }
                 break;
             case ColumnType::Kind::DateTime:
-                if (type == kTimestamp || type == kDate) {
-                    if (const std::optional<qint64> ms =
-                            parseWallClockMs(QLatin1StringView(bytes.data(), bytes.size()))) {
-                        sink.dateTime(*ms);
-                        return true;
-                    }
-                }
+                if ((type == kTimestamp || type == kDate) && putWallClock(bytes, sink))
+                    return true;
                 break;
         }
         return putVariant(variant(column), kind, sink);
@@ -840,8 +838,9 @@ Result<void> readOdbcRows(QSqlQuery &query, const QList<ColumnType> &types, RowS
             const Result<void> put = putRow(
                 ++row, kinds, names, sink,
                 [&](int c, ColumnType::Kind kind) {
-                    return block.isBound() && block.isWhole(r, c) ? block.put(r, c, sink)
-                                                                  : current.put(c, kind, sink);
+                    return block.isBound() && (whole || block.isWhole(r, c))
+                               ? block.put(r, c, sink)
+                               : current.put(c, kind, sink);
                 },
                 [](int) { return QVariant(QDate()); });  // only a date fails: the driver's one
             if (!put)
